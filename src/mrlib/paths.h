@@ -1,0 +1,18 @@
+#pragma once
+#include <string>
+
+namespace mrlib {
+
+// Where the program's own tree lives: "/root/marlo/" unless MARLO_ROOT moves
+// it (a developer's run, tests). Always ends in '/'.
+std::string ProgramRoot();
+
+// Mount point of the USB drive: "/root/usbdrive" unless MARLO_USBDRIVE moves it.
+std::string UsbDrivePath();
+
+// An absolute path of the running system (/sys, /proc, /etc, /dev) as seen
+// under MARLO_SYSROOT, so tests can lay out files the machine lacks. Without
+// the variable the path is returned unchanged.
+std::string SystemPath(const std::string& absolutepath);
+
+}  // namespace mrlib
