@@ -1,0 +1,7 @@
+#include "app/DideveRid.h"
+
+#include <cstdio>
+
+DideveRid::DideveRid() = default;
+
+DideveRid::~DideveRid() { printf("APP::~DideveRid()\n"); }

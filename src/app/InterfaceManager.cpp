@@ -1,0 +1,5 @@
+#include "app/InterfaceManager.h"
+
+InterfaceManager::InterfaceManager() = default;
+
+InterfaceManager::~InterfaceManager() = default;
