@@ -1,5 +1,7 @@
 #include "mrlib/mrlib.h"
 
+#include "entities/Point.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -100,6 +102,46 @@ TEST(Rotate, AboutOriginAndAboutAnotherCentre) {
   mrlib::rotatearoundpointd(x, y, -90, 1, 1);
   EXPECT_NEAR(x, 1, 1e-6);
   EXPECT_NEAR(y, 0, 1e-6);
+}
+
+TEST(CircleCircleIntersect, CrossingAndTouchingCircles) {
+  using entities::Point;
+  std::vector<Point> points = mrlib::circlecircleintersect(Point(0, 0), 1, Point(1, 0), 1);
+  ASSERT_EQ(points.size(), 2u);
+  EXPECT_FLOAT_EQ(points[0].x, 0.5f);  // left of the direction between the centres first
+  EXPECT_FLOAT_EQ(points[0].y, float(std::sqrt(3.0) / 2));
+  EXPECT_FLOAT_EQ(points[1].x, 0.5f);
+  EXPECT_FLOAT_EQ(points[1].y, -float(std::sqrt(3.0) / 2));
+
+  points = mrlib::circlecircleintersect(Point(1, 0), 1, Point(0, 0), 1);
+  ASSERT_EQ(points.size(), 2u);
+  EXPECT_LT(points[0].y, 0) << "reversed centres put the lower crossing on the left";
+
+  points = mrlib::circlecircleintersect<Point>(Point(0, 0), 1, Point(0, 2), 1);
+  ASSERT_EQ(points.size(), 2u);
+  for (const Point& p : points) {
+    EXPECT_FLOAT_EQ(p.x, 0);
+    EXPECT_FLOAT_EQ(p.y, 1);
+  }
+}
+
+TEST(CircleCircleIntersect, NoCrossing) {
+  using entities::Point;
+  struct Case {
+    const char* what;
+    Point c0;
+    float r0;
+    Point c1;
+    float r1;
+  };
+  const Case cases[] = {
+      {"apart", Point(0, 0), 1, Point(3, 0), 1},
+      {"nested", Point(0, 0), 5, Point(1, 0), 1},
+      {"concentric", Point(2, 2), 1, Point(2, 2), 3},
+      {"identical", Point(2, 2), 1, Point(2, 2), 1},
+      {"two points", Point(0, 0), 0, Point(0, 0), 0},
+  };
+  for (const Case& c : cases) EXPECT_TRUE(mrlib::circlecircleintersect(c.c0, c.r0, c.c1, c.r1).empty()) << c.what;
 }
 
 TEST(CaseConversion, TouchesOnlyAsciiLetters) {
