@@ -116,6 +116,28 @@ public:
   // ---- Operations defined in other source files --------------------------
   // Add each group under its own comment line, one declaration per line.
 
+  // Crossings, joining and splitting (PointListCrossings.cpp)
+  bool DoesThisIntersectWith(PointListBase& othpl, bool callcalcdimensions);
+  bool JoinTo(PointListBase& othpl, std::vector<PointListBase>& otherpls);
+  std::vector<PointListBase> SplitOnIntersection(int recurselevel);
+
+  // Arcs, blends and start point moves (PointListArcs.cpp)
+  int MoveStartEndTo(Point targetp);
+  int StartEndOffset(float offset);
+  PointListBase GenerateArc(Point a, Point b, Point c);
+  PointListBase DistanceBlend(PointListBase othpl, float perc, float pointevery);
+  PointListBase BlendTo(PointListBase othpl);
+
+  // Offsetting (PointListOffset.cpp, corners in PointListOffsetCorners.cpp)
+  std::vector<PointListBase> Offset(float offset, float optimizerdegree, bool rounded);
+  std::vector<PointListBase> OffsetImpl(float offset, float optimizerdegree, bool rounded);
+  void OffsetRounded(float offset);
+  void OffsetSharp(float offset);
+
+  // Smoothing (PointListSmooth.cpp)
+  void Smooth(float segdist, float pointevery, float optimizedegree);
+  void SmoothButKeepSharpPoints(float splitangle, float segdist, float pointevery, float optimizedegree);
+
 };
 
 // Comparison for std::sort: the outline with the larger area comes first.

@@ -1,0 +1,113 @@
+#include "containers/OrderedLines.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+using entities::Line;
+using entities::Point;
+
+namespace containers {
+
+namespace {
+
+typedef std::pair<Line, unsigned int> Entry;
+
+bool EntryBefore(const Entry& a, const Entry& b) {
+  if (a.first < b.first) return true;
+  if (b.first < a.first) return false;
+  return a.second < b.second;
+}
+
+void PrintEntry(const char* tag, size_t pos, const Entry& e) {
+  printf("%s: %d  orderedlines[%d] %f, %f -> %f, %f\n", tag, int(pos), int(e.second), e.first.ps[0].x,
+         e.first.ps[0].y, e.first.ps[1].x, e.first.ps[1].y);
+}
+
+} // namespace
+
+OrderedLines<Point>::OrderedLines(const PointList& pl) {
+  if (pl.ps.size() < 2) return;
+  orderedlines.reserve(pl.ps.size() - 1);
+  for (size_t k = 0; k + 1 < pl.ps.size(); ++k) {
+    const Point& a = pl.ps[k];
+    const Point& b = pl.ps[k + 1];
+    Line segment = b.x > a.x ? Line(a, b) : Line(b, a);
+    orderedlines.push_back(Entry(segment, unsigned(k)));
+  }
+  // The tolerant point equality makes the order not quite transitive; a
+  // merge sort stays within the range whatever the comparisons say.
+  std::stable_sort(orderedlines.begin(), orderedlines.end(), EntryBefore);
+}
+
+std::vector<OrderedLines<Point>::Detail> OrderedLines<Point>::LineIntersect(Line line) const {
+  std::vector<Detail> found;
+  const size_t n = orderedlines.size();
+  if (n == 0) return found;
+  if (line.ps[0].x > line.ps[1].x) std::swap(line.ps[0], line.ps[1]);
+  const float qx = line.ps[0].x;
+  const float rx = line.ps[1].x;
+
+  // Coarse halving search, then a short walk to the first entry that may
+  // reach the query.
+  long l = long(n / 2);
+  for (long s = long(n / 4); s >= 2; s /= 2) {
+    if (qx > LeftX(size_t(l)))
+      l += s;
+    else if (qx < LeftX(size_t(l)))
+      l -= s;
+  }
+  while (l < long(n) && LeftX(size_t(l)) < qx) ++l;
+  if (l == long(n)) l = long(n) - 1;
+  while (l > 0 && LeftX(size_t(l)) > qx) --l;
+
+  for (size_t k = size_t(l); k < n && LeftX(k) <= rx; ++k) {
+    std::pair<bool, Point> hit = line.Intersect(orderedlines[k].first, false);
+    if (hit.first && line.DistanceTo(hit.second) < 0.001f) {
+      Detail d;
+      d.p = hit.second;
+      d.i = d.j = orderedlines[k].second;
+      found.push_back(d);
+    }
+  }
+  return found;
+}
+
+std::vector<OrderedLines<Point>::Detail> OrderedLines<Point>::SelfIntersects(bool firstonly, bool debug) const {
+  std::vector<Detail> found;
+  const size_t n = orderedlines.size();
+  if (debug) printf("SelfIntersects() orderedlines.size() %d\n", int(n));
+  for (size_t a = 0; a < n; ++a) {
+    const Entry& ea = orderedlines[a];
+    if (debug) PrintEntry("i", a, ea);
+    for (size_t b = a + 1; b < n && LeftX(b) <= RightX(a); ++b) {
+      const Entry& eb = orderedlines[b];
+      if (debug) {
+        PrintEntry("j", b, eb);
+        printf("here, about to do intersect test\n");
+      }
+      std::pair<bool, Point> hit = ea.first.Intersect(eb.first, false);
+      if (!hit.first) continue;
+      const unsigned lo = std::min(ea.second, eb.second);
+      const unsigned hi = std::max(ea.second, eb.second);
+      if (hi - lo <= 1) continue;            // neighbours share an end point
+      if (lo == 0 && hi == n - 1) continue;  // first and last meet where an outline closes
+      Detail d;
+      d.p = hit.second;
+      d.i = lo;
+      d.j = hi;
+      if (debug) {
+        printf("SelfIntersect, i: %d j: %d  intersect: [%f, %f]    linea [%f, %f] to [%f, %f]    "
+               "lineb [%f, %f] to [%f, %f]\n",
+               int(a), int(b), d.p.x, d.p.y, ea.first.ps[0].x, ea.first.ps[0].y, ea.first.ps[1].x,
+               ea.first.ps[1].y, eb.first.ps[0].x, eb.first.ps[0].y, eb.first.ps[1].x, eb.first.ps[1].y);
+      }
+      found.push_back(d);
+      if (firstonly) return found;
+    }
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+} // namespace containers

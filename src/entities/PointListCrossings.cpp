@@ -1,0 +1,238 @@
+// Crossings of point lists: the crossing test of two lists, the union of two
+// overlapping outlines and the splitting of an outline that crosses itself.
+
+#include <algorithm>
+#include <cstdio>
+#include <iostream>
+
+#include "containers/OrderedLines.h"
+#include "entities/PointList.h"
+#include "entities/ProgressPoll.h"
+#include "mrlib/Timer.h"
+
+namespace entities {
+
+namespace {
+
+typedef containers::OrderedLines<Point> SegmentIndex;
+typedef std::vector<Point> Piece;
+
+bool IsCrossingPoint(const Point& p, const std::vector<Point>& crossings) {
+  return std::find(crossings.begin(), crossings.end(), p) != crossings.end();
+}
+
+// Cuts one outline into runs that lie outside `other`, breaking at every
+// crossing point (which both neighbouring runs keep) and at every stretch of
+// points inside `other`, which are dropped.
+void CutOutsideRuns(const std::vector<Point>& points, PointList& other, const std::vector<Point>& crossings,
+                    const char* crossingtrace, std::vector<Piece>& pieces) {
+  for (const Point& p : points) {
+    if (IsCrossingPoint(p, crossings)) {
+      printf("%s\n", crossingtrace);
+      pieces.back().push_back(p);
+      if (pieces.back().size() > 1) pieces.push_back(Piece(1, p));
+    } else if (other.IsPointInside(p)) {
+      if (!pieces.back().empty()) pieces.push_back(Piece());
+    } else {
+      pieces.back().push_back(p);
+    }
+  }
+}
+
+// Joins pieces end to start until no two of them meet.
+void JoinTouchingPieces(std::vector<Piece>& pieces) {
+  bool joined = true;
+  while (joined) {
+    joined = false;
+    for (size_t a = 0; a < pieces.size() && !joined; ++a) {
+      for (size_t b = a + 1; b < pieces.size(); ++b) {
+        if (pieces[a].empty() || pieces[b].empty() || !(pieces[a].back() == pieces[b].front())) continue;
+        pieces[a].insert(pieces[a].end(), pieces[b].begin(), pieces[b].end());
+        pieces.erase(pieces.begin() + long(b));
+        joined = true;
+        break;
+      }
+    }
+  }
+}
+
+void RemoveShortPieces(std::vector<PointList>& pls) {
+  pls.erase(std::remove_if(pls.begin(), pls.end(), [](const PointList& pl) { return pl.size() < 4; }),
+            pls.end());
+}
+
+void AppendRange(const std::vector<Point>& from, size_t first, size_t last, PointList& to) {
+  for (size_t k = first; k <= last && k < from.size(); ++k) to.ps.push_back(from[k]);
+}
+
+// Nearest crossing first within each run of records that start on the same
+// segment; distances closer than 0.00001 keep their order.
+void OrderRunsByDistance(std::vector<SegmentIndex::Detail>& records, const std::vector<Point>& ps) {
+  size_t runstart = 0;
+  while (runstart < records.size()) {
+    size_t runend = runstart;
+    while (runend < records.size() && records[runend].i == records[runstart].i) ++runend;
+    const Point& origin = ps[records[runstart].i];
+    std::vector<float> dist;
+    for (size_t k = runstart; k < runend; ++k) dist.push_back(origin.DistanceTo(records[k].p));
+    // Swap the first falling pair again and again; after a swap at k the
+    // first falling pair can lie no earlier than k - 1.
+    size_t k = 0;
+    while (k + 1 < dist.size()) {
+      if (dist[k] - dist[k + 1] >= 0.00001f) {
+        std::swap(dist[k], dist[k + 1]);
+        std::swap(records[runstart + k], records[runstart + k + 1]);
+        k = k > 0 ? k - 1 : 0;
+      } else {
+        ++k;
+      }
+    }
+    runstart = runend;
+  }
+}
+
+} // namespace
+
+bool PointListBase<Point>::DoesThisIntersectWith(PointListBase& othpl, bool callcalcdimensions) {
+  if (callcalcdimensions) {
+    CalcDimensions();
+    othpl.CalcDimensions();
+  }
+  if (min.x > othpl.max.x || min.y > othpl.max.y || othpl.min.x > max.x || othpl.min.y > max.y) return false;
+  SegmentIndex index(*this);
+  for (size_t k = 0; k + 1 < othpl.ps.size(); ++k) {
+    if (!index.LineIntersect(Line(othpl.ps[k], othpl.ps[k + 1])).empty()) return true;
+  }
+  return false;
+}
+
+bool PointListBase<Point>::JoinTo(PointListBase& othpl, std::vector<PointListBase>& otherpls) {
+  if (!IsClosed() || !othpl.IsClosed()) return false;
+
+  SegmentIndex index(*this);
+  std::vector<Point> crossings;
+  for (size_t j = 0; j + 1 < othpl.ps.size(); ++j) {
+    for (const SegmentIndex::Detail& d : index.LineIntersect(Line(othpl.ps[j], othpl.ps[j + 1]))) {
+      crossings.push_back(d.p);
+      InsertPointInline(d.p);
+      othpl.InsertPointInline(d.p);
+      ++j;  // step over the point just put into othpl
+    }
+  }
+  std::cout << "keeppoints.size(): " << crossings.size() << std::endl;
+  if (crossings.empty()) return false;
+
+  std::vector<Piece> pieces(1);
+  CutOutsideRuns(ps, othpl, crossings, "found keeppoint", pieces);
+  if (!pieces.back().empty()) pieces.push_back(Piece());
+  CutOutsideRuns(othpl.ps, *this, crossings, "found keeppointb", pieces);
+  std::cout << "PointList::JoinTo() newps.size() " << pieces.size() << std::endl;
+
+  JoinTouchingPieces(pieces);
+  pieces.erase(std::remove_if(pieces.begin(), pieces.end(), [](const Piece& p) { return p.size() < 4; }),
+               pieces.end());
+  std::cout << "PointList::JoinTo() newps.size() " << pieces.size() << " After joining pointlists\n";
+  for (size_t k = 0; k < pieces.size(); ++k) {
+    std::cout << "PointList::JoinTo() newps[" << k << "].size() " << pieces[k].size() << "  newps[" << k
+              << "].front() " << pieces[k].front().x << " " << pieces[k].front().y << "  newps[" << k
+              << "].back() " << pieces[k].back().x << " " << pieces[k].back().y << "\n";
+  }
+
+  ps.clear();
+  othpl.ps.clear();
+  othpl.dd.clear();
+  otherpls.clear();
+  for (size_t k = 0; k < pieces.size(); ++k) {
+    if (k == 0) {
+      ps = pieces[0];
+      continue;
+    }
+    PointListBase extra;
+    extra.ps = pieces[k];
+    otherpls.push_back(extra);
+  }
+  return true;
+}
+
+std::vector<PointListBase<Point>> PointListBase<Point>::SplitOnIntersection(int recurselevel) {
+  // One top-level split at a time: the time limit and the call count span
+  // the whole recursion.
+  static mrlib::Timer timer;
+  static int recursecalls = 0;
+
+  std::vector<PointListBase> pls;
+  if (ps.size() <= 2) return pls;
+  if (recurselevel == 0) {
+    timer.start();
+    recursecalls = 0;
+  } else if (timer.curseconds() > 10.0) {
+    return pls;
+  }
+  ++recursecalls;
+  if (recurselevel > 1001) return pls;
+  if (recurselevel > 1000) {
+    std::cout << "PointList::SplitOnIntersection() ps.size() " << ps.size() << "  recurselevel: " << recurselevel
+              << std::endl;
+  }
+  if (ProgressCancelled()) return pls;
+
+  Optimize(0.1f, 1);
+  ps.erase(std::unique(ps.begin(), ps.end()), ps.end());
+  if (!IsClosed() || ps.size() <= 4) return pls;
+
+  std::vector<SegmentIndex::Detail> records = SegmentIndex(*this).SelfIntersects(false, false);
+  if (records.empty()) return pls;
+  OrderRunsByDistance(records, ps);
+
+  PointListBase mainpiece;
+  mainpiece.ps.push_back(ps[0]);
+  size_t lastj = 0;
+  for (size_t k = 0; k < records.size(); ++k) {
+    const SegmentIndex::Detail& r = records[k];
+    if (!r.p.IsFinite()) {
+      std::cout << "SplitOnIntersection() Found intersection with NAN, skipping.  k: " << k << std::endl;
+      continue;
+    }
+    AppendRange(ps, lastj + 1, r.i, mainpiece);
+    mainpiece.ps.push_back(r.p);
+    PointListBase loop;
+    loop.ps.push_back(r.p);
+    AppendRange(ps, size_t(r.i) + 1, r.j, loop);
+    loop.ps.push_back(r.p);
+    pls.push_back(loop);
+    lastj = r.j;
+    while (k + 1 < records.size() && records[k + 1].i < lastj) ++k;
+  }
+  AppendRange(ps, lastj + 1, ps.size() - 1, mainpiece);
+  if (!(mainpiece.ps.front() == mainpiece.ps.back())) mainpiece.ps.push_back(mainpiece.ps.front());
+  pls.push_back(mainpiece);
+
+  if (recurselevel > 100) {
+    std::cout << "output, pls.size() " << pls.size() << std::endl;
+    for (size_t a = 0; a < pls.size(); ++a) {
+      if (pls[a].size() > 9) continue;
+      for (size_t b = 0; b < pls[a].size(); ++b)
+        std::cout << "pls[" << a << "][" << b << "] " << pls[a].ps[b].x << ", " << pls[a].ps[b].y << std::endl;
+    }
+  }
+
+  // Split the pieces in turn; pieces that fall apart are replaced by their
+  // parts at the end of the list, which are split again in their turn.
+  size_t pos = 0;
+  while (pos < pls.size()) {
+    pls[pos].Optimize(0.1f, 1);
+    std::vector<PointListBase> parts = pls[pos].SplitOnIntersection(recurselevel + 1);
+    RemoveShortPieces(parts);
+    if (parts.size() <= 1) {
+      ++pos;
+      continue;
+    }
+    pls.erase(pls.begin() + long(pos));
+    pls.insert(pls.end(), parts.begin(), parts.end());
+  }
+
+  if (recurselevel == 0) printf("SplitOnIntersection DONE timer: %fs  recursecalls: %d\n", timer.curseconds(), recursecalls);
+  return pls;
+}
+
+} // namespace entities
