@@ -1,0 +1,181 @@
+#include "gui/draw/Font.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <iostream>
+#include <map>
+
+#include "gui/core/App.h"
+#include "mrlib/mrlib.h"
+#include "mrlib/paths.h"
+
+namespace gui {
+namespace draw {
+
+FontInitHandler Font::fih;
+
+FontInitHandler::FontInitHandler() {
+  if (TTF_Init() == -1) std::cout << "FontInitHandler::FIH() TTF_Init: " << SDL_GetError() << "\n";
+}
+
+FontInitHandler::~FontInitHandler() { TTF_Quit(); }
+
+namespace {
+const SDL_Color kDefaultColor = {32, 64, 176, 0};
+}
+
+std::string Font::DefaultFile() { return mrlib::ProgramRoot() + "data/fonts/arial.ttf"; }
+
+Font::Font(std::string file, int size)
+    : ttffont(nullptr),
+      rw(nullptr),
+      color(kDefaultColor),
+      filename(file.empty() ? DefaultFile() : file),
+      fontsize(size),
+      style(0) {
+  if (LoadFont() == 0) TTF_SetFontStyle(ttffont, style);
+}
+
+Font::~Font() { CloseFont(); }
+
+// The bytes of a font file, read on the first request and kept for the life
+// of the process. Empty when the file cannot be read whole.
+Font::FileBytes Font::ReadShared(const std::string& file) {
+  static std::map<std::string, FileBytes> files;
+  auto known = files.find(file);
+  if (known != files.end()) return known->second;
+
+  FILE* in = fopen(file.c_str(), "rb");
+  if (!in) {
+    std::cout << "Font::LoadFont() Unable to open font file: '" << file << "'\n";
+    return FileBytes();
+  }
+  fseek(in, 0, SEEK_END);
+  const long length = ftell(in);
+  fseek(in, 0, SEEK_SET);
+  boost::shared_ptr<std::vector<char> > bytes(new std::vector<char>(length > 0 ? length + 1 : 1, 0));
+  const size_t got = length > 0 ? fread(bytes->data(), 1, length, in) : 0;
+  fclose(in);
+  if (length <= 0 || got < size_t(length)) {
+    std::cout << "Font::LoadFont() fread operation failed, filesize: " << length << "  read return: " << got
+              << "\n";
+    return FileBytes();
+  }
+  bytes->resize(length);
+  files[file] = bytes;
+  return bytes;
+}
+
+int Font::LoadFont() {
+  CloseFont();
+  struct stat st;
+  if (stat(filename.c_str(), &st) != 0) {
+    std::cout << "Font::LoadFont() Font file does not exist: '" << filename << "'\n";
+    return -1;
+  }
+  filebuf = ReadShared(filename);
+  if (!filebuf) return -1;
+  rw = SDL_RWFromConstMem(filebuf->data(), int(filebuf->size()));
+  if (!rw) {
+    std::cout << "Font::LoadFont() SDL_RWFromMem failed to read file from memory\n";
+    return -1;
+  }
+  ttffont = TTF_OpenFontIndexRW(rw, 0, fontsize, 0);
+  if (!ttffont) {
+    std::cout << "Font::LoadFont() Unable to open font: '" << filename << "'\n";
+    return -1;
+  }
+  return 0;
+}
+
+void Font::CloseFont() {
+  if (ttffont) TTF_CloseFont(ttffont);
+  ttffont = nullptr;
+  if (rw) SDL_RWclose(rw);
+  rw = nullptr;
+  filebuf.reset();
+}
+
+int Font::GetHeight() { return ttffont ? TTF_FontHeight(ttffont) : 0; }
+
+int Font::Height(const std::string& text) {
+  if (!ttffont) {
+    std::cout << "ERROR: Font::Height(" << text << ") ttffont is NULL, filename: " << filename << "\n";
+    return 0;
+  }
+  int total = 0;
+  for (const std::string& line : mrlib::tokenize(text, '\n')) {
+    int w = 0, h = 0;
+    TTF_SizeText(ttffont, line.c_str(), &w, &h);
+    total += h - 4;
+  }
+  return total;
+}
+
+int Font::Width(const std::string& text) {
+  if (!ttffont) {
+    std::cout << "ERROR: Font::Width(" << text << ") ttffont is NULL, filename: " << filename << "\n";
+    return 0;
+  }
+  int widest = 0;
+  for (const std::string& line : mrlib::tokenize(text, '\n')) {
+    int w = 0, h = 0;
+    TTF_SizeText(ttffont, line.c_str(), &w, &h);
+    if (w > widest) widest = w;
+  }
+  return widest;
+}
+
+void Font::SetSize(int size) {
+  fontsize = size;
+  if (LoadFont() == 0)
+    TTF_SetFontStyle(ttffont, style);
+  else
+    std::cout << "Font::SetSize() Failed to re-load font.\n";
+}
+
+void Font::SetStyle(int newstyle) {
+  if (!ttffont) {
+    std::cout << "gui::draw::Font::SetStyle() ttffont is null\n";
+    return;
+  }
+  style = newstyle;
+  TTF_SetFontStyle(ttffont, style);
+}
+
+void Font::SetColor(char r, char g, char b) {
+  color.r = Uint8(r);
+  color.g = Uint8(g);
+  color.b = Uint8(b);
+}
+
+void Font::SetColorDefault() { color = kDefaultColor; }
+
+void Font::Blit(SDL_Surface* dest, const std::string& text, int x, int y) {
+  if (!ttffont) {
+    std::cout << "ERROR: Font::Blit() ttffont is NULL, test: " << text << "  filename: " << filename << "\n";
+    return;
+  }
+  const int widest = Width(text);
+  for (const std::string& line : mrlib::tokenize(text, '\n')) {
+    int w = 0, h = 0;
+    TTF_SizeText(ttffont, line.c_str(), &w, &h);
+    SDL_Surface* rendered = TTF_RenderText_Blended(ttffont, line.c_str(), color);
+    if (!rendered) {
+      std::cout << "Font::Blit() Unable to generate SDL_Surface from Text\n";
+      return;
+    }
+    SDL_Rect at;
+    at.x = Sint16(x + (widest - w) / 2);
+    at.y = Sint16(y);
+    SDL_BlitSurface(rendered, nullptr, dest, &at);
+    SDL_FreeSurface(rendered);
+    y = at.y + h - 4;
+  }
+}
+
+void Font::Blit(const std::string& text, int x, int y) { Blit(core::App::screen, text, x, y); }
+
+}  // namespace draw
+}  // namespace gui

@@ -1,0 +1,234 @@
+#include "sdl/sdl.h"
+
+#include <SDL/SDL_gfxPrimitives.h>
+#include <SDL/SDL_image.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <sstream>
+#include <vector>
+
+std::string Color::ToStr() const {
+  std::ostringstream out;
+  out << "[r:" << int(GetR()) << ",g:" << int(GetG()) << ",b:" << int(GetB()) << ",a:" << int(GetA())
+      << "]";
+  return out.str();
+}
+
+void Color::Print(const std::string& prefix) const { std::cout << prefix << ToStr() << "\n"; }
+
+void gui::core::Rect::Print(const std::string& prefix) const {
+  std::cout << prefix << " x: " << x << " y: " << y << " w: " << w << " h: " << h << "\n";
+}
+
+namespace sdl {
+
+namespace {
+
+bool OnSurface(SDL_Surface* surface, int x, int y) {
+  return surface && x >= 0 && y >= 0 && x < surface->w && y < surface->h;
+}
+
+}  // namespace
+
+SDL_Surface* loadjpeg(const std::string& file) {
+  SDL_Surface* video = SDL_GetVideoSurface();
+  if (!video) return nullptr;
+  FILE* in = fopen(file.c_str(), "rb");
+  if (!in) return nullptr;
+
+  jpeg_decompress_struct cinfo;
+  my_error_mgr jerr;
+  cinfo.err = jpeg_std_error(&jerr.pub);
+  jerr.pub.error_exit = my_error_exit;
+  SDL_Surface* surface = nullptr;
+  if (setjmp(jerr.setjmp_buffer)) {
+    jpeg_destroy_decompress(&cinfo);
+    fclose(in);
+    if (surface) SDL_FreeSurface(surface);
+    return nullptr;
+  }
+  jpeg_create_decompress(&cinfo);
+  jpeg_stdio_src(&cinfo, in);
+  jpeg_read_header(&cinfo, TRUE);
+  // Greyscale files are widened by the decoder, so every row holds 3 samples
+  // per pixel.
+  cinfo.out_color_space = JCS_RGB;
+  jpeg_start_decompress(&cinfo);
+  const int rowbytes = cinfo.output_width * cinfo.output_components;
+  JSAMPARRAY row = (*cinfo.mem->alloc_sarray)((j_common_ptr)&cinfo, JPOOL_IMAGE, rowbytes, 1);
+
+  const SDL_PixelFormat* fmt = video->format;
+  surface = SDL_CreateRGBSurface(SDL_SRCALPHA, cinfo.output_width, cinfo.output_height,
+                                 fmt->BitsPerPixel, fmt->Rmask, fmt->Gmask, fmt->Bmask, fmt->Amask);
+  if (!surface) {
+    jpeg_destroy_decompress(&cinfo);
+    fclose(in);
+    return nullptr;
+  }
+  while (cinfo.output_scanline < cinfo.output_height) {
+    const int y = cinfo.output_scanline;
+    jpeg_read_scanlines(&cinfo, row, 1);
+    for (unsigned x = 0; x < cinfo.output_width; ++x) {
+      const JSAMPLE* s = row[0] + 3 * x;
+      putpixel(surface, x, y, SDL_MapRGBA(surface->format, s[0], s[1], s[2], 255));
+    }
+  }
+  jpeg_finish_decompress(&cinfo);
+  jpeg_destroy_decompress(&cinfo);
+  fclose(in);
+  return surface;
+}
+
+void my_error_exit(j_common_ptr cinfo) {
+  my_error_mgr* err = reinterpret_cast<my_error_mgr*>(cinfo->err);
+  (*cinfo->err->output_message)(cinfo);
+  longjmp(err->setjmp_buffer, 1);
+}
+
+SurfacePtr imageload(const std::string& file) {
+  static std::vector<ImageCache> cache;
+  for (const ImageCache& entry : cache)
+    if (entry.name == file) return entry.surface;
+
+  SDL_Surface* surface = IMG_Load(file.c_str());
+  if (!surface) surface = loadjpeg(file);
+  if (!surface) return SurfacePtr();
+  cache.push_back(ImageCache(surface, file));
+  return cache.back().surface;
+}
+
+Uint32 getpixel(SDL_Surface* surface, int x, int y) {
+  if (!OnSurface(surface, x, y)) return 0;
+  const int bpp = surface->format->BytesPerPixel;
+  const Uint8* p = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch + x * bpp;
+  switch (bpp) {
+    case 1:
+      return *p;
+    case 2:
+      return *reinterpret_cast<const Uint16*>(p);
+    case 3:
+      return p[0] | p[1] << 8 | p[2] << 16;
+    case 4:
+      return *reinterpret_cast<const Uint32*>(p);
+    default:
+      return 0;
+  }
+}
+
+void putpixel(SDL_Surface* surface, int x, int y, Uint32 pixel) {
+  if (!OnSurface(surface, x, y)) return;
+  if (surface->format->BytesPerPixel != 4) {
+    std::cout << "Error: Unknown bitdepth!\n";
+    return;
+  }
+  const bool lock = SDL_MUSTLOCK(surface);
+  if (lock && SDL_LockSurface(surface) < 0) return;
+  Uint8* p = static_cast<Uint8*>(surface->pixels) + y * surface->pitch + x * 4;
+  *reinterpret_cast<Uint32*>(p) = pixel;
+  if (lock) SDL_UnlockSurface(surface);
+}
+
+int blitsurfacealphamod(SDL_Surface* src, SDL_Rect* srcrect, SDL_Surface* dst, SDL_Rect* dstrect,
+                        float alphamod) {
+  if (std::abs(alphamod - 1.0f) < 0.01f) return SDL_BlitSurface(src, srcrect, dst, dstrect);
+  if (!src || !dst) return -1;
+  SDL_Surface* faded = SDL_CreateRGBSurface(SDL_SWSURFACE | SDL_SRCALPHA, src->w, src->h, 32, 0x000000FF,
+                                            0x0000FF00, 0x00FF0000, 0xFF000000);
+  if (faded) {
+    for (int c = 0; c < src->clip_rect.w; ++c) {
+      for (int r = 0; r < src->clip_rect.h; ++r) {
+        Uint8 red, green, blue, alpha;
+        SDL_GetRGBA(getpixel(src, c, r), faded->format, &red, &green, &blue, &alpha);
+        alpha = Uint8(alpha / alphamod);
+        putpixel(faded, c, r, SDL_MapRGBA(faded->format, red, green, blue, alpha));
+      }
+    }
+  }
+  SDL_BlitSurface(faded, srcrect, dst, dstrect);
+  if (faded) SDL_FreeSurface(faded);
+  return 0;
+}
+
+void line(SDL_Surface* surface, int x0, int y0, int x1, int y1, Color col, Uint8 width) {
+  struct Shift {
+    int dx, dy;
+  };
+  struct Strokes {
+    std::vector<Shift> plain, smooth;
+  };
+  static const Strokes byWidth[10] = {
+      {},
+      {{}, {{0, 0}}},
+      {{}, {{0, 0}, {1, 0}}},
+      {{{0, 0}}, {{1, 0}, {0, 1}}},
+      {},
+      {{{0, 0}, {1, 0}, {0, 1}}, {{2, 0}, {0, 2}}},
+      {},
+      {{{0, 0}, {1, 0}, {0, 1}, {2, 0}, {0, 2}}, {{3, 0}, {0, 3}}},
+      {},
+      {{{0, 0}, {1, 0}, {0, 1}, {2, 0}, {0, 2}, {3, 0}, {0, 3}}, {{4, 0}, {0, 4}}},
+  };
+  if (!surface || width > 9) return;
+  if ((x0 < 0 && x1 < 0) || (y0 < 0 && y1 < 0) || (x0 > surface->w && x1 > surface->w) ||
+      (y0 > surface->h && y1 > surface->h))
+    return;
+  const Uint32 c = col.GetUint32();
+  for (const Shift& s : byWidth[width].plain)
+    lineColor(surface, Sint16(x0 + s.dx), Sint16(y0 + s.dy), Sint16(x1 + s.dx), Sint16(y1 + s.dy), c);
+  for (const Shift& s : byWidth[width].smooth)
+    aalineColor(surface, Sint16(x0 + s.dx), Sint16(y0 + s.dy), Sint16(x1 + s.dx), Sint16(y1 + s.dy), c);
+}
+
+void setpixelblend(SDL_Surface* surface, int x, int y, Uint32 pixel) {
+  if (!OnSurface(surface, x, y)) return;
+  Uint8 r0, g0, b0, a0, r1, g1, b1, a1;
+  SDL_GetRGBA(getpixel(surface, x, y), surface->format, &r0, &g0, &b0, &a0);
+  SDL_GetRGBA(pixel, surface->format, &r1, &g1, &b1, &a1);
+  putpixel(surface, x, y,
+           SDL_MapRGBA(surface->format, (r0 + r1) / 2, (g0 + g1) / 2, (b0 + b1) / 2, (a0 + a1) / 2));
+}
+
+void box(SDL_Surface* surface, int x0, int y0, int x1, int y1, Color col) {
+  if (!surface) return;
+  const SDL_Rect& clip = surface->clip_rect;
+  const int a = col.GetA();
+  for (int x = x0; x <= x1; ++x) {
+    for (int y = y0; y <= y1; ++y) {
+      if (x < clip.x || x > clip.x + clip.w || y < clip.y || y > clip.y + clip.h) continue;
+      if (!OnSurface(surface, x, y)) continue;
+      if (a == 255) {
+        putpixel(surface, x, y, SDL_MapRGBA(surface->format, col.GetR(), col.GetG(), col.GetB(), 255));
+        continue;
+      }
+      Uint8 r, g, b, old;
+      SDL_GetRGBA(getpixel(surface, x, y), surface->format, &r, &g, &b, &old);
+      const Uint8 nr = Uint8(r + a * (col.GetR() - r) / 255);
+      const Uint8 ng = Uint8(g + a * (col.GetG() - g) / 255);
+      const Uint8 nb = Uint8(b + a * (col.GetB() - b) / 255);
+      Uint8* p = static_cast<Uint8*>(surface->pixels) + y * surface->pitch + x * surface->format->BytesPerPixel;
+      if (surface->format->BytesPerPixel == 4)
+        *reinterpret_cast<Uint32*>(p) = SDL_MapRGBA(surface->format, nr, ng, nb, 255);
+    }
+  }
+}
+
+void printsurfacedetails(SDL_Surface* surf) {
+  if (!surf) return;
+  const SDL_PixelFormat* f = surf->format;
+  printf("Surface Details:\n");
+  printf("width: %d  height: %d\n", surf->w, surf->h);
+  printf("flags: %d\n", surf->flags);
+  printf("pitch: %d\n", surf->pitch);
+  printf("refcount: %d\n", surf->refcount);
+  printf("BitsPerPixel: %d\n", f->BitsPerPixel);
+  printf("loss: R: %d G: %d B: %d A: %d\n", f->Rloss, f->Gloss, f->Bloss, f->Aloss);
+  printf("shift: R: %d G: %d B: %d A: %d\n", f->Rshift, f->Gshift, f->Bshift, f->Ashift);
+  printf("mask: R: %u G: %u B: %u A: %u\n", f->Rmask, f->Gmask, f->Bmask, f->Amask);
+  printf("mask: R: %x G: %x B: %x A: %x\n", f->Rmask, f->Gmask, f->Bmask, f->Amask);
+  printf("colorkey: %d\n", f->colorkey);
+  printf("alpha: %d\n", f->alpha);
+  printf("\n");
+}
+
+}  // namespace sdl

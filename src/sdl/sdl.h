@@ -1,0 +1,116 @@
+#pragma once
+// Value types and free drawing/image functions on SDL 1.2 surfaces.
+#include <SDL/SDL.h>
+
+#include <boost/shared_ptr.hpp>
+#include <csetjmp>
+#include <cstdio>
+#include <string>
+
+#include <jpeglib.h>
+
+// A colour as one 0xRRGGBBAA value (the form SDL_gfx takes) with its bytes.
+class Color {
+ public:
+  Color() { col = 0; }
+  Color(Uint8 r, Uint8 g, Uint8 b) { Set(r, g, b, 255); }
+  Color(Uint8 r, Uint8 g, Uint8 b, Uint8 a) { Set(r, g, b, a); }
+  explicit Color(Uint32 value) { col = value; }
+
+  Uint32 GetUint32() const { return col; }
+  Uint8 GetR() const { return rgba.r; }
+  Uint8 GetG() const { return rgba.g; }
+  Uint8 GetB() const { return rgba.b; }
+  Uint8 GetA() const { return rgba.a; }
+
+  // Lightened toward white by pct percent; below 0 white, above 100 unchanged.
+  Color Mod(int pct) const {
+    if (pct < 0) return Color(255, 255, 255, 255);
+    if (pct > 100) return *this;
+    return Color(Lighten(rgba.r, pct), Lighten(rgba.g, pct), Lighten(rgba.b, pct), 255);
+  }
+  void Print(const std::string& prefix) const;
+  std::string ToStr() const;
+
+ private:
+  void Set(Uint8 r, Uint8 g, Uint8 b, Uint8 a) {
+    rgba.r = r;
+    rgba.g = g;
+    rgba.b = b;
+    rgba.a = a;
+  }
+  static Uint8 Lighten(Uint8 v, int pct) { return Uint8(v + (255 - v) * pct / 100); }
+
+  union {
+    Uint32 col;
+    struct {
+      Uint8 a, b, g, r;
+    } rgba;
+  };
+};
+
+namespace gui {
+namespace core {
+
+class Rect : public SDL_Rect {
+ public:
+  Rect() { Assign(0, 0, 0, 0); }
+  Rect(Sint16 x, Sint16 y, Uint16 w, Uint16 h) { Assign(x, y, w, h); }
+  bool operator==(const Rect& o) const { return x == o.x && y == o.y && w == o.w && h == o.h; }
+  // Both edges count as inside.
+  bool IsInside(Sint16 px, Sint16 py) const { return px >= x && py >= y && px <= x + w && py <= y + h; }
+  void Print(const std::string& prefix) const;
+
+ private:
+  void Assign(Sint16 nx, Sint16 ny, Uint16 nw, Uint16 nh) {
+    x = nx;
+    y = ny;
+    w = nw;
+    h = nh;
+  }
+};
+
+}  // namespace core
+}  // namespace gui
+
+namespace sdl {
+
+typedef boost::shared_ptr<SDL_Surface> SurfacePtr;
+
+// One entry of the process-wide image cache; owns its surface.
+struct ImageCache {
+  ImageCache() {}
+  ImageCache(SDL_Surface* s, const std::string& n) : surface(s, SDL_FreeSurface), name(n) {}
+  SurfacePtr surface;
+  std::string name;
+};
+
+struct my_error_mgr {
+  jpeg_error_mgr pub;
+  jmp_buf setjmp_buffer;
+};
+
+// The image in that file, loaded once per exact name and kept for the life of
+// the process; empty when it cannot be read.
+SurfacePtr imageload(const std::string& file);
+
+int blitsurfacealphamod(SDL_Surface* src, SDL_Rect* srcrect, SDL_Surface* dst, SDL_Rect* dstrect,
+                        float alphamod);
+void line(SDL_Surface* surface, int x0, int y0, int x1, int y1, Color col, Uint8 width);
+void setpixelblend(SDL_Surface* surface, int x, int y, Uint32 pixel);
+void box(SDL_Surface* surface, int x0, int y0, int x1, int y1, Color col);
+void printsurfacedetails(SDL_Surface* surf);
+void my_error_exit(j_common_ptr cinfo);
+// The decoder behind imageload for JPEG files SDL_image cannot read: a surface
+// in the display's pixel format, every pixel opaque; null on failure or
+// before the display exists.
+SDL_Surface* loadjpeg(const std::string& file);
+
+// The pixel at (x, y) as stored (1 to 4 bytes, lowest byte first); 0 outside
+// the surface or for other depths.
+Uint32 getpixel(SDL_Surface* surface, int x, int y);
+// Writes a 4-byte pixel, locking when SDL requires it; other depths are
+// reported and left unchanged.
+void putpixel(SDL_Surface* surface, int x, int y, Uint32 pixel);
+
+}  // namespace sdl
