@@ -1,4 +1,7 @@
 #pragma once
+#include <string>
+
+#include "app/RecycleBin.h"
 #include "app/core/ConfigStore.h"
 
 // The application object: the configuration store and the program's
@@ -8,4 +11,11 @@ class DideveRid : public ConfigStore {
  public:
   DideveRid();
   ~DideveRid() override;
+
+  // Deleted library files go to their library's "Recycle Bin" catalog under
+  // a free name; the bin is then trimmed to its limit.
+  void MoveToRecycleBin(std::string filename, RecycleBinType::RecycleBinType rbt);
+  void CleanRecycleBin(RecycleBinType::RecycleBinType rbt);
+  // Sets the work-in-progress flag byte of a quilt file: 'W' or ' '.
+  void WriteWIP(std::string filename, char c);
 };
