@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "mrlib/filesystem.h"
 #include "mrlib/paths.h"
 
 namespace {
@@ -30,30 +31,6 @@ const int xdir[kHighestRepairedModel + 1] = {1, -1, 1, -1, 1, 1, -1, 1};
 const int ydir[kHighestRepairedModel + 1] = {1, 1, 1, -1, -1, 1, 1, 1};
 
 const char kOutOfBounds[] = " which is out of bounds, corrupt/invalid stitch.conf?\n";
-
-bool FileExists(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0;
-}
-
-int ReadFileToInt(const std::string& path) {
-  FILE* f = fopen(path.c_str(), "r");
-  if (!f) return -1;
-  char line[255];
-  bool read = fgets(line, sizeof line, f) != nullptr;
-  fclose(f);
-  return read ? static_cast<int>(strtol(line, nullptr, 10)) : -2;
-}
-
-void WriteFileToInt(const std::string& path, int value) {
-  FILE* f = fopen(path.c_str(), "w");
-  if (!f) {
-    printf("fs::writefiletoint(%s, %d) Failed\n", path.c_str(), value);
-    return;
-  }
-  fprintf(f, "%d", value);
-  fclose(f);
-}
 
 // Writes `content` to a temporary file beside `path` and renames it over
 // `path` only when every write and the close succeeded.
@@ -134,7 +111,7 @@ std::string ConfigStore::ConfPath(const std::string& filename) {
 }
 
 int ConfigStore::CurrentSlot() {
-  int slot = ReadFileToInt(ConfPath("sysno"));
+  int slot = mrlib::filesystem::readfiletoint(ConfPath("sysno"));
   if (slot >= 1 && slot <= kSlotCount) return slot;
   printf("APP::CurrentSlot() sysno %d names no machine slot, using 1\n", slot);
   return 1;
@@ -234,19 +211,19 @@ int ConfigStore::WriteConfig() {
 
 void ConfigStore::ChooseSlot() {
   const std::string sysno = ConfPath("sysno");
-  if (!FileExists(sysno)) {
-    WriteFileToInt(sysno, 1);
+  if (!mrlib::filesystem::exists(sysno)) {
+    mrlib::filesystem::writeinttofile(sysno, 1);
     printf("APP::LoadConfig() sysno written: %d\n", 1);
     for (int slot = 1; slot <= kSlotCount; ++slot) {
-      if (FileExists(SlotPath(slot))) continue;
+      if (mrlib::filesystem::exists(SlotPath(slot))) continue;
       confreset = true;
       CopyFile(TemplatePath(), SlotPath(slot));
     }
     return;
   }
-  printf("APP::LoadConfig() sysno found: %d\n", ReadFileToInt(sysno));
+  printf("APP::LoadConfig() sysno found: %d\n", mrlib::filesystem::readfiletoint(sysno));
   const std::string slot = SlotPath(CurrentSlot());
-  if (!FileExists(slot)) {
+  if (!mrlib::filesystem::exists(slot)) {
     confreset = true;
     CopyFile(TemplatePath(), slot);
   }
