@@ -1,13 +1,13 @@
 #include "mrlib/filesystem.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 
+#include "FileSizeLimit.h"
 #include "support/TempRoot.h"
 
 namespace fs = mrlib::filesystem;
@@ -300,15 +300,11 @@ TEST_F(Filesystem, FailedMoveInSubfolderKeepsItsSource) {
 
 TEST_F(Filesystem, FileSizeLimitFailsTheCopy) {
   Write("from/big", std::string(200000, 'b'));
-  struct rlimit old;
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-  struct rlimit small = old;
-  small.rlim_cur = 1000;
-  sighandler_t oldhandler = signal(SIGXFSZ, SIG_IGN);
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  const int result = fs::copy_dir_contents(Path("from"), Path("to"), true, false, false);
-  setrlimit(RLIMIT_FSIZE, &old);
-  signal(SIGXFSZ, oldhandler);
+  int result;
+  {
+    ScopedFileSizeLimit limit(1000);
+    result = fs::copy_dir_contents(Path("from"), Path("to"), true, false, false);
+  }
   EXPECT_EQ(result, -1);
   EXPECT_EQ(Read("from/big"), std::string(200000, 'b'));
 }
