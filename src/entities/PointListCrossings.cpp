@@ -29,6 +29,13 @@ void CutOutsideRuns(const std::vector<Point>& points, PointList& other, const st
   for (const Point& p : points) {
     if (IsCrossingPoint(p, crossings)) {
       printf("%s\n", crossingtrace);
+      Piece& run = pieces.back();
+      // Two crossings in a row bound a stretch with no point of its own to
+      // test; when it runs inside `other` it belongs to no run.
+      if (!run.empty() && IsCrossingPoint(run.back(), crossings) && other.IsPointInside((run.back() + p) / 2)) {
+        run.assign(1, p);
+        continue;
+      }
       pieces.back().push_back(p);
       if (pieces.back().size() > 1) pieces.push_back(Piece(1, p));
     } else if (other.IsPointInside(p)) {
