@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "app/HardwareModel.h"
 #include "app/RecycleBin.h"
 #include "app/core/ConfigStore.h"
 
@@ -11,6 +12,18 @@ class DideveRid : public ConfigStore {
  public:
   DideveRid();
   ~DideveRid() override;
+
+  // The hardware model (an HWVer value or a higher model number), detected
+  // once from /etc/vl/hwver or else from the kernel release.
+  static int hwver;
+  static int DetermineHWVersion();
+
+  // System probes for the log and for checks before copies: -1 when the
+  // probe cannot be read.
+  static int NumFilesOpen();
+  static int FreeHDSpacePercent();
+  static int FreeHDSpaceMegs();
+  static int FreeMem();
 
   // Deleted library files go to their library's "Recycle Bin" catalog under
   // a free name; the bin is then trimmed to its limit.
