@@ -33,39 +33,35 @@ TEST(CalcAngle, JustBelowThePositiveXAxisStaysBelowTwoPi) {
   EXPECT_GT(mrlib::calcangle(1, -1e-3f), float(3 * pi / 2));
 }
 
+// Two lines, each through two points, and the crossing expected.
+struct CrossingCase {
+  const char* what;
+  float x0, y0, x1, y1, x2, y2, x3, y3;
+  bool found;
+  float x, y;
+};
+
 TEST(LineIntersectNoBounds, Cases) {
-  struct Case {
-    const char* what;
-    float x0, y0, x1, y1, x2, y2, x3, y3;
-    bool found;
-    float xi, yi;
-  };
-  const Case cases[] = {
+  const CrossingCase cases[] = {
       {"diagonals cross", 0, 0, 1, 1, 0, 2, 2, 0, true, 1, 1},
       {"crossing beyond both segments", 0, 0, 1, 0, 5, 1, 5, 2, true, 5, 0},
       {"vertical and horizontal", 2, 0, 2, 1, 0, 3, 1, 3, true, 2, 3},
       {"two verticals", 1, 0, 1, 1, 2, 0, 2, 1, false, 0, 0},
       {"parallel slopes", 0, 0, 1, 1, 0, 1, 1, 2, false, 0, 0},
   };
-  for (const Case& c : cases) {
+  for (const CrossingCase& c : cases) {
     float xi = 99, yi = 99;
     EXPECT_EQ(mrlib::lineintersectnobounds(c.x0, c.y0, c.x1, c.y1, c.x2, c.y2, c.x3, c.y3, &xi, &yi), c.found)
         << c.what;
     if (c.found) {
-      EXPECT_NEAR(xi, c.xi, 1e-4) << c.what;
-      EXPECT_NEAR(yi, c.yi, 1e-4) << c.what;
+      EXPECT_NEAR(xi, c.x, 1e-4) << c.what;
+      EXPECT_NEAR(yi, c.y, 1e-4) << c.what;
     }
   }
 }
 
 TEST(LineIntersect, Cases) {
-  struct Case {
-    const char* what;
-    float ax, ay, bx, by, cx, cy, dx, dy;
-    bool found;
-    float px, py;
-  };
-  const Case cases[] = {
+  const CrossingCase cases[] = {
       {"proper crossing", 0, 0, 2, 2, 0, 2, 2, 0, true, 1, 1},
       {"meet at end points", 0, 0, 1, 1, 1, 1, 2, 0, true, 1, 1},
       {"T at end of second", 0, 0, 2, 0, 1, 0, 1, 3, true, 1, 0},
@@ -74,12 +70,12 @@ TEST(LineIntersect, Cases) {
       {"parallel", 0, 0, 1, 0, 0, 1, 1, 1, false, 0, 0},
       {"collinear overlapping", 0, 0, 2, 0, 1, 0, 3, 0, false, 0, 0},
   };
-  for (const Case& c : cases) {
+  for (const CrossingCase& c : cases) {
     float px = 99, py = 99;
-    EXPECT_EQ(mrlib::lineintersect(c.ax, c.ay, c.bx, c.by, c.cx, c.cy, c.dx, c.dy, &px, &py), c.found) << c.what;
+    EXPECT_EQ(mrlib::lineintersect(c.x0, c.y0, c.x1, c.y1, c.x2, c.y2, c.x3, c.y3, &px, &py), c.found) << c.what;
     if (c.found) {
-      EXPECT_FLOAT_EQ(px, c.px) << c.what;
-      EXPECT_FLOAT_EQ(py, c.py) << c.what;
+      EXPECT_FLOAT_EQ(px, c.x) << c.what;
+      EXPECT_FLOAT_EQ(py, c.y) << c.what;
     } else {
       EXPECT_EQ(px, 99) << c.what << ": result written without a crossing";
       EXPECT_EQ(py, 99) << c.what;
