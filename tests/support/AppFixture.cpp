@@ -10,9 +10,13 @@ void StartApp(const TempRoot& root) {
   root.CopyFromSource("data/conf/stitch.conf.bak", "conf/stitch.conf.bak");
   root.CopyFromSource("data/conf/stitch.conf.bak", "conf/stitch1.conf");
   root.Write("conf/sysno", "1");
-  Glob::app.reset(new DideveRid);
+  // The program's constructors may enter themselves in Glob; own each
+  // object exactly once either way.
+  DideveRid* app = new DideveRid;
+  if (Glob::app.get() != app) Glob::app.reset(app);
   Glob::app->LoadConfig();
-  Glob::ifmgr.reset(new InterfaceManager);
+  InterfaceManager* ifmgr = new InterfaceManager;
+  if (Glob::ifmgr.get() != ifmgr) Glob::ifmgr.reset(ifmgr);
 }
 
 void StopApp() {

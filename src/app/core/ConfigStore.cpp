@@ -1,8 +1,5 @@
 #include "app/core/ConfigStore.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +9,7 @@
 
 #include "mrlib/filesystem.h"
 #include "mrlib/paths.h"
+#include "mrlib/safefile.h"
 
 namespace {
 
@@ -32,38 +30,19 @@ const int ydir[kHighestRepairedModel + 1] = {1, 1, 1, -1, -1, 1, 1, 1};
 
 const char kOutOfBounds[] = " which is out of bounds, corrupt/invalid stitch.conf?\n";
 
-// Writes `content` to a temporary file beside `path` and renames it over
-// `path` only when every write and the close succeeded.
-bool WriteFileSafely(const std::string& path, const std::string& content) {
-  std::string temp = path + ".XXXXXX";
-  int fd = mkstemp(&temp[0]);
-  if (fd < 0) return false;
-  bool ok = fchmod(fd, 0644) == 0;
-  for (size_t done = 0; ok && done < content.size();) {
-    ssize_t n = write(fd, content.data() + done, content.size() - done);
-    ok = n > 0;
-    if (ok) done += n;
-  }
-  ok = (close(fd) == 0) && ok;
-  ok = ok && rename(temp.c_str(), path.c_str()) == 0;
-  if (!ok) unlink(temp.c_str());
-  return ok;
-}
-
-bool CopyFile(const std::string& source, const std::string& destination) {
+// Copies through a checked temporary file, so a failed copy leaves the old
+// destination whole.
+void CopyFile(const std::string& source, const std::string& destination) {
   printf("fs::copy_file(%s, %s)\n", source.c_str(), destination.c_str());
   std::ifstream in(source, std::ios::binary);
   if (!in) {
     printf("Unable to open file '%s' for copy source\n", source.c_str());
-    return false;
+    return;
   }
   std::ostringstream content;
   content << in.rdbuf();
-  if (!WriteFileSafely(destination, content.str())) {
+  if (mrlib::writefilesafely(destination, content.str()) != 0)
     printf("Unable to open file '%s' for copy destination\n", destination.c_str());
-    return false;
-  }
-  return true;
 }
 
 std::string SlotPath(int slot) {
@@ -193,15 +172,15 @@ int ConfigStore::WriteConfig() {
   if (!conftainted) return 0;
   printf("APP::WriteConfig() conftainted is true.\n");
   const std::string content = Serialize();
-  if (!WriteFileSafely(mrlib::ProgramRoot() + conffilename, content)) {
-    printf("APP::WriteConfig() Unable to write config file\n");
+  if (mrlib::writefilesafely(mrlib::ProgramRoot() + conffilename, content) != 0) {
+    printf("APP::WriteConfig() Unable to open config file for writing\n");
     return -1;
   }
   // The slot must hold the same store; if it cannot be written the store
   // stays marked changed so the next write tries again.
   const std::string slot = SlotPath(CurrentSlot());
   printf("fs::copy_file(%s, %s)\n", (mrlib::ProgramRoot() + conffilename).c_str(), slot.c_str());
-  if (!WriteFileSafely(slot, content)) {
+  if (mrlib::writefilesafely(slot, content) != 0) {
     printf("APP::WriteConfig() Unable to write machine slot '%s'\n", slot.c_str());
     return -1;
   }
