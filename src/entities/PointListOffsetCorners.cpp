@@ -159,9 +159,10 @@ void PointListBase<Point>::OffsetRounded(float offset) {
     }
     newps.push_back(seg.ps[1]);
     const Point& corner = ps[size_t(i + 1)];
-    // On the closing corner of an outline the test point is the corner
-    // itself, which reads as no turn.
-    const float q = lines[size_t(i)].Classify(ps[size_t(i + 2) % ps.size()]);
+    // The closing corner of an outline turns towards its second point (the
+    // first one is the corner itself).
+    const size_t testpoint = closed ? size_t(i + 2) % (ps.size() - 1) : size_t(i + 2);
+    const float q = lines[size_t(i)].Classify(ps[testpoint]);
     if (offset > 0 && q >= -2e-06f)
       AppendArcLeft(corner, offset, seg.ps[1], next.ps[0], newps);
     else if (offset < 0 && q < 0)

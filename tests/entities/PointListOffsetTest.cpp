@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "Shapes.h"
+#include "entities/PointList.h"
+
+using entities::Line;
+using entities::Point;
+
+namespace {
+
+const double kPi = M_PI;
+
+PointList Square10() { return shapes::Square(0, 0, 10); }
+
+PointList Clockwise(PointList pl) {
+  pl.reverse();
+  return pl;
+}
+
+// Offsetting logs a good deal; the tests read it only where it is the point.
+std::vector<PointList> QuietOffset(PointList& pl, float offset, bool rounded) {
+  testing::internal::CaptureStdout();
+  std::vector<PointList> extra = pl.Offset(offset, 0.5f, rounded);
+  testing::internal::GetCapturedStdout();
+  return extra;
+}
+
+bool Contains(const PointList& pl, const Point& p) { return std::find(pl.begin(), pl.end(), p) != pl.end(); }
+
+} // namespace
+
+TEST(Offset, AreasOfOffsetOutlinesMatchTheirFormulas) {
+  const PointList circle = shapes::Circle(Point(0, 0), 5, 360);
+  // A 360-gon falls short of its circle by about 5e-5 of the area.
+  struct Case {
+    const char* name;
+    PointList outline;
+    float offset;
+    bool rounded;
+    double area;
+  } cases[] = {
+      {"circle grown, rounded", circle, 1, true, kPi * 36},
+      {"circle grown, sharp", circle, 1, false, kPi * 36},
+      {"circle shrunk, rounded", circle, -1, true, kPi * 16},
+      {"circle shrunk, sharp", circle, -1, false, kPi * 16},
+      {"square grown, rounded", Square10(), 1, true, 100 + 40 + kPi},
+      {"square grown, sharp", Square10(), 1, false, 144},
+      {"square shrunk, rounded", Square10(), -1, true, 64},
+      {"square shrunk, sharp", Square10(), -1, false, 64},
+      {"square grown in ten steps", Square10(), 5, true, 100 + 200 + kPi * 25},
+      {"square shrunk nearly away", Square10(), -4, true, 4},
+      {"clockwise square shrunk", Clockwise(Square10()), 1, true, 64},
+      {"clockwise square grown", Clockwise(Square10()), -1, false, 144},
+  };
+  for (Case& c : cases) {
+    PointList pl = c.outline;
+    const float before = pl.SignedPolygonArea();
+    QuietOffset(pl, c.offset, c.rounded);
+    EXPECT_TRUE(pl.IsClosed()) << c.name;
+    EXPECT_NEAR(pl.PolygonArea(), c.area, c.area * 2e-3) << c.name;
+    EXPECT_GT(pl.SignedPolygonArea() * before, 0) << c.name << ": direction kept";
+    EXPECT_TRUE(PointList(pl).SplitOnIntersection(0).empty()) << c.name << ": no crossings left";
+  }
+}
+
+TEST(Offset, LargeOffsetsRunInAtMostTenSteps) {
+  struct Case {
+    float offset;
+    const char* stepline;  // empty: a single step
+  } cases[] = {{0.1f, ""}, {1.5f, "j: 7  f: 0.214286"}, {5, "j: 10  f: 0.5"}};
+  for (const Case& c : cases) {
+    PointList pl = Square10();
+    testing::internal::CaptureStdout();
+    pl.Offset(c.offset, 0.5f, true);
+    const std::string log = testing::internal::GetCapturedStdout();
+    const size_t found = log.find("PL::Offset() Running offset: ");
+    if (*c.stepline == 0)
+      EXPECT_EQ(found, std::string::npos) << c.offset;
+    else
+      EXPECT_NE(log.find(c.stepline), std::string::npos) << c.offset << log.substr(0, 400);
+  }
+}
+
+TEST(Offset, ListsOfFewerThanTwoPointsStay) {
+  for (PointList pl : {PointList(), shapes::FromPoints({{3, 4}})}) {
+    const std::vector<Point> before = pl.ps;
+    EXPECT_TRUE(QuietOffset(pl, 1, true).empty());
+    EXPECT_EQ(pl.ps, before);
+  }
+}
+
+TEST(Offset, ClosedOutlineStartsWhereTheFirstOffsetPointLay) {
+  PointList square = Square10();
+  square.MoveStartEndTo(Point(5, 0));
+  QuietOffset(square, 0.1f, true);
+  EXPECT_NEAR(square.front().x, 5, 0.01);
+  EXPECT_NEAR(square.front().y, -0.1, 0.01);
+  EXPECT_EQ(square.front(), square.back());
+}
+
+TEST(Offset, PinchedOutlineKeepsItsLargerIsland) {
+  // Two squares, 10 and 6 wide, joined by a neck 1 high: shrinking by 1
+  // closes the neck.
+  PointList dumbbell = shapes::FromPoints({{0, 0}, {10, 0}, {10, 4.5f}, {14, 4.5f}, {14, 2}, {20, 2}, {20, 8},
+                                           {14, 8}, {14, 5.5f}, {10, 5.5f}, {10, 10}, {0, 10}, {0, 0}});
+  QuietOffset(dumbbell, -1, false);
+  EXPECT_NEAR(dumbbell.PolygonArea(), 64, 0.01);
+  dumbbell.CalcDimensions();
+  EXPECT_LE(dumbbell.GetMax().x, 9.001f);
+}
+
+TEST(Offset, OpenPathLosesTheLoopItsOffsetMakes) {
+  // A narrow V offset inwards with mitres: the two moved arms overlap and
+  // cross; the stretch between the crossing segments goes.
+  PointList vee = shapes::FromPoints({{0, 10}, {1, 0}, {2, 10}});
+  vee.SetTransType(TransitionType::JumpStitch);
+  QuietOffset(vee, -0.5f, false);
+  for (size_t m = 0; m + 1 < vee.size(); ++m)
+    for (size_t p = m + 2; p + 1 < vee.size(); ++p)
+      EXPECT_FALSE(Line(vee[m], vee[m + 1]).Intersect(Line(vee[p], vee[p + 1])).first) << m << " " << p;
+  EXPECT_EQ(vee.TransType(), TransitionType::Continuous);
+}
+
+TEST(OffsetRounded, OuterCornersGetArcsAndInnerCornersTheCrossing) {
+  // An L: five convex corners and one concave corner at (5, 5).
+  PointList ell = shapes::FromPoints({{0, 0}, {10, 0}, {10, 5}, {5, 5}, {5, 10}, {0, 10}, {0, 0}});
+  const PointList original = ell;
+  ell.OffsetRounded(1);
+  EXPECT_TRUE(Contains(ell, Point(6, 6)));
+  // Every point lies 1 from the original outline, or at the concave corner.
+  for (const Point& p : ell) EXPECT_NEAR(original.MinDistanceToLine(p), 1, 1e-4) << p.ToStr();
+  // Arc points about the corner (10, 0) are 0.1 radian apart.
+  const Point corner(10, 0);
+  std::vector<Point> arc;
+  for (const Point& p : ell)
+    if (p.x > 10 && p.y < 0) arc.push_back(p);
+  ASSERT_GE(arc.size(), 10u);
+  for (size_t k = 1; k < arc.size(); ++k) EXPECT_NEAR(arc[k].DistanceTo(arc[k - 1]), 2 * std::sin(0.05), 1e-4);
+  EXPECT_LT(arc.back().DistanceTo(Point(11, 0)), kPi / 10);
+}
+
+TEST(OffsetRounded, EveryOuterCornerOfAnOutlineIsRounded) {
+  // Whichever way the outline runs, the corner where it closes is rounded
+  // like the others.
+  struct Case {
+    const char* name;
+    PointList outline;
+    float offset;
+  } cases[] = {{"counter-clockwise", Square10(), 1}, {"clockwise", Clockwise(Square10()), -1}};
+  for (Case& c : cases) {
+    PointList square = c.outline;
+    square.OffsetRounded(c.offset);
+    square.Close();
+    EXPECT_NEAR(square.PolygonArea(), 140 + kPi, 0.02) << c.name;
+    for (const Point& p : square) EXPECT_NEAR(c.outline.MinDistanceToLine(p), 1, 1e-4) << c.name << p.ToStr();
+  }
+}
+
+TEST(OffsetRounded, OpenPathDropsSegmentsSwallowedByInnerCorners) {
+  // The short first segment turns right into a long one; offset to the
+  // right, its moved copy lies behind the next segment's and is dropped.
+  PointList hook = shapes::FromPoints({{0, 0}, {0.2f, 0}, {0.2f, -10}, {5, -10}});
+  hook.OffsetRounded(1);
+  EXPECT_EQ(hook.front(), Point(-0.8f, 0));
+  for (const Point& p : hook) EXPECT_FALSE(p.y < -0.5f && p.y > -1.5f && p.x > -0.5f) << p.ToStr();
+}
+
+TEST(OffsetSharp, OuterCornersGetOneMitrePoint) {
+  PointList square = Square10();
+  square.OffsetSharp(1);
+  const Point expected[] = {{11, -1}, {11, 11}, {-1, 11}, {-1, -1}};
+  ASSERT_EQ(square.size(), 5u);
+  for (const Point& p : expected) EXPECT_TRUE(Contains(square, p)) << p.ToStr();
+  EXPECT_TRUE(square.IsClosed());
+}
+
+TEST(OffsetSharp, SpikeMitreIsCutFiveOffsetsBeyondTheChord) {
+  PointList spike = shapes::FromPoints({{0, 0}, {10, 0.5f}, {0, 1}, {0, 0}});
+  spike.OffsetSharp(0.1f);
+  spike.CalcDimensions();
+  EXPECT_LT(spike.GetMax().x, 10.6f);
+  EXPECT_GT(spike.GetMax().x, 10.4f);
+}
+
+TEST(OffsetSharp, OpenPathGetsACornerBetweenItsEndAndItsStart) {
+  PointList ell = shapes::FromPoints({{0, 0}, {10, 0}, {10, 10}});
+  ell.OffsetSharp(1);
+  // The path runs back from its end to the start of its first moved segment.
+  EXPECT_EQ(ell.back(), Point(0, -1));
+  EXPECT_EQ(ell.front(), Point(0, -1));
+}
+
+TEST(OffsetCorners, ZeroLengthSegmentsStayAndNonFinitePointsGo) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  for (bool rounded : {true, false}) {
+    PointList pl = shapes::FromPoints({{0, 0}, {5, 0}, {5, 0}, {nan, 1}, {10, 0}});
+    testing::internal::CaptureStdout();
+    rounded ? pl.OffsetRounded(1) : pl.OffsetSharp(1);
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_NE(log.find(" Not finite: i: 1"), std::string::npos) << log;
+    for (const Point& p : pl) EXPECT_TRUE(p.IsFinite());
+    EXPECT_TRUE(Contains(pl, Point(5, 0))) << "the zero-length segment stays in place";
+  }
+}
