@@ -7,6 +7,7 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include "containers/QuadTree.h"
 #include "entities/PointList.h"
 #include "model/PointEffects.h"
 
@@ -16,6 +17,7 @@ enum PointManagerType { All = 0, PatternManager = 1, BlockManager = 2 };
 }
 
 class BlockManager;
+class StreamReader;
 typedef boost::shared_ptr<BlockManager> BlockManagerPtr;
 
 // One pattern or block: its point lists in its own coordinates, the placement
@@ -35,6 +37,7 @@ class PointManager {
   std::vector<PointList> pointstran;
   std::vector<std::vector<float> > distancedata;
   std::map<std::string, PointEffects::EffectParam> effectparams;
+  containers::PointInsideQuadTree piqt;
   std::string iname;
   std::string name;
   PointList snappoints;
@@ -144,6 +147,7 @@ class PointManager {
   void ReverseOrder();
   bool IsClosed();
   bool IsPointInside(entities::Point p);
+  bool IsPointInsideQuadTree(entities::Point p, bool quick);
   float GetLength();
   float GetDensity() { return GetLength(); }
   void CalcDistanceData();
@@ -166,7 +170,8 @@ class PointManager {
   BlockManagerPtr FindClipBlock();
 
  private:
-  void ClearInsideCache() {}
+  void ClearInsideCache() { piqt.Clean(); }
+  void BuildInsideTree();
   void ScrubNaNPoints();
   void ThinInto(float skipdist);
   void TransformPoints();
@@ -175,5 +180,5 @@ class PointManager {
   bool CleanUpAndClip();
   void CollectSnapPoints(const std::vector<std::pair<unsigned, unsigned> >& extremes);
   void AddSnapEnds();
-  int ReadPointRecords(class StreamReader& in, uint32_t size, bool control);
+  int ReadPointRecords(StreamReader& in, uint32_t size, bool control);
 };
