@@ -1,0 +1,60 @@
+#pragma once
+#include <atomic>
+#include <cstdio>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "boardsim/BoardCore.h"
+
+namespace boardsim {
+
+// Puts a BoardCore on a pseudo-terminal linked at a path of the caller's
+// choice, so the host opens it like the adapter. The server holds the
+// terminal side open itself: the host may close and reopen it at will.
+class BoardServer {
+ public:
+  explicit BoardServer(const std::string& linkpath);
+  ~BoardServer();
+  BoardServer(const BoardServer&) = delete;
+  BoardServer& operator=(const BoardServer&) = delete;
+
+  // Empty when the terminal is up and linked, else why not.
+  const std::string& Error() const { return error; }
+  const std::string& TerminalPath() const { return terminalpath; }
+
+  // Serves the line until `stop` is set. Lines arriving on `controlfd`
+  // (when >= 0) are control commands; relay edges and command results are
+  // written to `log` when given.
+  void Run(const std::atomic<bool>& stop, int controlfd = -1, FILE* log = nullptr);
+  // Run on a thread of its own (tests); Stop ends it.
+  void Start();
+  void Stop();
+
+  // A control command under the board's lock; empty when done.
+  std::string Control(const std::string& line);
+  // Runs `f` on the board under its lock.
+  template <class F>
+  auto With(F f) {
+    std::lock_guard<std::mutex> hold(lock);
+    return f(board);
+  }
+  // Milliseconds since the server started, the clock of the board and its relay log.
+  double NowMs() const;
+
+ private:
+  void ServeHostBytes();
+  void ServeControl(int controlfd, std::string& pending, FILE* log);
+  void LogRelayEdges(FILE* log);
+
+  std::string linkpath, terminalpath, error;
+  int master = -1, terminal = -1;
+  double startms;
+  std::mutex lock;
+  BoardCore board;
+  size_t loggededges = 0;
+  std::atomic<bool> stopflag{false};
+  std::thread worker;
+};
+
+}  // namespace boardsim
