@@ -340,7 +340,7 @@ TEST_F(ConfigStoreTest, FailedWriteOfTheStoreLosesNothing) {
   store.SetStr("machine.model", std::string(4096, '7'));
 
   // Writes beyond 64 bytes fail as on a full disk.
-  signal(SIGXFSZ, SIG_IGN);
+  auto oldhandler = signal(SIGXFSZ, SIG_IGN);
   rlimit old;
   getrlimit(RLIMIT_FSIZE, &old);
   rlimit small = old;
@@ -348,6 +348,7 @@ TEST_F(ConfigStoreTest, FailedWriteOfTheStoreLosesNothing) {
   setrlimit(RLIMIT_FSIZE, &small);
   const int result = store.WriteConfig();
   setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, oldhandler);
 
   EXPECT_EQ(result, -1);
   EXPECT_TRUE(store.conftainted);
