@@ -40,13 +40,16 @@ void BM_PointListCalcDimensions(benchmark::State& state) {
 }
 BENCHMARK(BM_PointListCalcDimensions)->Arg(1000)->Arg(1000000);
 
-// With current distance data the segment is found by a halving search, so
-// the time per call grows with the logarithm of the list length.
-void BM_PointListPointAtDistance(benchmark::State& state) {
+// Targets step around the list by `stepshare` of its length. With current
+// distance data the segment is found by a halving search, so the time per
+// call grows with the logarithm of the list length; small steps keep the
+// probed entries in the cache and leave the pure cost of the search. Without
+// distance data the list is walked from its start, for contrast.
+void PointAtDistance(benchmark::State& state, bool withdistancedata, float stepshare) {
   PointList pl = WavyRing(int(state.range(0)));
-  pl.CalcDistanceData();
+  if (withdistancedata) pl.CalcDistanceData();
   const float length = pl.Length();
-  const float step = length * 0.6180339f;
+  const float step = length * stepshare;
   float d = 0;
   for (auto _ : state) {
     d += step;
@@ -54,36 +57,9 @@ void BM_PointListPointAtDistance(benchmark::State& state) {
     benchmark::DoNotOptimize(pl.PointAtDistance(d));
   }
 }
-BENCHMARK(BM_PointListPointAtDistance)->Arg(1000)->Arg(1000000);
-
-// Targets close to each other keep the probed entries in the cache, which
-// leaves the pure cost of the search.
-void BM_PointListPointAtDistanceSweep(benchmark::State& state) {
-  PointList pl = WavyRing(int(state.range(0)));
-  pl.CalcDistanceData();
-  const float length = pl.Length();
-  const float step = length / 100000;
-  float d = 0;
-  for (auto _ : state) {
-    d += step;
-    if (d > length) d -= length;
-    benchmark::DoNotOptimize(pl.PointAtDistance(d));
-  }
-}
-BENCHMARK(BM_PointListPointAtDistanceSweep)->Arg(1000)->Arg(1000000);
-
-// For contrast: without distance data the list is walked from its start.
-void BM_PointListPointAtDistanceWalk(benchmark::State& state) {
-  PointList pl = WavyRing(int(state.range(0)));
-  const float length = pl.Length();
-  float d = 0;
-  for (auto _ : state) {
-    d += length * 0.6180339f;
-    if (d > length) d -= length;
-    benchmark::DoNotOptimize(pl.PointAtDistance(d));
-  }
-}
-BENCHMARK(BM_PointListPointAtDistanceWalk)->Arg(1000)->Arg(1000000);
+BENCHMARK_CAPTURE(PointAtDistance, Search, true, 0.6180339f)->Arg(1000)->Arg(1000000);
+BENCHMARK_CAPTURE(PointAtDistance, SearchSweep, true, 1e-5f)->Arg(1000)->Arg(1000000);
+BENCHMARK_CAPTURE(PointAtDistance, Walk, false, 0.6180339f)->Arg(1000)->Arg(1000000);
 
 void BM_PointListIsPointInside(benchmark::State& state) {
   PointList pl = WavyRing(int(state.range(0)));

@@ -39,6 +39,9 @@ void BuildTree(PointInsideQuadTree& tree, PointList& outline) {
     }
 }
 
+// Query points on a grid over the outline's box and a little beyond.
+Point QueryPoint(int i) { return Point(float(i % 251) / 10 - 12.5f, float(i % 241) / 10 - 12); }
+
 bool TreeInside(PointInsideQuadTree& tree, PointList& outline, Point p) {
   PointInsideQuadTree* leaf = tree.FindQuadTree(p);
   if (!leaf) return false;
@@ -52,41 +55,27 @@ void BM_QuadTreeBuild(benchmark::State& state) {
 }
 BENCHMARK(BM_QuadTreeBuild)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-void BM_QuadTreeFindLeaf(benchmark::State& state) {
+enum class Query { LeafOnly, TreeThenExact, ExactOnly };
+
+// Leaf lookup alone; the inside test through the tree, which answers from
+// the leaf outside the marked band and by the exact test within it; and the
+// exact test alone on the same outline and points.
+void InsideQueries(benchmark::State& state, Query query) {
   PointList outline = StarOutline(int(state.range(0)));
   PointInsideQuadTree tree;
   BuildTree(tree, outline);
   int i = 0;
   for (auto _ : state) {
-    ++i;
-    benchmark::DoNotOptimize(tree.FindQuadTree(Point(float(i % 251) / 10 - 12.5f, float(i % 241) / 10 - 12)));
+    Point p = QueryPoint(++i);
+    switch (query) {
+    case Query::LeafOnly: benchmark::DoNotOptimize(tree.FindQuadTree(p)); break;
+    case Query::TreeThenExact: benchmark::DoNotOptimize(TreeInside(tree, outline, p)); break;
+    case Query::ExactOnly: benchmark::DoNotOptimize(outline.IsPointInside(p)); break;
+    }
   }
 }
-BENCHMARK(BM_QuadTreeFindLeaf)->Arg(100000);
-
-// Query points spread over the box: most fall in unmarked cells and are
-// answered from the leaf, the rest by the exact test.
-void BM_QuadTreeInside(benchmark::State& state) {
-  PointList outline = StarOutline(int(state.range(0)));
-  PointInsideQuadTree tree;
-  BuildTree(tree, outline);
-  int i = 0;
-  for (auto _ : state) {
-    ++i;
-    Point p(float(i % 251) / 10 - 12.5f, float(i % 241) / 10 - 12);
-    benchmark::DoNotOptimize(TreeInside(tree, outline, p));
-  }
-}
-BENCHMARK(BM_QuadTreeInside)->Arg(100000);
-
-void BM_ExactInsideSameOutline(benchmark::State& state) {
-  PointList outline = StarOutline(int(state.range(0)));
-  int i = 0;
-  for (auto _ : state) {
-    ++i;
-    benchmark::DoNotOptimize(outline.IsPointInside(Point(float(i % 251) / 10 - 12.5f, float(i % 241) / 10 - 12)));
-  }
-}
-BENCHMARK(BM_ExactInsideSameOutline)->Arg(100000);
+BENCHMARK_CAPTURE(InsideQueries, FindLeaf, Query::LeafOnly)->Arg(100000);
+BENCHMARK_CAPTURE(InsideQueries, QuadTreeInside, Query::TreeThenExact)->Arg(100000);
+BENCHMARK_CAPTURE(InsideQueries, ExactInside, Query::ExactOnly)->Arg(100000);
 
 } // namespace

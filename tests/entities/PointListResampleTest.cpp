@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "PointChecks.h"
+#include "Shapes.h"
 #include "entities/PointList.h"
 
 using entities::Line;
@@ -10,26 +12,13 @@ using entities::Point;
 
 namespace {
 
-PointList MakeList(std::initializer_list<Point> points) {
-  PointList pl;
-  for (const Point& p : points) pl.push_back(p);
-  return pl;
-}
-
-void ExpectPoints(const PointList& pl, std::initializer_list<Point> expected) {
-  ASSERT_EQ(expected.size(), pl.size());
-  unsigned i = 0;
-  for (const Point& p : expected) {
-    EXPECT_TRUE(pl[i] == p) << "point " << i << " is " << pl[i].ToStr() << ", expected " << p.ToStr();
-    ++i;
-  }
-}
+using shapes::FromPoints;
 
 // Three points where the path turns by the given angle at the middle one,
 // followed by a long straight run.
 PointList TurnAt(float degrees) {
   float r = float(degrees * M_PI / 180);
-  return MakeList({{0, 0}, {1, 0}, {1 + std::cos(r), std::sin(r)}, {1 + 2 * std::cos(r), 2 * std::sin(r)}});
+  return FromPoints({{0, 0}, {1, 0}, {1 + std::cos(r), std::sin(r)}, {1 + 2 * std::cos(r), 2 * std::sin(r)}});
 }
 
 struct OptimizeCase {
@@ -42,17 +31,17 @@ struct OptimizeCase {
 TEST(PointListResampleTest, OptimizeDropsPointsWhereThePathHardlyTurns) {
   const float NaN = std::numeric_limits<float>::quiet_NaN();
   const OptimizeCase cases[] = {
-      {"straight", MakeList({{0, 0}, {1, 0}, {2, 0}, {3, 0}}), 0.5f, 10, {{0, 0}, {3, 0}}},
-      {"long step kept", MakeList({{0, 0}, {1, 0}, {2, 0}, {3, 0}}), 0.5f, 1, {{0, 0}, {2, 0}, {3, 0}}},
-      {"right angles", MakeList({{0, 0}, {1, 0}, {1, 1}, {2, 1}}), 0.5f, 10, {{0, 0}, {1, 0}, {1, 1}, {2, 1}}},
-      {"short keep distance", MakeList({{0, 0}, {1, 0}, {2, 0}, {3, 0}}), 0.5f, 0.5f,
+      {"straight", FromPoints({{0, 0}, {1, 0}, {2, 0}, {3, 0}}), 0.5f, 10, {{0, 0}, {3, 0}}},
+      {"long step kept", FromPoints({{0, 0}, {1, 0}, {2, 0}, {3, 0}}), 0.5f, 1, {{0, 0}, {2, 0}, {3, 0}}},
+      {"right angles", FromPoints({{0, 0}, {1, 0}, {1, 1}, {2, 1}}), 0.5f, 10, {{0, 0}, {1, 0}, {1, 1}, {2, 1}}},
+      {"short keep distance", FromPoints({{0, 0}, {1, 0}, {2, 0}, {3, 0}}), 0.5f, 0.5f,
        {{0, 0}, {1, 0}, {2, 0}, {3, 0}}},
-      {"three points untouched", MakeList({{0, 0}, {NaN, 0}, {3, 0}}), 0.5f, 10, {{0, 0}, {NaN, 0}, {3, 0}}},
-      {"leading duplicates, then too short", MakeList({{0, 0}, {0.0005f, 0}, {0, 0.0005f}, {1, 0}, {2, 0}}),
+      {"three points untouched", FromPoints({{0, 0}, {NaN, 0}, {3, 0}}), 0.5f, 10, {{0, 0}, {NaN, 0}, {3, 0}}},
+      {"leading duplicates, then too short", FromPoints({{0, 0}, {0.0005f, 0}, {0, 0.0005f}, {1, 0}, {2, 0}}),
        0.5f, 10, {{0, 0}, {1, 0}, {2, 0}}},
-      {"leading duplicates", MakeList({{0, 0}, {0.0005f, 0}, {1, 0}, {2, 0}, {3, 0}}), 0.5f, 10,
+      {"leading duplicates", FromPoints({{0, 0}, {0.0005f, 0}, {1, 0}, {2, 0}, {3, 0}}), 0.5f, 10,
        {{0, 0}, {3, 0}}},
-      {"not-a-number dropped", MakeList({{0, 0}, {NaN, 1}, {1, NaN}, {1, 0}, {1, 1}, {2, 1}}), 0.5f, 10,
+      {"not-a-number dropped", FromPoints({{0, 0}, {NaN, 1}, {1, NaN}, {1, 0}, {1, 1}, {2, 1}}), 0.5f, 10,
        {{0, 0}, {1, 0}, {1, 1}, {2, 1}}},
       {"turn 0.3 at default", TurnAt(0.3f), 0, 10, {{0, 0}, TurnAt(0.3f)[3]}},
       {"turn 1 at default", TurnAt(1), -5, 10, {{0, 0}, {1, 0}, TurnAt(1)[3]}},
@@ -71,7 +60,7 @@ TEST(PointListResampleTest, OptimizeDropsPointsWhereThePathHardlyTurns) {
 
 TEST(PointListResampleTest, OptimizeReportsNotANumberPointsByTheirIndex) {
   const float NaN = std::numeric_limits<float>::quiet_NaN();
-  PointList pl = MakeList({{0, 0}, {NaN, 1}, {1, NaN}, {1, 0}, {1, 1}, {2, 1}});
+  PointList pl = FromPoints({{0, 0}, {NaN, 1}, {1, NaN}, {1, 0}, {1, 1}, {2, 1}});
   testing::internal::CaptureStdout();
   pl.Optimize(0.5f, 10);
   EXPECT_EQ("Optimize found NAN: 1\nOptimize found NAN: 1\n", testing::internal::GetCapturedStdout());
@@ -85,27 +74,27 @@ TEST(PointListResampleTest, OptimizeKeepsAClosedListClosed) {
   EXPECT_TRUE(pl.IsClosed());
   EXPECT_LT(pl.size(), 38u);
   // The straight closing runs of a square collapse, its corners stay.
-  PointList sq = MakeList({{0, 0}, {1, 0}, {2, 0}, {2, 2}, {0, 2}, {0, 1}, {0, 0}});
+  PointList sq = FromPoints({{0, 0}, {1, 0}, {2, 0}, {2, 2}, {0, 2}, {0, 1}, {0, 0}});
   sq.Optimize(0.5f, 10);
   ExpectPoints(sq, {{0, 0}, {2, 0}, {2, 2}, {0, 2}, {0, 0}});
 }
 
 TEST(PointListResampleTest, InterpolateSplitsLongSegmentsOnly) {
-  PointList pl = MakeList({{0, 0}, {2.5f, 0}});
+  PointList pl = FromPoints({{0, 0}, {2.5f, 0}});
   pl.Interpolate(1);
   ExpectPoints(pl, {{0, 0}, {1, 0}, {2, 0}, {2.5f, 0}});
 
-  PointList mixed = MakeList({{0, 0}, {0.5f, 0}, {0.5f, 2}});
+  PointList mixed = FromPoints({{0, 0}, {0.5f, 0}, {0.5f, 2}});
   mixed.Interpolate(1);
   ExpectPoints(mixed, {{0, 0}, {0.5f, 0}, {0.5f, 1}, {0.5f, 2}});
 
-  PointList same = MakeList({{0, 0}, {2.5f, 0}});
+  PointList same = FromPoints({{0, 0}, {2.5f, 0}});
   same.Interpolate(0);  // a spacing that cannot advance leaves the list alone
   EXPECT_EQ(2u, same.size());
 }
 
 TEST(PointListResampleTest, InterpolateReportsDuplicatesItCannotRemove) {
-  PointList pl = MakeList({{0, 0}, {0.0005f, 0}});
+  PointList pl = FromPoints({{0, 0}, {0.0005f, 0}});
   testing::internal::CaptureStdout();
   pl.Interpolate(1);
   EXPECT_EQ("PL::Inter() dup point i: 1\n", testing::internal::GetCapturedStdout());
@@ -113,17 +102,17 @@ TEST(PointListResampleTest, InterpolateReportsDuplicatesItCannotRemove) {
 }
 
 TEST(PointListResampleTest, InterpolatePerfectSpacingSamplesEvenly) {
-  PointList pl = MakeList({{0, 0}, {3, 0}, {3, 1.5f}});
+  PointList pl = FromPoints({{0, 0}, {3, 0}, {3, 1.5f}});
   pl.InterpolatePerfectSpacing(1);
   ExpectPoints(pl, {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 1}, {3, 1.5f}});
 
-  PointList corner = MakeList({{0, 0}, {1.5f, 0}, {1.5f, 1.5f}});
+  PointList corner = FromPoints({{0, 0}, {1.5f, 0}, {1.5f, 1.5f}});
   corner.InterpolatePerfectSpacing(1);
   ExpectPoints(corner, {{0, 0}, {1, 0}, {1.5f, 0.5f}, {1.5f, 1.5f}});
 }
 
 TEST(PointListResampleTest, ResamplingToTheSameCountLeavesNoStaleDistances) {
-  PointList pl = MakeList({{0, 0}, {1, 0}, {10, 0}});
+  PointList pl = FromPoints({{0, 0}, {1, 0}, {10, 0}});
   pl.InterpolateToSize(3);
   ExpectPoints(pl, {{0, 0}, {5, 0}, {10, 0}});
   EXPECT_TRUE(pl.PointAtDistance(2) == Point(2, 0));
@@ -134,7 +123,7 @@ TEST(PointListResampleTest, ResamplingToTheSameCountLeavesNoStaleDistances) {
 }
 
 TEST(PointListResampleTest, InterpolateToSizeBounds) {
-  const PointList source = MakeList({{0, 0}, {3, 0}, {3, 3}});
+  const PointList source = FromPoints({{0, 0}, {3, 0}, {3, 3}});
   PointList pl = source;
   pl.InterpolateToSize(1);
   EXPECT_EQ(3u, pl.size());
@@ -145,13 +134,13 @@ TEST(PointListResampleTest, InterpolateToSizeBounds) {
   pl = source;
   pl.InterpolateToSize(7);
   ExpectPoints(pl, {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 1}, {3, 2}, {3, 3}});
-  PointList flat = MakeList({{1, 1}, {1, 1}});
+  PointList flat = FromPoints({{1, 1}, {1, 1}});
   flat.InterpolateToSize(5);
   EXPECT_EQ(2u, flat.size());
 }
 
 TEST(PointListResampleTest, SubPLCutsAStretch) {
-  PointList pl = MakeList({{0, 0}, {2, 0}, {4, 0}});
+  PointList pl = FromPoints({{0, 0}, {2, 0}, {4, 0}});
   pl.SetTransType(TransitionType::JumpStitch);
   PointList sub = pl.SubPL(1, 3);
   ExpectPoints(sub, {{1, 0}, {2, 0}, {3, 0}});
@@ -162,7 +151,7 @@ TEST(PointListResampleTest, SubPLCutsAStretch) {
 }
 
 TEST(PointListResampleTest, SubPLWithStaleLongerDistanceDataStaysInTheList) {
-  PointList pl = MakeList({{0, 0}, {2, 0}, {4, 0}, {6, 0}});
+  PointList pl = FromPoints({{0, 0}, {2, 0}, {4, 0}, {6, 0}});
   pl.CalcDistanceData();
   pl.pop_back();
   pl.pop_back();
@@ -171,7 +160,7 @@ TEST(PointListResampleTest, SubPLWithStaleLongerDistanceDataStaysInTheList) {
 }
 
 TEST(PointListResampleTest, FindClosestPoint) {
-  PointList pl = MakeList({{0, 0}, {10, 0}});
+  PointList pl = FromPoints({{0, 0}, {10, 0}});
   unsigned n = 99;
   float d = -1;
   Point p = pl.FindClosestPoint(Point(1, 5), &n, &d);
@@ -180,14 +169,14 @@ TEST(PointListResampleTest, FindClosestPoint) {
   EXPECT_EQ(0u, n);
   EXPECT_NEAR(1, d, 1.0 / 128);
 
-  PointList path = MakeList({{0, 0}, {4, 0}, {4, 4}, {0, 4}});
+  PointList path = FromPoints({{0, 0}, {4, 0}, {4, 4}, {0, 4}});
   p = path.FindClosestPoint(Point(5, 2.5f), &n, &d);
   EXPECT_NEAR(4, p.x, 1e-6);
   EXPECT_NEAR(2.5f, p.y, 1.0 / 128);
   EXPECT_EQ(1u, n);
   EXPECT_NEAR(6.5f, d, 1.0 / 128);
 
-  PointList single = MakeList({{3, 4}});
+  PointList single = FromPoints({{3, 4}});
   p = single.FindClosestPoint(Point(1, 1), &n, &d);
   EXPECT_TRUE(p == Point(0, 0));
   EXPECT_EQ(0u, n);
@@ -198,7 +187,7 @@ TEST(PointListResampleTest, FindClosestPoint) {
 }
 
 TEST(PointListResampleTest, LineIntersectReportsEveryCrossedSegment) {
-  PointList pl = MakeList({{0, 0}, {2, 0}, {2, 2}, {0, 2}});
+  PointList pl = FromPoints({{0, 0}, {2, 0}, {2, 2}, {0, 2}});
   std::vector<Point> hits = pl.LineIntersect(Line(Point(1, -1), Point(1, 3)));
   ASSERT_EQ(2u, hits.size());
   EXPECT_TRUE(hits[0] == Point(1, 0));
@@ -228,13 +217,13 @@ TEST(PointListResampleTest, InsertPointInline) {
       {{0.0004f, 0}, 0, true, 2},
   };
   for (const auto& c : cases) {
-    PointList pl = MakeList({{0, 0}, {10, 0}});
+    PointList pl = FromPoints({{0, 0}, {10, 0}});
     bool inserted = !c.inserted;
     EXPECT_EQ(c.index, pl.InsertPointInline(c.p, &inserted)) << c.p.ToStr();
     EXPECT_EQ(c.inserted, inserted) << c.p.ToStr();
     EXPECT_EQ(c.size, pl.size()) << c.p.ToStr();
   }
-  PointList single = MakeList({{0, 0}});
+  PointList single = FromPoints({{0, 0}});
   EXPECT_EQ(0u, single.InsertPointInline(Point(1, 1)));
   EXPECT_EQ(1u, single.size());
 }
@@ -255,7 +244,7 @@ TEST(PointListResampleTest, InsertPointInlineMultiOnAClosedSquare) {
       {{3, 3}, false, false, {}, 5},
   };
   for (const MultiCase& c : cases) {
-    PointList sq = MakeList({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}});
+    PointList sq = FromPoints({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}});
     testing::internal::CaptureStdout();
     std::vector<unsigned> got = sq.InsertPointInlineMulti(c.p, c.ignorestart, c.ignoreend);
     testing::internal::GetCapturedStdout();
@@ -267,7 +256,7 @@ TEST(PointListResampleTest, InsertPointInlineMultiOnAClosedSquare) {
 
 TEST(PointListResampleTest, InsertPointInlineMultiCrossingAPathTwice) {
   // The zigzag passes through (1, 0) on its first and its third segment.
-  PointList pl = MakeList({{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, -1}});
+  PointList pl = FromPoints({{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, -1}});
   testing::internal::CaptureStdout();
   std::vector<unsigned> got = pl.InsertPointInlineMulti(Point(1, 0), false, false);
   std::string out = testing::internal::GetCapturedStdout();

@@ -4,30 +4,19 @@
 #include <cmath>
 #include <limits>
 
+#include "PointChecks.h"
+#include "Shapes.h"
 #include "entities/PointList.h"
 
 using entities::Point;
 
 namespace {
 
+using shapes::FromPoints;
+
 const float NaN = std::numeric_limits<float>::quiet_NaN();
 
-PointList MakeList(std::initializer_list<Point> points) {
-  PointList pl;
-  for (const Point& p : points) pl.push_back(p);
-  return pl;
-}
-
-PointList UnitSquare() { return MakeList({{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}}); }
-
-void ExpectPoints(const PointList& pl, std::initializer_list<Point> expected) {
-  ASSERT_EQ(expected.size(), pl.size());
-  unsigned i = 0;
-  for (const Point& p : expected) {
-    EXPECT_TRUE(pl[i] == p) << "point " << i << " is " << pl[i].ToStr() << ", expected " << p.ToStr();
-    ++i;
-  }
-}
+PointList UnitSquare() { return shapes::Square(0, 0, 1); }
 
 TEST(PointListTest, FreshListDefaults) {
   PointList pl;
@@ -83,20 +72,20 @@ TEST(PointListTest, DirectionNames) {
 }
 
 TEST(PointListTest, ClosureSnapsTheLastPointOntoTheFirst) {
-  PointList pl = MakeList({{0, 0}, {0.0008f, -0.0009f}});
+  PointList pl = FromPoints({{0, 0}, {0.0008f, -0.0009f}});
   EXPECT_TRUE(pl.IsClosed());
   EXPECT_EQ(0, pl.back().x);
   EXPECT_EQ(0, pl.back().y);
 
-  PointList single = MakeList({{1, 1}});
+  PointList single = FromPoints({{1, 1}});
   EXPECT_FALSE(single.IsClosed());
-  PointList open = MakeList({{0, 0}, {1, 0}, {0.002f, 0}});
+  PointList open = FromPoints({{0, 0}, {1, 0}, {0.002f, 0}});
   EXPECT_FALSE(open.IsClosed());
   EXPECT_EQ(0.002f, open.back().x);
 }
 
 TEST(PointListTest, CloseAppendsTheFirstPointOnlyWhenOpen) {
-  PointList pl = MakeList({{0, 0}, {1, 0}, {1, 1}});
+  PointList pl = FromPoints({{0, 0}, {1, 0}, {1, 1}});
   pl.Close();
   ExpectPoints(pl, {{0, 0}, {1, 0}, {1, 1}, {0, 0}});
   pl.Close();
@@ -112,11 +101,11 @@ TEST(PointListTest, AreaAndDirectionOfTheUnitSquare) {
   EXPECT_FLOAT_EQ(1, sq.PolygonArea());
   EXPECT_EQ(PointList::Clockwise, sq.Classify());
 
-  PointList open = MakeList({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+  PointList open = FromPoints({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
   EXPECT_FLOAT_EQ(1, open.SignedPolygonArea());
   EXPECT_EQ(PointList::NotClosed, open.Classify());
 
-  PointList flat = MakeList({{0, 0}, {1, 0}, {0, 0}});
+  PointList flat = FromPoints({{0, 0}, {1, 0}, {0, 0}});
   EXPECT_EQ(PointList::CounterClockwise, flat.Classify());  // zero area counts as CCW
 }
 
@@ -129,7 +118,7 @@ TEST(PointListTest, ForceDirection) {
   sq.ForceCCW();
   EXPECT_EQ(PointList::CounterClockwise, sq.Classify());
 
-  PointList open = MakeList({{0, 0}, {0, 1}, {1, 1}});
+  PointList open = FromPoints({{0, 0}, {0, 1}, {1, 1}});
   open.ForceCCW();
   ExpectPoints(open, {{0, 0}, {0, 1}, {1, 1}});
 }
@@ -143,7 +132,7 @@ TEST(PointListTest, InsideTestOnTheUnitSquare) {
       {{1.5f, 0.5f}, false}, {{-0.1f, 0.5f}, false}, {{0.5f, 1.2f}, false}, {{NaN, 0.5f}, false},
   };
   PointList sq = UnitSquare();
-  PointList open = MakeList({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+  PointList open = FromPoints({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
   for (const auto& c : cases) {
     EXPECT_EQ(c.inside, sq.IsPointInside(c.p)) << c.p.ToStr();
     EXPECT_FALSE(open.IsPointInside(c.p)) << c.p.ToStr();
@@ -152,7 +141,7 @@ TEST(PointListTest, InsideTestOnTheUnitSquare) {
 
 TEST(PointListTest, InsideTestOnAConcaveOutline) {
   // A "U": the notch between the arms is outside.
-  PointList u = MakeList({{0, 0}, {3, 0}, {3, 3}, {2, 3}, {2, 1}, {1, 1}, {1, 3}, {0, 3}, {0, 0}});
+  PointList u = FromPoints({{0, 0}, {3, 0}, {3, 3}, {2, 3}, {2, 1}, {1, 1}, {1, 3}, {0, 3}, {0, 0}});
   EXPECT_TRUE(u.IsPointInside(Point(0.5f, 2)));
   EXPECT_TRUE(u.IsPointInside(Point(2.5f, 2)));
   EXPECT_TRUE(u.IsPointInside(Point(1.5f, 0.5f)));
@@ -161,7 +150,7 @@ TEST(PointListTest, InsideTestOnAConcaveOutline) {
 }
 
 TEST(PointListTest, PointAtDistanceOnAnOpenList) {
-  PointList pl = MakeList({{0, 0}, {10, 0}});
+  PointList pl = FromPoints({{0, 0}, {10, 0}});
   for (bool withdd : {false, true}) {
     if (withdd) pl.CalcDistanceData();
     EXPECT_TRUE(pl.PointAtDistance(-5) == Point(0, 0));
@@ -185,10 +174,10 @@ TEST(PointListTest, PointAtDistanceWrapsOnAClosedList) {
 }
 
 TEST(PointListTest, PointAtDistanceOnDegenerateLists) {
-  EXPECT_TRUE(MakeList({{3, 4}}).PointAtDistance(7) == Point(3, 4));
-  EXPECT_TRUE(MakeList({{3, 4}, {3, 4}, {3, 4}}).PointAtDistance(7) == Point(3, 4));
+  EXPECT_TRUE(FromPoints({{3, 4}}).PointAtDistance(7) == Point(3, 4));
+  EXPECT_TRUE(FromPoints({{3, 4}, {3, 4}, {3, 4}}).PointAtDistance(7) == Point(3, 4));
   // A zero-length segment inside the list does not divide by zero.
-  PointList pl = MakeList({{0, 0}, {1, 0}, {1, 0}, {2, 0}});
+  PointList pl = FromPoints({{0, 0}, {1, 0}, {1, 0}, {2, 0}});
   pl.CalcDistanceData();
   EXPECT_TRUE(pl.PointAtDistance(1) == Point(1, 0));
   EXPECT_TRUE(pl.PointAtDistance(1.5f) == Point(1.5f, 0));
@@ -213,7 +202,7 @@ TEST(PointListTest, PointAtDistanceSearchAgreesWithTheWalkOnLongLists) {
 }
 
 TEST(PointListTest, DistanceDataAndLength) {
-  PointList pl = MakeList({{0, 0}, {3, 4}, {3, 10}});
+  PointList pl = FromPoints({{0, 0}, {3, 4}, {3, 10}});
   EXPECT_FLOAT_EQ(11, pl.Length());  // without dd
   pl.CalcDistanceData();
   ASSERT_EQ(3u, pl.dd.size());
@@ -227,14 +216,14 @@ TEST(PointListTest, DistanceDataAndLength) {
   pl.push_back(Point(3, 11));
   EXPECT_FLOAT_EQ(12, pl.Length());
 
-  PointList single = MakeList({{2, 2}});
+  PointList single = FromPoints({{2, 2}});
   single.CalcDistanceData();
   EXPECT_EQ(std::vector<float>{0}, single.dd);
   EXPECT_EQ(0, single.Length());
 }
 
 TEST(PointListTest, BoundingBoxAndCentre) {
-  PointList pl = MakeList({{-1, 2}, {3, NaN}, {5, -4}});
+  PointList pl = FromPoints({{-1, 2}, {3, NaN}, {5, -4}});
   pl.CalcDimensions();
   EXPECT_EQ(-1, pl.GetMin().x);
   EXPECT_EQ(-4, pl.GetMin().y);
@@ -244,14 +233,14 @@ TEST(PointListTest, BoundingBoxAndCentre) {
   EXPECT_EQ(6, pl.GetHeight());
   EXPECT_TRUE(pl.GetCenter() == Point(2, -1));
 
-  PointList far = MakeList({{20000, 1}, {20001, 2}});
+  PointList far = FromPoints({{20000, 1}, {20001, 2}});
   far.CalcDimensions();
   EXPECT_EQ(10000, far.GetMin().x);
   EXPECT_EQ(20001, far.GetMax().x);
 }
 
 TEST(PointListTest, CenterMovesTheBoxCentreToTheOriginWithoutUpdatingTheBox) {
-  PointList pl = MakeList({{1, 1}, {3, 5}});
+  PointList pl = FromPoints({{1, 1}, {3, 5}});
   pl.Center();
   ExpectPoints(pl, {{-1, -2}, {1, 2}});
   EXPECT_EQ(0, pl.GetMin().x);
@@ -266,7 +255,7 @@ TEST(PointListTest, AddPointDropsTolerantDuplicatesOfTheLastPoint) {
   pl.push_back(Point(1.0009f, 0.9991f));
   EXPECT_EQ(2u, pl.size());
 
-  PointList other = MakeList({{1, 1}, {2, 2}, {2, 2}, {3, 3}});
+  PointList other = FromPoints({{1, 1}, {2, 2}, {2, 2}, {3, 3}});
   pl.AddPointList(other);
   EXPECT_EQ(4u, pl.size());
   pl.Append(other);
@@ -278,7 +267,7 @@ TEST(PointListTest, AddPointDropsTolerantDuplicatesOfTheLastPoint) {
 }
 
 TEST(PointListTest, EditingAndAccess) {
-  PointList pl = MakeList({{0, 0}, {1, 0}, {2, 0}});
+  PointList pl = FromPoints({{0, 0}, {1, 0}, {2, 0}});
   pl.CalcDistanceData();
   pl.insert(pl.begin() + 1, Point(0.5f, 0));
   pl.erase(pl.begin());
@@ -297,7 +286,7 @@ TEST(PointListTest, EditingAndAccess) {
 }
 
 TEST(PointListTest, CopiesAreDeep) {
-  PointList a = MakeList({{0, 0}, {1, 1}});
+  PointList a = FromPoints({{0, 0}, {1, 1}});
   a.SetTransType(TransitionType::JumpStitch);
   a.CalcDimensions();
   a.CalcDistanceData();
@@ -315,25 +304,25 @@ TEST(PointListTest, CopiesAreDeep) {
 }
 
 TEST(PointListTest, MinDistanceAndFindPoint) {
-  PointList pl = MakeList({{0, 0}, {10, 0}, {10, 10}});
+  PointList pl = FromPoints({{0, 0}, {10, 0}, {10, 10}});
   EXPECT_FLOAT_EQ(2, pl.MinDistanceToLine(Point(5, 2)));
   EXPECT_FLOAT_EQ(1, pl.MinDistanceToLine(Point(11, 5)));
-  EXPECT_EQ(10000, MakeList({{0, 0}}).MinDistanceToLine(Point(1, 1)));
+  EXPECT_EQ(10000, FromPoints({{0, 0}}).MinDistanceToLine(Point(1, 1)));
   EXPECT_EQ(1, pl.FindPoint(10.0005f, 0));
   EXPECT_EQ(2, pl.FindPoint(Point(10, 10)));
   EXPECT_EQ(-1, pl.FindPoint(5, 5));
 }
 
 TEST(PointListTest, MaxAngleIsTheSharpestTurn) {
-  PointList pl = MakeList({{0, 0}, {1, 0}, {2, 0}, {2, -1}, {3, 0}});
+  PointList pl = FromPoints({{0, 0}, {1, 0}, {2, 0}, {2, -1}, {3, 0}});
   EXPECT_NEAR(3 * M_PI / 4, pl.MaxAngle(), 1e-5);
-  EXPECT_EQ(0, MakeList({{0, 0}, {1, 0}}).MaxAngle());
+  EXPECT_EQ(0, FromPoints({{0, 0}, {1, 0}}).MaxAngle());
   // A zero-length segment gives a not-a-number turn, which never wins.
-  EXPECT_NEAR(M_PI / 2, MakeList({{0, 0}, {1, 0}, {1, 0}, {1, 1}}).MaxAngle() + M_PI / 2, 1e-5);
+  EXPECT_NEAR(M_PI / 2, FromPoints({{0, 0}, {1, 0}, {1, 0}, {1, 1}}).MaxAngle() + M_PI / 2, 1e-5);
 }
 
 TEST(PointListTest, MaxPointEveryKeepsPointsAtLeastMaxApart) {
-  PointList pl = MakeList({{0, 0}, {0.5f, 0}, {1.2f, 0}, {1.5f, 0}});
+  PointList pl = FromPoints({{0, 0}, {0.5f, 0}, {1.2f, 0}, {1.5f, 0}});
   pl.MaxPointEvery(1);
   ExpectPoints(pl, {{0, 0}, {1.2f, 0}});
   PointList empty;
@@ -342,7 +331,7 @@ TEST(PointListTest, MaxPointEveryKeepsPointsAtLeastMaxApart) {
 }
 
 TEST(PointListTest, SortByPolygonAreaPutsTheLargestFirst) {
-  PointList small = MakeList({{0, 0}, {1, 0}, {1, 1}, {0, 0}});
+  PointList small = FromPoints({{0, 0}, {1, 0}, {1, 1}, {0, 0}});
   PointList big = UnitSquare();
   big.reverse();  // negative area, compared by absolute value
   std::vector<PointList> v = {small, big};
@@ -351,7 +340,7 @@ TEST(PointListTest, SortByPolygonAreaPutsTheLargestFirst) {
 }
 
 TEST(PointListTest, DebugOutput) {
-  PointList pl = MakeList({{1, 2}, {3.5f, 4}});
+  PointList pl = FromPoints({{1, 2}, {3.5f, 4}});
   testing::internal::CaptureStdout();
   pl.PrintAll(5);
   pl.PrintAll(0);
