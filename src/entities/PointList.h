@@ -38,6 +38,9 @@ public:
   ~PointListBase() override;
   PointListBase(const PointListBase& other) = default;
   PointListBase& operator=(const PointListBase& other) = default;
+  // Moves keep vectors of lists from copying every point when they grow.
+  PointListBase(PointListBase&& other) = default;
+  PointListBase& operator=(PointListBase&& other) = default;
 
   // Accessors
   void SetTransType(TransitionType::TransitionType newtranstype) { transtype = newtranstype; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 #include "PointChecks.h"
 #include "Shapes.h"
@@ -284,6 +285,9 @@ TEST(PointListTest, EditingAndAccess) {
   EXPECT_TRUE(pl.dd.empty());
   EXPECT_EQ(TransitionType::Hidden, pl.TransType());
 }
+
+// Vectors of lists move their elements when they grow instead of copying them.
+static_assert(std::is_nothrow_move_constructible<PointList>::value, "PointList moves without copying");
 
 TEST(PointListTest, CopiesAreDeep) {
   PointList a = FromPoints({{0, 0}, {1, 1}});
