@@ -302,6 +302,11 @@ void App::PurgeEvents() {
   }
 }
 
+void App::RedrawAll() {
+  for (size_t i = 0; i < ehlist.size(); ++i) ehlist[i]->eventBlit();
+  Flip();
+}
+
 void App::Run() {
   while (!shutdown) ProcessNextEventNoBlock();
 }

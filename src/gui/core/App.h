@@ -29,7 +29,7 @@ class App : public EventHandler {
   void Flip();
   void ProcessEvent(SDL_Event& event);
   void ProcessNextEventNoBlock();
-  void PurgeEvents();
+  static void PurgeEvents();
   void Run();
   double GetZoomX() const { return zoomx; }
   double GetZoomY() const { return zoomy; }
@@ -50,9 +50,9 @@ class App : public EventHandler {
   virtual void Shutdown();
   virtual bool eventKeyboard(SDL_KeyboardEvent* keyevent);
   virtual bool IdleThreadLoop();
-  // Called when a modal box closes, to redraw what lay beneath it. The
-  // application redraws the quilt view and the shown screen's window.
-  virtual void RedrawBeneathModal() {}
+  // Redraws every handler on the list (the quilt view and the shown screen's
+  // window) and shows the whole display: what lay beneath a closed box.
+  void RedrawAll();
 
   static App* app;
   static SDL_Surface* screen;
