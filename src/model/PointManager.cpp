@@ -245,3 +245,27 @@ void PointManager::OptimizePoints(float degree) {
   tainted = true;
   for (PointList& list : points) list.Optimize(degree, 1.0);
 }
+
+void PointManager::DuplicateFrom(const PointManager& source, float dx, float dy) {
+  for (unsigned i = 0; i < source.points.size(); i++) {
+    if (i > 0)
+      AddNewPointList(source.points[i - 1].TransType());
+    else
+      AddNewPointList();
+    for (const Point& p : source.points[i]) AddPoint(p);
+  }
+  opaqueword = source.opaqueword;
+  SetName(source.name);
+  SetDesc(source.desc.substr(0, source.desc.find('\0')));
+  version = source.version;
+  comment = source.comment;
+  SetScale(source.scale, false);
+  scalex = source.scalex;
+  scaley = source.scaley;
+  flipx = source.flipx;
+  flipy = source.flipy;
+  tainted = true;
+  offset = Point(source.offset.x + dx, source.offset.y + dy);
+  SetRotation(source.rotation, false);
+  CalcTrans(0);
+}

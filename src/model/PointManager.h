@@ -168,6 +168,10 @@ class PointManager {
  protected:
   // The block this pattern is clipped to, looked up in the open quilt.
   BlockManagerPtr FindClipBlock();
+  // Makes this object a copy of `source` moved by (dx, dy) with an identity
+  // of its own: the raw lists without repeated points, the texts and the
+  // placement; no generator and no clip block. Ends transformed.
+  void DuplicateFrom(const PointManager& source, float dx, float dy);
 
  private:
   void ClearInsideCache() { piqt.Clean(); }
