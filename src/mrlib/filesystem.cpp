@@ -72,29 +72,50 @@ std::string leaf(std::string fullpath) {
   return slash == std::string::npos ? fullpath : fullpath.substr(slash + 1);
 }
 
-std::vector<std::string> listdir(std::string directory, bool fullname, bool recursive) {
-  std::vector<std::string> entries;
-  if (directory.empty()) return entries;
-  if (!is_directory(directory)) {
+namespace {
+
+// A folder's identity on disk, so a walk that follows links notices when a
+// link leads back into a folder it is already inside.
+typedef std::pair<dev_t, ino_t> FolderId;
+
+void listinto(std::string directory, bool fullname, bool recursive, std::vector<FolderId>& walkpath,
+              std::vector<std::string>& entries) {
+  struct stat st;
+  if (directory.empty() || !statpath(directory, st) || !S_ISDIR(st.st_mode)) {
     std::cout << "mrlib::filesystem::listdir '" << directory << "' is not a directory.\n";
-    return entries;
+    return;
+  }
+  const FolderId id(st.st_dev, st.st_ino);
+  for (const FolderId& outer : walkpath) {
+    if (outer == id) {
+      std::cout << "mrlib::filesystem::listdir '" << directory << "' leads back into itself, not listed again.\n";
+      return;
+    }
   }
   if (directory.back() != '/') directory += '/';
   DIR* dir = ::opendir(directory.c_str());
   if (!dir) {
     std::cout << "mrlib::filesystem::listdir Couldn't open directory: '" << directory << "'\n";
-    return entries;
+    return;
   }
+  walkpath.push_back(id);
   while (const dirent* entry = ::readdir(dir)) {
     const std::string name = entry->d_name;
     if (name == "." || name == "..") continue;
     entries.push_back(fullname ? directory + name : name);
-    if (recursive && is_directory(directory + name)) {
-      std::vector<std::string> inner = listdir(directory + name, fullname, true);
-      entries.insert(entries.end(), inner.begin(), inner.end());
-    }
+    if (recursive && is_directory(directory + name)) listinto(directory + name, fullname, true, walkpath, entries);
   }
+  walkpath.pop_back();
   ::closedir(dir);
+}
+
+}  // namespace
+
+std::vector<std::string> listdir(std::string directory, bool fullname, bool recursive) {
+  std::vector<std::string> entries;
+  if (directory.empty()) return entries;
+  std::vector<FolderId> walkpath;
+  listinto(directory, fullname, recursive, walkpath, entries);
   return entries;
 }
 

@@ -97,6 +97,17 @@ TEST_F(Filesystem, ListdirRecursiveIsPreOrder) {
   EXPECT_EQ(flat, (Names{"s", "x"}));
 }
 
+TEST_F(Filesystem, ListdirFollowsLinkedFoldersButNotBackIntoItself) {
+  Write("outside/o", "1");
+  Write("d/x", "2");
+  Link(Path("outside"), "d/linked");
+  Link(Path("d"), "d/loop");
+
+  Names full = fs::listdir(Path("d"), false, true);
+  std::sort(full.begin(), full.end());
+  EXPECT_EQ(full, (Names{"linked", "loop", "o", "x"}));
+}
+
 TEST_F(Filesystem, ReadFileToInt) {
   struct Case {
     const char* content;
