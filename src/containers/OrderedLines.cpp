@@ -19,6 +19,14 @@ bool EntryBefore(const Entry& a, const Entry& b) {
   return a.second < b.second;
 }
 
+// Segments whose y ranges do not meet cannot cross; most pairs of the
+// sweep end here without the full intersection.
+bool ApartInY(const Line& a, const Line& b) {
+  const float aminy = std::min(a.ps[0].y, a.ps[1].y), amaxy = std::max(a.ps[0].y, a.ps[1].y);
+  const float bminy = std::min(b.ps[0].y, b.ps[1].y), bmaxy = std::max(b.ps[0].y, b.ps[1].y);
+  return amaxy < bminy || bmaxy < aminy;
+}
+
 void PrintEntry(const char* tag, size_t pos, const Entry& e) {
   printf("%s: %d  orderedlines[%d] %f, %f -> %f, %f\n", tag, int(pos), int(e.second), e.first.ps[0].x,
          e.first.ps[0].y, e.first.ps[1].x, e.first.ps[1].y);
@@ -86,6 +94,7 @@ std::vector<OrderedLines<Point>::Detail> OrderedLines<Point>::SelfIntersects(boo
         PrintEntry("j", b, eb);
         printf("here, about to do intersect test\n");
       }
+      if (ApartInY(ea.first, eb.first)) continue;
       std::pair<bool, Point> hit = ea.first.Intersect(eb.first, false);
       if (!hit.first) continue;
       const unsigned lo = std::min(ea.second, eb.second);

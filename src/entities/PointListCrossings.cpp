@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <deque>
+#include <iterator>
 #include <iostream>
 
 #include "containers/OrderedLines.h"
@@ -96,6 +98,25 @@ void OrderRunsByDistance(std::vector<SegmentIndex::Detail>& records, const std::
     }
     runstart = runend;
   }
+}
+
+// Splits the pieces in turn; a piece that falls apart is replaced by its
+// parts at the end of the queue, which are split again in their turn.
+std::vector<PointList> SplitPiecesInTurn(std::vector<PointList>& pieces, int recurselevel) {
+  std::deque<PointList> queue(std::make_move_iterator(pieces.begin()), std::make_move_iterator(pieces.end()));
+  std::vector<PointList> whole;
+  while (!queue.empty()) {
+    PointList piece = std::move(queue.front());
+    queue.pop_front();
+    piece.Optimize(0.1f, 1);
+    std::vector<PointList> parts = piece.SplitOnIntersection(recurselevel);
+    RemoveShortPieces(parts);
+    if (parts.size() <= 1)
+      whole.push_back(std::move(piece));
+    else
+      std::move(parts.begin(), parts.end(), std::back_inserter(queue));
+  }
+  return whole;
 }
 
 } // namespace
@@ -223,20 +244,7 @@ std::vector<PointListBase<Point>> PointListBase<Point>::SplitOnIntersection(int 
     }
   }
 
-  // Split the pieces in turn; pieces that fall apart are replaced by their
-  // parts at the end of the list, which are split again in their turn.
-  size_t pos = 0;
-  while (pos < pls.size()) {
-    pls[pos].Optimize(0.1f, 1);
-    std::vector<PointListBase> parts = pls[pos].SplitOnIntersection(recurselevel + 1);
-    RemoveShortPieces(parts);
-    if (parts.size() <= 1) {
-      ++pos;
-      continue;
-    }
-    pls.erase(pls.begin() + long(pos));
-    pls.insert(pls.end(), parts.begin(), parts.end());
-  }
+  pls = SplitPiecesInTurn(pls, recurselevel + 1);
 
   if (recurselevel == 0) printf("SplitOnIntersection DONE timer: %fs  recursecalls: %d\n", timer.curseconds(), recursecalls);
   return pls;

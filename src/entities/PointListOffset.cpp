@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <deque>
 #include <iomanip>
 #include <iostream>
+#include <iterator>
 
 #include "app/core/Glob.h"
 #include "entities/PointList.h"
@@ -32,24 +34,24 @@ void SortLargestFirst(std::vector<PointList>& pls) {
 
 // Keeps the pieces that run the way the outline ran before the offset and
 // enclose some area; pieces that still cross themselves are split again.
+// After 1000 kept pieces the rest stays as it is.
 void SortOutPieces(std::vector<PointList>& pls, PointList::PointListDirection pld) {
-  size_t i = 0;
-  while (i < pls.size() && i < kMaxSortedPieces) {
-    CloseIfOpen(pls[i]);
-    std::vector<PointList> sub = pls[i].SplitOnIntersection(0);
+  std::deque<PointList> queue(std::make_move_iterator(pls.begin()), std::make_move_iterator(pls.end()));
+  pls.clear();
+  while (!queue.empty() && pls.size() < kMaxSortedPieces) {
+    PointList piece = std::move(queue.front());
+    queue.pop_front();
+    CloseIfOpen(piece);
+    std::vector<PointList> sub = piece.SplitOnIntersection(0);
     RemoveShortPieces(sub);
     if (sub.size() <= 1) {
-      PointList& piece = pls[i];
-      if (piece.Classify() != pld || piece.size() < 4 || piece.PolygonArea() < 0.1f)
-        pls.erase(pls.begin() + long(i));
-      else
-        ++i;
+      if (piece.Classify() == pld && piece.size() >= 4 && piece.PolygonArea() >= 0.1f) pls.push_back(std::move(piece));
       continue;
     }
-    std::cout << "pls[" << i << "] found more intersections: intpls.size() " << sub.size() << std::endl;
-    pls.erase(pls.begin() + long(i));
-    pls.insert(pls.end(), sub.begin(), sub.end());
+    std::cout << "pls[" << pls.size() << "] found more intersections: intpls.size() " << sub.size() << std::endl;
+    std::move(sub.begin(), sub.end(), std::back_inserter(queue));
   }
+  std::move(queue.begin(), queue.end(), std::back_inserter(pls));
 }
 
 // The list takes everything of the largest piece, which leaves the pieces.
