@@ -1,5 +1,5 @@
-// Loading a DXF drawing of 20,000 separate LINE entities that join into four
-// closed outlines: reading, joining end to end, trimming, scaling, centring.
+// Loading DXF drawings of 20,000 separate LINE entities: reading, joining end
+// to end, trimming, scaling and centring.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -51,11 +51,23 @@ std::vector<Segment> ShuffledRings() {
   return segments;
 }
 
-std::string WriteDrawing(const std::string& dir) {
-  const std::string path = dir + "/rings.dxf";
+// 20,000 spokes from the centre of a circle: every segment meets every other
+// at one point, the hardest case for finding matching ends.
+std::vector<Segment> Spokes() {
+  std::vector<Segment> segments;
+  const int count = kOutlines * kSegmentsPerOutline;
+  for (int k = 0; k < count; ++k) {
+    const double a = 2 * M_PI * k / count;
+    segments.push_back({0, 0, 10 * std::cos(a), 10 * std::sin(a)});
+  }
+  return segments;
+}
+
+std::string WriteDrawing(const std::string& dir, const std::vector<Segment>& segments) {
+  const std::string path = dir + "/drawing.dxf";
   FILE* out = fopen(path.c_str(), "w");
   fprintf(out, "0\nSECTION\n2\nENTITIES\n");
-  for (const Segment& s : ShuffledRings())
+  for (const Segment& s : segments)
     fprintf(out, "0\nLINE\n8\n0\n10\n%.17g\n20\n%.17g\n30\n0.0\n11\n%.17g\n21\n%.17g\n31\n0.0\n",
             s.x1, s.y1, s.x2, s.y2);
   fprintf(out, "0\nENDSEC\n0\nEOF\n");
@@ -63,20 +75,22 @@ std::string WriteDrawing(const std::string& dir) {
   return path;
 }
 
-void BM_DxfLoadTwentyThousandLines(benchmark::State& state) {
+void BM_DxfLoad(benchmark::State& state, std::vector<Segment> (*drawing)(), size_t paths) {
   char pattern[] = "/tmp/benchdxf.XXXXXX";
   const std::string dir = mkdtemp(pattern);
-  const std::string path = WriteDrawing(dir);
+  const std::string path = WriteDrawing(dir, drawing());
   for (auto _ : state) {
     mrlib::Dxf dxf;
-    if (dxf.Parse(path) != 0 || dxf.plines.size() != kOutlines) {
-      state.SkipWithError("the rings did not join into four outlines");
+    if (dxf.Parse(path) != 0 || dxf.plines.size() != paths) {
+      state.SkipWithError("the drawing did not join as expected");
       break;
     }
     benchmark::DoNotOptimize(dxf.plines.data());
   }
   std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_DxfLoadTwentyThousandLines)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DxfLoad, TwentyThousandLinesIntoFourRings, ShuffledRings, kOutlines)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DxfLoad, TwentyThousandSpokes, Spokes, 1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -402,7 +402,11 @@ int Dxf::AddLine(const DxfLine& line) {
   }
   if (plines.empty()) plines.emplace_back();
   const std::size_t target = FirstPathAccepting(line);
-  if (target == plines.size()) plines.emplace_back();
+  if (target == plines.size()) {
+    plines.emplace_back();
+  } else {
+    UnfileEnds(target);
+  }
   plines[target].AddDxfLine(line);  // accepts: empty, or a matching end
   FileEnds(target);
   return 0;
@@ -429,17 +433,29 @@ void Dxf::IndexNewPaths() {
   while (indexedpaths < plines.size()) FileEnds(indexedpaths);
 }
 
+// The index holds each path's current ends only, so that points where many
+// paths once ended do not slow every later lookup there.
 void Dxf::FileEnds(std::size_t path) {
   const DxfPolyLine& p = plines[path];
   if (p.ps.empty()) {
     emptypaths.push_back(path);
   } else {
-    if (!emptypaths.empty() && emptypaths.front() == path) emptypaths.pop_front();
-    // Earlier entries of this path stay; a lookup checks the ends it finds.
     lineends.Add(p.frontpoint()[0], p.frontpoint()[1], path);
     lineends.Add(p.backpoint()[0], p.backpoint()[1], path);
   }
   indexedpaths = std::max(indexedpaths, path + 1);
+}
+
+// Before a path changes. An empty path about to take a segment is the first
+// empty one, since it was chosen as the first path to accept.
+void Dxf::UnfileEnds(std::size_t path) {
+  const DxfPolyLine& p = plines[path];
+  if (p.ps.empty()) {
+    emptypaths.pop_front();
+  } else {
+    lineends.Remove(p.frontpoint()[0], p.frontpoint()[1], path);
+    lineends.Remove(p.backpoint()[0], p.backpoint()[1], path);
+  }
 }
 
 void Dxf::ResetLineIndex() {

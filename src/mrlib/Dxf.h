@@ -139,6 +139,7 @@ class Dxf {
   std::size_t FirstPathAccepting(const DxfLine& line);
   void IndexNewPaths();
   void FileEnds(std::size_t path);
+  void UnfileEnds(std::size_t path);
   void ResetLineIndex();
 
   // Where the ends of plines lie while entities are read, so that a new

@@ -21,10 +21,25 @@ class DxfEndIndex {
 
   void Add(double x, double y, std::size_t id) { cells[CellOf(x, y)].push_back(id); }
 
+  // Takes back one filing of id at (x, y), as made by Add with the same
+  // position; the order of the other ids in the cell may change.
+  void Remove(double x, double y, std::size_t id) {
+    auto found = cells.find(CellOf(x, y));
+    if (found == cells.end()) return;
+    std::vector<std::size_t>& ids = found->second;
+    for (std::size_t& filed : ids) {
+      if (filed != id) continue;
+      filed = ids.back();
+      ids.pop_back();
+      break;
+    }
+    if (ids.empty()) cells.erase(found);
+  }
+
   void Clear() { cells.clear(); }
 
-  // Calls visit(id) for every id filed in the nine cells around (x, y), in
-  // the order of filing within a cell; an id filed twice is visited twice.
+  // Calls visit(id) for every id filed in the nine cells around (x, y); an
+  // id filed twice is visited twice.
   template <class Visit>
   void VisitNear(double x, double y, Visit visit) const {
     const Cell centre = CellOf(x, y);
@@ -44,8 +59,13 @@ class DxfEndIndex {
   };
   struct CellHash {
     std::size_t operator()(const Cell& c) const {
-      return std::size_t(std::uint64_t(c.x) * 0x9E3779B97F4A7C15ULL ^
-                         std::uint64_t(c.y) * 0xC2B2AE3D27D4EB4FULL);
+      // Neighbouring cells differ in their low bits only: mix every bit
+      // into every other before the table takes its remainder.
+      std::uint64_t h = std::uint64_t(c.x) * 0x9E3779B97F4A7C15ULL + std::uint64_t(c.y);
+      h ^= h >> 31;
+      h *= 0xBF58476D1CE4E5B9ULL;
+      h ^= h >> 29;
+      return std::size_t(h);
     }
   };
 
