@@ -9,6 +9,7 @@
 
 #include "containers/OrderedLines.h"
 #include "entities/PointList.h"
+#include "entities/ShortPieces.h"
 #include "entities/ProgressPoll.h"
 #include "mrlib/Timer.h"
 
@@ -63,11 +64,6 @@ void JoinTouchingPieces(std::vector<Piece>& pieces) {
       }
     }
   }
-}
-
-void RemoveShortPieces(std::vector<PointList>& pls) {
-  pls.erase(std::remove_if(pls.begin(), pls.end(), [](const PointList& pl) { return pl.size() < 4; }),
-            pls.end());
 }
 
 void AppendRange(const std::vector<Point>& from, size_t first, size_t last, PointList& to) {

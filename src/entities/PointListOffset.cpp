@@ -11,6 +11,7 @@
 
 #include "app/core/Glob.h"
 #include "entities/PointList.h"
+#include "entities/ShortPieces.h"
 #include "mrlib/Timer.h"
 
 namespace entities {
@@ -18,15 +19,6 @@ namespace entities {
 namespace {
 
 const size_t kMaxSortedPieces = 1000;
-
-void CloseIfOpen(PointList& pl) {
-  if (!pl.IsClosed()) pl.ps.push_back(pl.ps.front());
-}
-
-void RemoveShortPieces(std::vector<PointList>& pls) {
-  pls.erase(std::remove_if(pls.begin(), pls.end(), [](const PointList& pl) { return pl.size() < 4; }),
-            pls.end());
-}
 
 void SortLargestFirst(std::vector<PointList>& pls) {
   std::sort(pls.begin(), pls.end(), SortByPolygonArea<Point>);
@@ -41,7 +33,7 @@ void SortOutPieces(std::vector<PointList>& pls, PointList::PointListDirection pl
   while (!queue.empty() && pls.size() < kMaxSortedPieces) {
     PointList piece = std::move(queue.front());
     queue.pop_front();
-    CloseIfOpen(piece);
+    piece.Close();
     std::vector<PointList> sub = piece.SplitOnIntersection(0);
     RemoveShortPieces(sub);
     if (sub.size() <= 1) {
@@ -138,7 +130,7 @@ std::vector<PointList> PointListBase<Point>::OffsetImpl(float offset, float opti
   }
 
   const Point savepoint = ps.front();
-  CloseIfOpen(*this);
+  Close();
   std::cout << "PointList::Offset() Before SplitOnIntersection ps.size() " << ps.size()
             << "  curtime: " << timer.curms() << "ms" << std::endl;
   pls = SplitOnIntersection(0);
@@ -150,7 +142,7 @@ std::vector<PointList> PointListBase<Point>::OffsetImpl(float offset, float opti
               << "  ClassifyStr() " << pls[i].ClassifyStr() << std::endl;
   }
   if (!pls.empty()) TakeLargestPiece(*this, pls);
-  CloseIfOpen(*this);
+  Close();
 
   // Whatever crossing is left, the largest piece wins.
   pls = SplitOnIntersection(0);
