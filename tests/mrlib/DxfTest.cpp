@@ -100,7 +100,17 @@ class EntityReader {
     dxf.infile = fmemopen(&body[0], body.size(), "r");
   }
   ~EntityReader() { fclose(dxf.infile); }
+
+  // Runs one entity reader with its log captured into log.
+  int Run(int (Dxf::*entity)()) {
+    testing::internal::CaptureStdout();
+    const int result = (dxf.*entity)();
+    log = testing::internal::GetCapturedStdout();
+    return result;
+  }
+
   Dxf dxf;
+  std::string log;
 
  private:
   std::string body;
@@ -235,9 +245,8 @@ TEST(DxfEntities, LineTypesBecomeJumpKinds) {
 
 TEST(DxfEntities, LineCutShortFails) {
   EntityReader reader("8\n0\n10\n1\n20\n");
-  testing::internal::CaptureStdout();
-  EXPECT_EQ(reader.dxf.OnLine(), -1);
-  EXPECT_THAT(testing::internal::GetCapturedStdout(), HasSubstr("Unexpected end of LINE segment"));
+  EXPECT_EQ(reader.Run(&Dxf::OnLine), -1);
+  EXPECT_THAT(reader.log, HasSubstr("Unexpected end of LINE segment"));
 }
 
 std::string ArcBody(double r, double start, double end, const std::string& extra = "") {
@@ -288,16 +297,13 @@ TEST(DxfEntities, DashedArcIsAJumpFromStartToEnd) {
 
 TEST(DxfEntities, ArcWithoutRadiusOrAnglesFails) {
   EntityReader reader("10\n0\n20\n0\n40\n1\n0\nLINE\n");
-  testing::internal::CaptureStdout();
-  EXPECT_EQ(reader.dxf.OnArc(), -1);
-  EXPECT_THAT(testing::internal::GetCapturedStdout(), HasSubstr("Unable to find all parts of the ARC"));
+  EXPECT_EQ(reader.Run(&Dxf::OnArc), -1);
+  EXPECT_THAT(reader.log, HasSubstr("Unable to find all parts of the ARC"));
 }
 
 TEST(DxfEntities, ArcBeyondTheRangeOfNumbersIsRefused) {
   EntityReader reader("10\n1.7e308\n20\n0\n40\n1e308\n50\n0\n51\n90\n0\nLINE\n");
-  testing::internal::CaptureStdout();
-  EXPECT_EQ(reader.dxf.OnArc(), -1);
-  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(reader.Run(&Dxf::OnArc), -1);
   EXPECT_TRUE(reader.dxf.plines.empty());
 }
 
@@ -309,9 +315,7 @@ TEST(DxfEntities, LwPolylineOfOneVertexAddsNothing) {
 
 TEST(DxfEntities, LwPolylineCutShortKeepsItsSegmentsAndSaysWhy) {
   EntityReader reader("90\n1000000000\n10\n0\n20\n0\n10\n1\n20\n0\n10\n1\n");
-  testing::internal::CaptureStdout();
-  EXPECT_EQ(reader.dxf.OnLWPolyLine(), -1);
-  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(reader.Run(&Dxf::OnLWPolyLine), -1);
   EXPECT_THAT(reader.dxf.errorstr, HasSubstr("Unexpectidly came to the end of a poly line"));
   ASSERT_EQ(reader.dxf.plines.size(), 1u);
   EXPECT_EQ(Coords(reader.dxf.plines[0]), Coords(Path({P(0, 0), P(1, 0)})));
@@ -319,9 +323,7 @@ TEST(DxfEntities, LwPolylineCutShortKeepsItsSegmentsAndSaysWhy) {
 
 TEST(DxfEntities, LwPolylineWithoutCountSaysWhy) {
   EntityReader reader("10\n0\n20\n0\n");
-  testing::internal::CaptureStdout();
-  EXPECT_EQ(reader.dxf.OnLWPolyLine(), -1);
-  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(reader.Run(&Dxf::OnLWPolyLine), -1);
   EXPECT_THAT(reader.dxf.errorstr, HasSubstr("could not find initial 90 marker"));
 }
 
@@ -422,23 +424,25 @@ TEST_F(DxfFiles, LoneDashedLineBesideOnePathIsLeftOut) {
   EXPECT_EQ(dxf.plines[0].ps.size(), 2u);
 }
 
-// Normalise with its log swallowed.
-int Normalised(Dxf& dxf, std::vector<Dxf::DxfPolyLine> paths) {
+// Normalise of the given paths, its log captured into *log when asked.
+int Normalised(Dxf& dxf, std::vector<Dxf::DxfPolyLine> paths, std::string* log = nullptr) {
   dxf.plines = std::move(paths);
   testing::internal::CaptureStdout();
   const int result = dxf.Normalise();
-  testing::internal::GetCapturedStdout();
+  const std::string out = testing::internal::GetCapturedStdout();
+  if (log) *log = out;
   return result;
 }
 
 TEST(DxfNormalise, JumpsAtPathEndsAreTrimmed) {
   Dxf dxf;
+  std::string out;
   // end, jump, end, line, line, jump, end: both outer jumps lead nowhere.
-  dxf.plines = {Path({P(0, 0), kDash, P(1, 0), P(2, 0), P(3, 0), kDot, P(4, 0)}),
-                Path({P(5, 5), kDash, P(6, 6)})};
-  testing::internal::CaptureStdout();
-  EXPECT_EQ(dxf.Normalise(), 0);
-  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(Normalised(dxf,
+                       {Path({P(0, 0), kDash, P(1, 0), P(2, 0), P(3, 0), kDot, P(4, 0)}),
+                        Path({P(5, 5), kDash, P(6, 6)})},
+                       &out),
+            0);
   EXPECT_THAT(out, HasSubstr("Jump/TieOff at plines[0].ps[1]  val: 11000.000000"));
   EXPECT_THAT(out, HasSubstr("erasing a jump/autotie off the end of ps[0]"));
   ASSERT_EQ(dxf.plines.size(), 1u);
