@@ -9,6 +9,7 @@
 #include "mrlib/Timer.h"
 #include "mrlib/filesystem.h"
 #include "mrlib/paths.h"
+#include "sdl/sdl.h"
 
 namespace fs = mrlib::filesystem;
 
@@ -36,25 +37,10 @@ void CheckedFlush(png_structp png) {
   if (fflush(static_cast<FILE*>(png_get_io_ptr(png))) != 0) png_error(png, "flush failed");
 }
 
-Uint32 PixelAt(const SDL_Surface* surface, int x, int y) {
-  const int bytes = surface->format->BytesPerPixel;
-  const Uint8* p = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch + x * bytes;
-  switch (bytes) {
-    case 1:
-      return *p;
-    case 2:
-      return *reinterpret_cast<const Uint16*>(p);
-    case 3:
-      return p[0] | p[1] << 8 | p[2] << 16;
-    default:
-      return *reinterpret_cast<const Uint32*>(p);
-  }
-}
-
 // Row y of the picture as R, G, B, A bytes; every pixel opaque.
-void ConvertRow(const SDL_Surface* picture, int y, png_bytep row) {
+void ConvertRow(SDL_Surface* picture, int y, png_bytep row) {
   for (int x = 0; x < picture->w; x++, row += 4) {
-    SDL_GetRGB(PixelAt(picture, x, y), picture->format, &row[0], &row[1], &row[2]);
+    SDL_GetRGB(sdl::getpixel(picture, x, y), picture->format, &row[0], &row[1], &row[2]);
     row[3] = 255;
   }
 }
@@ -62,7 +48,7 @@ void ConvertRow(const SDL_Surface* picture, int y, png_bytep row) {
 // Encodes the picture into file as 8-bit RGBA. False after any libpng or
 // write error. libpng reports errors by jumping back to the setjmp below, so
 // nothing in this frame may need a destructor.
-bool WritePng(FILE* file, const SDL_Surface* picture) {
+bool WritePng(FILE* file, SDL_Surface* picture) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   printf("PNG_LIBPNG: %s\n", PNG_LIBPNG_VER_STRING);
   if (!png) {
@@ -98,7 +84,7 @@ bool WritePng(FILE* file, const SDL_Surface* picture) {
 
 // Writes the picture to filename; a file that could not be written whole is
 // removed again, so no broken picture is left behind.
-bool SavePng(const std::string& filename, const SDL_Surface* picture) {
+bool SavePng(const std::string& filename, SDL_Surface* picture) {
   FILE* file = fs::fopen(filename.c_str(), "wb");
   if (!file) {
     printf("Unable to open file to create png: %s\n", filename.c_str());
@@ -134,14 +120,14 @@ void DideveRid::TakeScreenshot() {
 bool DideveRid::SaveScreenshot(std::string filename) {
   const mrlib::Timer timer;
   showsnapno = false;
-  const SDL_Surface* screen = gui::core::App::screen;
+  SDL_Surface* screen = gui::core::App::screen;
   if (!screen) {
     printf("SApp::SaveScreenshot() No screen to take a picture of\n");
     showsnapno = true;
     return false;
   }
   // The copy is the picture: taken now, before the slow encoding.
-  SDL_Surface* picture = SDL_ConvertSurface(const_cast<SDL_Surface*>(screen), screen->format, SDL_SWSURFACE);
+  SDL_Surface* picture = SDL_ConvertSurface(screen, screen->format, SDL_SWSURFACE);
   const bool saved = picture && SavePng(filename, picture);
   if (picture) SDL_FreeSurface(picture);
   if (saved) {
