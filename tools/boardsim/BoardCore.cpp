@@ -84,6 +84,8 @@ BoardCore::BoardCore(double nowms) : lastadvancems(nowms), nexttickms(nowms + kT
 
 std::string BoardCore::Feed(unsigned char byte, double nowms) {
   Advance(nowms);
+  heard += static_cast<char>(byte);
+  if (heard.size() > 65536) heard.erase(0, 32768);  // a long run keeps only the recent bytes
   pendinglag = 0;
   if (byte & 0x80) {  // a command byte always starts a new frame
     bool query = false;

@@ -60,6 +60,7 @@ class BoardCore {
 
   Axis axis[2];
   Faults faults[UnitCount];
+  std::string heard;  // every byte from the host, for tests that check frames
   int relays = 0;  // bit 0 relay 1, bit 1 relay 2; set = closed
   std::vector<RelayEdge> relaylog;
   int beepcode = 0;

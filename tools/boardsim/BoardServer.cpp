@@ -3,7 +3,9 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
@@ -121,6 +123,10 @@ void BoardServer::LogRelayEdges(FILE* log) {
 }
 
 void BoardServer::Run(const std::atomic<bool>& stop, int controlfd, FILE* log) {
+  // The host waits only 20 ms for each reply byte; on a busy machine the
+  // board must still win the processor in time. Without the right this fails
+  // quietly and the board runs at normal priority.
+  setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), -10);
   std::string pending;
   while (!stop) {
     pollfd fds[2] = {{master, POLLIN, 0}, {controlfd, POLLIN, 0}};

@@ -1,0 +1,175 @@
+#pragma once
+#include <boost/shared_ptr.hpp>
+
+#include "entities/Point.h"
+#include "motion/MotionHost.h"
+#include "mrlib/Serial.h"
+#include "mrlib/Timer.h"
+
+// The link to the motion board: the X and Y motor units (A.., B..) and the
+// interface unit (E..) on one serial line. Every exchange is a blocking,
+// byte-by-byte request and reply: a command is echoed, a query answered with
+// its data and a check byte (the sum modulo 128).
+//
+// Create it with new: the constructor makes itself Glob::micro, which owns it.
+class MicroComm {
+ public:
+  enum ErrorState { ThreadBreak = 0, BumpDetected = 1, None = 2 };
+
+  MicroComm();
+  ~MicroComm();
+  MicroComm(const MicroComm&) = delete;
+  MicroComm& operator=(const MicroComm&) = delete;
+
+  // Framing.
+  void Send(char byte);
+  char Receive();
+  bool SendCommand(char n);
+  bool GetCommand(char n);
+  void Synchronize();
+  void ResetBuffers();
+
+  // Positions and targets. A reading that fails keeps the previous values and gives -1.
+  int SendXY(float x, float y);
+  int GetXY(float* x, float* y);
+  int ResetXY();
+  int PresetCounters(float x, float y);
+
+  // Queues: the level, or -1 when the reading failed (0 while not connected).
+  char GetXBufPtr();
+  char GetYBufPtr();
+  bool ReadyToSend();
+  bool IsBufferFull();
+
+  // Lift motors: 0, or -1 when the reading failed (states kept).
+  int GetXMotorPosition();
+  int GetYMotorPosition();
+  bool XAuxMoving();
+  bool YAuxMoving();
+  int LiftXMotor();
+  int LiftYMotor();
+  int DropXMotor();
+  int DropYMotor();
+  // Whole seconds waited, or -1 when the drive did not reach an end in time.
+  int WaitForXMotor();
+  int WaitForYMotor();
+  int DropMotors();
+  int LiftMotors();
+
+  // Drive.
+  int HoldXMotor();
+  int HoldYMotor();
+  int ReleaseXMotor();
+  int ReleaseYMotor();
+  int HoldMotors();
+  int ReleaseMotors();
+  int SendXPWM(char direction, char level);
+  int SendYPWM(char direction, char level);
+  int ConfigXPID(char p, char i, char d);
+  int ConfigYPID(char p, char i, char d);
+  entities::Point AutoAdjustX();
+  entities::Point AutoAdjustY();
+
+  // Switches and diagnostics.
+  int MotorStatus();
+  bool LimitSwitchOn();
+  int GetXDebug();
+  int GetYDebug();
+  int StopXMotor() { return 0; }
+  int StopYMotor() { return 0; }
+  int BrakeYMotor() { return 0; }
+  bool TargetReached() { return false; }
+
+  // Relays, stitching and signals.
+  void SetRelays(char word);
+  void StartStitching();
+  void StopStitching();
+  void SingleStitch(bool stitch);
+  void TieOff();
+  void BeepOn(char code);
+  void BeepOff();
+  // The input byte, or (char)0xFF when the reading failed (data bytes never have bit 7).
+  char GetInputs();
+  ErrorState CheckForErrors();
+  int ThreadCounter();
+
+  // Connection.
+  bool NetConnected();
+  bool Testing();
+
+  // What the link needs of the program; a headless stand-in until one is installed.
+  boost::shared_ptr<MotionHost> host;
+
+  bool RearLimit = false, FrontLimit = false, LeftLimit = false, RightLimit = false;
+  mrlib::Serial ser;
+  bool testing_if = false, testing_x = false, testing_y = false;
+  bool noUSB = false;
+  bool connected = false;
+  bool CommError = false;
+  bool synchronized = false;
+  bool LimitX = false, LimitY = false;
+  bool BumpX = false, BumpY = false;
+  bool modelb_plus = false;
+  bool ifcomm = false, mxcomm = false, mycomm = false;
+  bool isstitching = false;
+  bool motorsmoving = false;
+  mrlib::Timer startstitchingtimer;
+  float Xres = 238, Yres = 238;
+  mrlib::Timer warningtimer;
+  bool beepon = false;
+  bool open = false, startswitchdown = false, startswitchedge = false, motorxcommfail = false,
+       motorycommfail = false;
+  char serbuf[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+  bool XMotorUp = false, XMotorDown = false, YMotorUp = false, YMotorDown = false;
+  int BufferLevel = 0;
+  float Xbuf[10] = {0}, Ybuf[10] = {0};
+  int TargetX = 0, TargetY = 0;
+  int ActualX = 0, ActualY = 0;
+  float OffsetX = 0, OffsetY = 0;
+  float QuiltSpace = 0;
+  bool XOnTarget = false, YOnTarget = false;
+  entities::Point FakeXY;
+  bool getsetxycommand = false;
+  bool ManualMode = false, DownButton = false, CtrlButton = false, LaserButton = false, RunLed = false,
+       ErrorLed = false, DownLed = false, CtrlLed = false, LaserLed = false;
+  char SpeedDial = 0;
+  bool debug = false;
+  bool sendXY = false;
+  int IFVersion = 1;
+  int errorcode = 0;
+  int xerror = 0, yerror = 0, iferror = 0;
+
+  // Counts per inch when the configuration gives none.
+  static constexpr float defaultresolution = 238;
+
+ private:
+  struct AxisState;
+  AxisState Axis(int axis);
+
+  bool Command(unsigned char command, const char* payload, int n);
+  bool Query(unsigned char command, int n);
+  bool QueryOnce(int n);
+  void Purge(unsigned char first);
+  void RecoverLink(unsigned char command, bool checknode);
+  void ClearCommError();
+  bool Reopen();
+  bool DeviceNodePresent();
+  void LogUsbBus();
+
+  char GetBufPtr(int axis);
+  int GetMotorPosition(int axis);
+  bool AuxMoving(int axis);
+  int LiftMotor(int axis);
+  int DropMotor(int axis);
+  int WaitForMotor(int axis);
+  int HoldOrRelease(int axis, bool release);
+  int SendPWM(int axis, char direction, char level);
+  int ConfigPID(int axis, char p, char i, char d);
+  entities::Point AutoAdjust(int axis);
+  float SettledPosition(int axis, bool logdebug);
+  bool ReadSwitches(int* xbyte, int* ybyte);
+  int GetDebug(int axis);
+  int ReadCount(int axis, bool* limit, bool* bump);
+  bool ProbeUnit(unsigned char query, int* error);
+  float LoadResolution(const char* key);
+};

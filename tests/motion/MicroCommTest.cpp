@@ -1,0 +1,439 @@
+#include "motion/MicroComm.h"
+
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/DideveRid.h"
+#include "app/core/Glob.h"
+#include "boardsim/BoardServer.h"
+#include "support/AppFixture.h"
+
+namespace {
+
+using boardsim::BoardCore;
+
+std::string Framed(std::initializer_list<int> values) {
+  std::string bytes;
+  unsigned sum = 0;
+  for (int v : values) bytes += static_cast<char>(v), sum += static_cast<unsigned char>(v);
+  return bytes + static_cast<char>(sum & 0x7F);
+}
+
+// Records what the link shows the operator.
+class RecordingHost : public MotionHost {
+ public:
+  void ShowLinkStatus(const std::string& text) override { statuses.push_back(text); }
+  void ShowMessage(const std::string& boxname, const std::string&, const std::string&,
+                   const std::string&) override {
+    boxes.push_back(boxname);
+  }
+  std::vector<std::string> statuses, boxes;
+};
+
+// The link on the simulated board, on a throw-away program root whose
+// configuration is the delivered template.
+class MicroCommLink : public testsupport::AppFixture {
+ protected:
+  void SetUp() override {
+    AppFixture::SetUp();
+    sysroot = root->Path("system");
+    std::filesystem::create_directories(sysroot + "/dev");
+    setenv("MARLO_SYSROOT", sysroot.c_str(), 1);
+  }
+  void TearDown() override {
+    Glob::micro.reset();
+    if (server) server->Stop();
+    server.reset();
+    unsetenv("MARLO_SYSROOT");
+    AppFixture::TearDown();
+  }
+
+  // The board on /dev/<node>, then the link to it, up without a probe.
+  MicroComm& Connect(const std::string& node = "ttyUSB0") {
+    server.reset(new boardsim::BoardServer(sysroot + "/dev/" + node));
+    EXPECT_EQ(server->Error(), "");
+    server->Start();
+    return Open();
+  }
+  MicroComm& Open() {
+    MicroComm* link = new MicroComm;
+    host = new RecordingHost;
+    link->host.reset(host);
+    link->connected = true;
+    return *link;
+  }
+  void Control(const std::string& line) { ASSERT_EQ(server->Control(line), ""); }
+  // The bytes the board heard, once the last of them had time to arrive.
+  std::string TakeHeard() {
+    usleep(20000);
+    return server->With([](BoardCore& b) {
+      std::string heard = b.heard;
+      b.heard.clear();
+      return heard;
+    });
+  }
+  std::vector<BoardCore::RelayEdge> RelayLog() {
+    return server->With([](BoardCore& b) { return b.relaylog; });
+  }
+  template <class F>
+  auto Board(F f) {
+    return server->With(f);
+  }
+  size_t CountOf(const std::string& bytes, unsigned char byte) {
+    return std::count(bytes.begin(), bytes.end(), static_cast<char>(byte));
+  }
+
+  std::string sysroot;
+  std::unique_ptr<boardsim::BoardServer> server;
+  RecordingHost* host = nullptr;
+};
+
+TEST_F(MicroCommLink, TargetsGoOutAsGoldenFrames) {
+  MicroComm& link = Connect();
+  ASSERT_EQ(link.SendXY(1.5f, -0.5f), 0);
+  // 1.5 in * 238 = 357; -0.5 in * 238 = -119 = 0xFF89 in 16 bits.
+  EXPECT_EQ(TakeHeard(), Framed({0xA2, 0x00, 0x02, 0x65}) + Framed({0xB2, 0x03, 0x7F, 0x09}));
+  EXPECT_EQ(link.TargetX, 357);
+  EXPECT_EQ(link.TargetY, -119);
+  EXPECT_EQ(Board([](BoardCore& b) { return b.axis[1].queue.back(); }), -119);
+
+  link.Synchronize();
+  EXPECT_EQ(TakeHeard(), std::string("\xFB\x7B", 2));
+
+  link.OffsetX = 1;
+  ASSERT_EQ(link.SendXY(0.999f, 0), 0);  // truncated toward zero: count 0, not -1
+  EXPECT_EQ(TakeHeard().substr(0, 5), Framed({0xA2, 0, 0, 0}));
+  EXPECT_FLOAT_EQ(link.Xbuf[0], 0.999f);
+  EXPECT_FLOAT_EQ(link.Xbuf[1], 1.5f);
+}
+
+TEST_F(MicroCommLink, PositionsAreReadInInches) {
+  MicroComm& link = Connect();
+  Control("hand 476 -238");
+  Control("limit x 1");
+  float x = 0, y = 0;
+  ASSERT_EQ(link.GetXY(&x, &y), 0);
+  EXPECT_FLOAT_EQ(x, 2.0f);
+  EXPECT_FLOAT_EQ(y, -1.0f);
+  EXPECT_TRUE(link.LimitX);
+  EXPECT_FALSE(link.LimitY);
+
+  ASSERT_EQ(link.PresetCounters(10, 20), 0);
+  ASSERT_EQ(link.GetXY(&x, &y), 0);
+  EXPECT_FLOAT_EQ(x, 10.0f);
+  EXPECT_FLOAT_EQ(y, 20.0f);
+}
+
+TEST_F(MicroCommLink, NotConnectedSendsNothingAndReportsTheFakePosition) {
+  MicroComm& link = Connect();
+  link.connected = false;
+  link.FakeXY = entities::Point(3.25f, -1.5f);
+  float x = 0, y = 0;
+  EXPECT_EQ(link.GetXY(&x, &y), 0);
+  EXPECT_EQ(x, 3.25f);
+  EXPECT_EQ(y, -1.5f);
+  link.SendXY(1, 1);
+  link.SetRelays(1);
+  EXPECT_EQ(TakeHeard(), "");
+}
+
+TEST_F(MicroCommLink, EachInjectedFaultGivesItsErrorAndTheLinkRecovers) {
+  struct Case {
+    const char* fault;
+    int result;       // of GetXY
+    int errorcode;
+    size_t tries;     // position queries heard
+  } cases[] = {
+      {"fault silence y 1", 0, 1, 2},    // retried
+      {"fault lag y 25", 0, 1, 1},       // echo in the second window
+      {"fault wrongbyte y 1", 0, 2, 2},  // purged, retried
+      {"fault badcheck y 1", 0, 5, 2},
+      {"fault badcheck y -1", -1, 5, 3},
+      {"fault silence y -1", -1, 1, 3},
+  };
+  // The Y reading is the second of GetXY, so its code is the one left.
+  MicroComm& link = Connect();
+  Control("hand 0 238");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    float x = -7, y = -7;
+    link.ActualY = 119;  // a previous reading: half an inch
+    Control(c.fault);
+    TakeHeard();
+    EXPECT_EQ(link.GetXY(&x, &y), c.result);
+    EXPECT_EQ(CountOf(TakeHeard(), 0xB3), c.tries);
+    EXPECT_EQ(link.errorcode, c.errorcode);
+    EXPECT_FLOAT_EQ(y, c.result == 0 ? 1.0f : 0.5f);  // a failed reading keeps the old value
+    EXPECT_EQ(link.CommError, c.result != 0);
+
+    Control("fault silence all 0");
+    Control("fault badcheck all 0");
+    Control("fault lag all 0");
+    EXPECT_EQ(link.GetXY(&x, &y), 0);
+    EXPECT_FALSE(link.CommError);
+    EXPECT_FLOAT_EQ(y, 1.0f);
+  }
+  EXPECT_EQ(host->statuses, std::vector<std::string>({"COMM. ERROR(code: B3) \n", " ", "COMM. ERROR(code: B3) \n", " "}));
+}
+
+TEST_F(MicroCommLink, FailedCommandReportsUntilTheNextSuccess) {
+  MicroComm& link = Connect();
+  Control("fault silence y -1");
+  link.SendXY(1, 1);
+  EXPECT_TRUE(link.CommError);
+  EXPECT_EQ(CountOf(TakeHeard(), 0xB2), 3u);
+  ASSERT_FALSE(host->statuses.empty());
+  EXPECT_EQ(host->statuses.back(), "COMM. ERROR(code: B2) \n");
+  EXPECT_TRUE(link.ser.isOpen());  // reopened by the recovery
+
+  Control("fault silence y 0");
+  link.HoldXMotor();
+  EXPECT_FALSE(link.CommError);
+  EXPECT_EQ(host->statuses.back(), " ");
+}
+
+TEST_F(MicroCommLink, RetriesAskTheNodeThatWasOpened) {
+  MicroComm& link = Connect("ttyUSB1");  // no ttyUSB0 on this machine
+  ASSERT_EQ(link.ser.deviceName(), "/dev/ttyUSB1");
+  Control("fault silence x -1");
+  float x, y;
+  link.GetXY(&x, &y);
+  EXPECT_EQ(CountOf(TakeHeard(), 0xA3), 3u) << "retries were cut short by a node never opened";
+
+  // The adapter's node goes away while the port is open: no retry.
+  std::filesystem::remove(sysroot + "/dev/ttyUSB1");
+  link.GetXY(&x, &y);
+  EXPECT_EQ(CountOf(TakeHeard(), 0xA3), 1u);
+}
+
+TEST_F(MicroCommLink, StartUpSequence) {
+  MicroComm& link = Connect();
+  link.connected = false;
+  EXPECT_TRUE(link.NetConnected());
+  EXPECT_TRUE(link.ifcomm && link.mxcomm && link.mycomm);
+  EXPECT_EQ(CountOf(TakeHeard(), 0xE1), 2u);
+
+  ASSERT_EQ(link.LiftMotors(), 0);
+  EXPECT_TRUE(link.XMotorUp && link.YMotorUp);
+  link.DropXMotor();
+  link.DropYMotor();
+  link.ReleaseMotors();
+  link.SetRelays(0);
+  link.ResetXY();
+  float x, y;
+  ASSERT_EQ(link.GetXY(&x, &y), 0);
+  ASSERT_EQ(link.SendXY(x, y), 0);
+  Board([](BoardCore& b) {
+    for (const BoardCore::Axis& a : b.axis) {
+      EXPECT_FALSE(a.held);
+      EXPECT_EQ(a.position, 0);
+      EXPECT_EQ(a.dropstrength, 16);
+      EXPECT_EQ(a.queue.size(), 1u);
+    }
+    EXPECT_EQ(b.relays, 0);
+    return 0;
+  });
+}
+
+TEST_F(MicroCommLink, SilentMotorUnitIsFoundAndTheOthersStillProbed) {
+  MicroComm& link = Connect();
+  Control("fault silence x -1");
+  EXPECT_FALSE(link.NetConnected());
+  EXPECT_FALSE(link.connected);
+  EXPECT_TRUE(link.ifcomm);
+  EXPECT_FALSE(link.mxcomm);
+  EXPECT_EQ(link.xerror, 1);
+  EXPECT_TRUE(link.mycomm);
+  EXPECT_EQ(CountOf(TakeHeard(), 0xB1), 1u);
+
+  link.testing_y = true;
+  EXPECT_TRUE(link.Testing());
+  EXPECT_TRUE(link.connected);
+}
+
+TEST_F(MicroCommLink, ResolutionsFromTheConfiguration) {
+  struct Case {
+    const char* stored;  // nullptr: key missing
+    float resolution;
+    const char* afterwards;
+  } cases[] = {{nullptr, 238, "238.000000"}, {"0", 238, "0"}, {"-200.5", -200.5f, "-200.5"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored ? c.stored : "missing");
+    Glob::app->SetStr("Xres", c.stored ? c.stored : "");
+    MicroComm& link = Open();
+    EXPECT_FLOAT_EQ(link.Xres, c.resolution);
+    EXPECT_EQ(Glob::app->ReadStr("Xres", "?"), c.afterwards);
+    Glob::micro.reset();
+  }
+}
+
+TEST_F(MicroCommLink, TargetsBeyondTheCountersAreRefused) {
+  MicroComm& link = Connect();
+  link.SendXY(1, 1);
+  TakeHeard();
+  struct Case {
+    float x, y;
+  } cases[] = {{138, 0}, {0, -138}, {1e9f, 0}};  // 138 in = 32844 counts
+  for (const Case& c : cases) {
+    EXPECT_EQ(link.SendXY(c.x, c.y), -1);
+    EXPECT_EQ(TakeHeard(), "");
+    EXPECT_EQ(link.TargetX, 238);
+    EXPECT_FLOAT_EQ(link.Xbuf[0], 1.0f);
+  }
+  EXPECT_EQ(link.SendXY(137, -137), 0);  // 32606 counts still fit
+}
+
+TEST_F(MicroCommLink, DropStrengthStaysWithinItsRange) {
+  MicroComm& link = Connect();
+  Control("lifttime 0");
+  struct Case {
+    const char* xdroptime;
+    const char* droptime;
+    int sent;
+  } cases[] = {{"0", "16", 1}, {"32", "16", 31}, {"40", "16", 31}, {"20", "16", 20}, {"", "20", 20}, {"", "", 16}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.xdroptime) + "/" + c.droptime);
+    Glob::app->SetStr("machine.xdroptime", c.xdroptime);
+    Glob::app->SetStr("machine.droptime", c.droptime);
+    link.LiftXMotor();
+    usleep(20000);
+    link.DropXMotor();
+    EXPECT_EQ(Board([](BoardCore& b) { return b.axis[0].dropstrength; }), c.sent);
+  }
+}
+
+TEST_F(MicroCommLink, QueueLevelsAndFailedReadings) {
+  MicroComm& link = Connect();
+  for (int i = 0; i < 3; ++i) link.SendXY(i, i);
+  EXPECT_EQ(link.GetXBufPtr(), 3);
+  EXPECT_TRUE(link.ReadyToSend());
+  EXPECT_EQ(link.BufferLevel, 3);
+  EXPECT_FALSE(link.IsBufferFull());
+
+  Control("fault silence y -1");
+  EXPECT_EQ(link.GetYBufPtr(), -1);
+  EXPECT_TRUE(link.IsBufferFull());
+  EXPECT_EQ(link.BufferLevel, 3);
+}
+
+TEST_F(MicroCommLink, StartAndStopPressRelayOneForTheConfiguredTime) {
+  MicroComm& link = Connect();
+  ASSERT_EQ(Glob::app->ReadInt("machine.stitchcontrol"), 0);
+  ASSERT_EQ(Glob::app->ReadInt("machine.starttime"), 400000);
+  link.StartStitching();
+  EXPECT_TRUE(link.isstitching);
+  link.StartStitching();  // already running: no second press
+  link.StopStitching();
+  EXPECT_FALSE(link.isstitching);
+
+  std::vector<BoardCore::RelayEdge> log = RelayLog();
+  ASSERT_EQ(log.size(), 4u);
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(log[i].relay, 1);
+    EXPECT_EQ(log[i].closed, i % 2 == 0);
+  }
+  EXPECT_NEAR(log[1].ms - log[0].ms, 400, 20);  // the start press
+  EXPECT_NEAR(log[3].ms - log[2].ms, 400, 20);  // the stop press
+  EXPECT_EQ(Glob::app->ReadStr("timer.stitchtime", "?"), "0.000000");
+}
+
+TEST_F(MicroCommLink, HeldStartKeepsRelayOneClosedUntilTheStop) {
+  MicroComm& link = Connect();
+  Glob::app->SetStr("machine.stitchcontrol", "");
+  link.StartStitching();
+  usleep(100000);
+  link.StopStitching();
+  std::vector<BoardCore::RelayEdge> log = RelayLog();
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_TRUE(log[0].closed);
+  EXPECT_FALSE(log[1].closed);
+  EXPECT_NEAR(log[1].ms - log[0].ms, 500, 20);
+}
+
+TEST_F(MicroCommLink, SingleStitchPressTimings) {
+  MicroComm& link = Connect();
+  Glob::app->SetInt("machine.sstime", 100000);
+  Glob::app->SetInt("machine.ssdelay", 100000);
+  Glob::app->SetInt("machine.sspause", 150000);
+  struct Case {
+    const char* singlestitch;
+    const char* stitchcontrol;
+    std::vector<int> relays;  // the relay of each press
+  } cases[] = {{"", "0", {2, 2}}, {"1", "0", {2}}, {"1", "2", {1}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.singlestitch) + "/" + c.stitchcontrol);
+    Glob::app->SetStr("machine.singlestitch", c.singlestitch);
+    Glob::app->SetStr("machine.stitchcontrol", c.stitchcontrol);
+    Board([](BoardCore& b) { return b.relaylog.clear(), 0; });
+    link.SingleStitch(true);
+    std::vector<BoardCore::RelayEdge> log = RelayLog();
+    ASSERT_EQ(log.size(), 2 * c.relays.size());
+    for (size_t i = 0; i < c.relays.size(); ++i) {
+      EXPECT_EQ(log[2 * i].relay, c.relays[i]);
+      EXPECT_NEAR(log[2 * i + 1].ms - log[2 * i].ms, 100, 20);
+      if (i > 0) {
+        EXPECT_NEAR(log[2 * i].ms - log[2 * i - 1].ms, 150, 20);
+      }
+    }
+  }
+  Board([](BoardCore& b) { return b.relaylog.clear(), 0; });
+  link.SingleStitch(false);
+  EXPECT_TRUE(RelayLog().empty());
+}
+
+TEST_F(MicroCommLink, BeeperAndWarningSound) {
+  MicroComm& link = Connect();
+  Glob::app->SetInt("warningsound", 0);
+  link.BeepOn(3);
+  EXPECT_FALSE(link.beepon);
+  EXPECT_EQ(Board([](BoardCore& b) { return b.beepcode; }), 0);
+  link.BeepOn(1);
+  EXPECT_TRUE(link.beepon);
+  EXPECT_EQ(Board([](BoardCore& b) { return b.beepcode; }), 1);
+  link.BeepOff();
+  EXPECT_EQ(Board([](BoardCore& b) { return b.beepcode; }), 0);
+}
+
+TEST_F(MicroCommLink, ThreadBreakIsJudgedOnlyAfterTheStartAndOnlyFromARealReading) {
+  MicroComm& link = Connect();
+  Glob::app->SetInt("machine.starttime", 10000);
+  link.StartStitching();
+  Control("threadbreak 1");
+  EXPECT_EQ(link.CheckForErrors(), MicroComm::None);  // within 1.5 s of the start
+  link.startstitchingtimer.tv.tv_sec -= 2;
+  EXPECT_EQ(link.CheckForErrors(), MicroComm::ThreadBreak);
+  Control("fault silence if -1");
+  EXPECT_EQ(link.CheckForErrors(), MicroComm::None);  // no reading, no verdict
+  Control("fault silence if 0");
+  Control("threadbreak 0");
+  EXPECT_EQ(link.CheckForErrors(), MicroComm::None);
+}
+
+TEST_F(MicroCommLink, DriveWaitJudgesByTheDriveAndReportsARealTimeOut) {
+  MicroComm& link = Connect();
+  struct Case {
+    const char* control;
+    int result;
+    size_t boxes;
+  } cases[] = {{"lifttime 9500", 9, 0},  // late but there: no failure
+               {"liftstuck x 1", -1, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.control);
+    Control(c.control);
+    link.LiftXMotor();
+    link.DropXMotor();
+    EXPECT_EQ(link.WaitForXMotor(), c.result);
+    EXPECT_EQ(host->boxes.size(), c.boxes);
+  }
+  EXPECT_EQ(host->boxes, std::vector<std::string>({"MBXLiftFailure"}));
+}
+
+}  // namespace
