@@ -177,6 +177,12 @@ void Dxf::AddComment(const std::string& line) {
 }
 
 int Dxf::ReadEntities() {
+  while (NextLine() != "ENTITIES") {
+    if (AtEnd()) {
+      printf("DxfLib::Parse() Unable to find the ENTITIES line, not a Dxf file\n");
+      return -1;
+    }
+  }
   while (!AtEnd()) {
     const std::string line = NextLine();
     int result = 0;
@@ -212,14 +218,6 @@ int Dxf::Parse(const std::string& filename) {
   if (!infile) {
     printf("DxfLib::Parse(%s) Unable to open file\n", filename.c_str());
     return -1;
-  }
-  while (NextLine() != "ENTITIES") {
-    if (AtEnd()) {
-      printf("DxfLib::Parse() Unable to find the ENTITIES line, not a Dxf file\n");
-      fclose(infile);
-      infile = nullptr;
-      return -1;
-    }
   }
   const int read = ReadEntities();
   fclose(infile);

@@ -126,6 +126,7 @@ class Dxf {
   void SkipToCode(const std::string& code);
   double NextNumber();
   void AddComment(const std::string& line);
+  // Skips to the ENTITIES section and reads its entities.
   int ReadEntities();
 
   bool JoinPass(double slack);
