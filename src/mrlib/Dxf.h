@@ -112,12 +112,15 @@ class Dxf {
 
   static std::string tolower(const std::string& text);
 
-  FILE* infile;
+  FILE* infile;  // the file being read; users of NextLine may set it themselves
+  // The result, the first path being the pattern. Between AddLine calls
+  // paths may be appended or all removed, but not changed: AddLine keeps an
+  // index of their ends.
   std::vector<DxfPolyLine> plines;
-  std::vector<DxfPolyLine> combinelastlines;
-  std::string errorstr;
-  std::string name;
-  std::string comments;
+  std::vector<DxfPolyLine> combinelastlines;  // dashed and dotted lines waiting to be joined
+  std::string errorstr;                       // the last error of OnLWPolyLine
+  std::string name;                           // "Unknown"
+  std::string comments;                       // comment texts, each with a line end
 
  private:
   bool AtEnd() const;
