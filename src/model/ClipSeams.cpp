@@ -1,7 +1,4 @@
 #include "model/PointManager.h"
 
-// The open quilt's block lookup and the clipping itself plug in here; until
-// the quilt document exists no block is found and nothing is clipped.
-BlockManagerPtr PointManager::FindClipBlock() { return BlockManagerPtr(); }
-
+// The clipping itself plugs in here; until it exists nothing is clipped.
 void PointManager::ClipPoints() {}

@@ -1,0 +1,97 @@
+#pragma once
+#include <string>
+
+#include <boost/shared_ptr.hpp>
+
+#include "model/MultiPointManager.h"
+#include "model/SequenceManager.h"
+#include "sdl/sdl.h"
+
+// The quilt document: its patterns and blocks, name, description, reference
+// point, work-in-progress flag, stitching order and background picture, and
+// the quilt file (".vlq"). The open quilt is Glob::qmgr; screens make further
+// short-lived ones to preview, import or rewrite files, and those never touch
+// the open quilt's order or sewing position.
+class QuiltManager : public MultiPointManager {
+ public:
+  // The first 16 bytes of every quilt file.
+  static const char Magic[17];
+  static const unsigned MagicSize = 16;
+  // Lengths and counts are 16-bit fields that older readers take as signed.
+  static const unsigned MaxField = 32767;
+
+  struct BGImage {
+    entities::Point center;
+    sdl::SurfacePtr img;
+    sdl::SurfacePtr zoomedimg;
+    float zoomeddpi = 0;
+    float zoomedscale = 0;
+    float zoomedrotation = 0;
+    std::string zoomedtransparency = "None";
+    float scale = 100;  // percent: at 100 a picture pixel covers 1/100 inch
+    float rotation = 0;  // degrees
+    std::string transparency = "None";  // "None", "Low", "Med" or "High"
+  };
+
+  bool notsaved;
+  std::string quiltName;
+  std::string quiltDesc;
+  entities::Point refp;
+  bool refpoint;
+  bool wip;
+  SequenceManagerPtr seqmgr;
+  BGImage bgimage;
+
+  QuiltManager();
+  ~QuiltManager() override;
+
+  int Init();
+  int StartNewQuilt() { return Init(); }
+  int SetName(const std::string& newName) {
+    quiltName = newName;
+    return 0;
+  }
+  int SetDesc(const std::string& newDesc) {
+    quiltDesc = newDesc;
+    return 0;
+  }
+  std::string GetName() const { return quiltName; }
+  std::string GetDesc() const { return quiltDesc; }
+  void SetWIP() { wip = true; }
+  void ClearWIP() { wip = false; }
+  bool IsWorkInProgress() const { return wip; }
+
+  // Lookup by internal name. Blocks are searched in this quilt, then as the
+  // clip rectangle of the open quilt's sewing run, then as the view's clip block.
+  PatternManagerPtr GetPatternByIName(const std::string& iname);
+  BlockManagerPtr GetBlockByIName(const std::string& iname);
+
+  // The object whose outline passes nearest to a screen point, within
+  // `pixeldist` pixels; null without a view or outside it.
+  PointManager* GetPointManagerNearScreenPoint(int x, int y,
+                                               PointManagerType::PointManagerType type,
+                                               entities::Point* retpoint,
+                                               const std::string& excludediname, int pixeldist);
+  PatternManagerPtr GetPatternNearScreenPoint(int x, int y, entities::Point* retpoint,
+                                              const std::string& excludediname, int pixeldist);
+  BlockManagerPtr GetBlockNearScreenPoint(int x, int y, entities::Point* retpoint,
+                                          const std::string& excludediname, int pixeldist);
+
+  // Moves every object so that the reference point falls under the needle,
+  // which becomes the new reference point. Returns null.
+  BlockManagerPtr ReAlign();
+
+  static int ReadFileHeader(const std::string& filename);
+  // Replaces the file only when the whole quilt was written: 0 or -1.
+  int WriteFile(const std::string& filename);
+  int LoadFile(const std::string& filename);
+
+ protected:
+  void ResetStitchingOrder() override;
+
+ private:
+  int WriteQuilt(std::ostream& out);
+  int ReadQuilt(std::istream& in, const std::string& filename);
+};
+
+typedef boost::shared_ptr<QuiltManager> QuiltManagerPtr;
