@@ -9,6 +9,7 @@
 #include <string>
 
 #include "gui/core/App.h"
+#include "gui/widgets/Button.h"
 #include "gui/widgets/Label.h"
 #include "gui/widgets/Window.h"
 
@@ -51,10 +52,14 @@ void BM_ShowWindowOf30Widgets(benchmark::State& state) {
   }
   for (auto _ : state) {
     gui::widgets::Window window("Bench", nullptr, gui::core::Rect(), "Window");
+    // Half labels, half text buttons, as a typical control panel.
     for (int i = 0; i < 30; ++i) {
       const gui::core::Rect r(Sint16(10 + (i % 6) * 125), Sint16(10 + (i / 6) * 60), 120, 50);
-      new gui::widgets::Label(&window, "label" + std::to_string(i), r, "Label " + std::to_string(i),
-                              gui::widgets::Label::Center);
+      const std::string n = std::to_string(i);
+      if (i % 2)
+        new gui::widgets::Button(&window, "button" + n, r, "Button " + n, gui::widgets::Button::Standard, 20, true, 0);
+      else
+        new gui::widgets::Label(&window, "label" + n, r, "Label " + n, gui::widgets::Label::Center);
     }
     window.Show(true);
   }
