@@ -436,4 +436,68 @@ TEST_F(MicroCommLink, DriveWaitJudgesByTheDriveAndReportsARealTimeOut) {
   EXPECT_EQ(host->boxes, std::vector<std::string>({"MBXLiftFailure"}));
 }
 
+TEST_F(MicroCommLink, DriveTestMeasuresTheOpenLoopTravelBothWays) {
+  MicroComm& link = Connect();
+  entities::Point travel = link.AutoAdjustX();
+  // The board pushes level 50 at 100 counts a second: half a second is 50 counts.
+  EXPECT_NEAR(travel.x, 50 / 238.0, 0.03);
+  EXPECT_NEAR(travel.y, 50 / 238.0, 0.03);
+  Board([](BoardCore& b) {
+    EXPECT_EQ(b.axis[0].dropstrength, 1);  // lowered as gently as possible
+    EXPECT_TRUE(b.axis[0].held);
+    EXPECT_EQ(b.axis[0].liftstate, 2);
+    return 0;
+  });
+}
+
+TEST_F(MicroCommLink, SwitchesDiagnosticsAndGains) {
+  MicroComm& link = Connect();
+  EXPECT_FALSE(link.LimitSwitchOn());
+  Control("limit y 1");
+  EXPECT_TRUE(link.LimitSwitchOn());
+  EXPECT_EQ(link.MotorStatus(), 0x30);
+  EXPECT_TRUE(link.RearLimit == false && link.FrontLimit);
+  EXPECT_FALSE(link.LeftLimit || link.RightLimit);
+
+  link.ConfigYPID(10, static_cast<char>(0x85), 30);  // each gain masked to seven bits
+  EXPECT_EQ(Board([](BoardCore& b) { return b.axis[1].gains[1]; }), 5);
+
+  Control("lifttime 0");
+  link.DropXMotor();
+  link.HoldXMotor();
+  usleep(20000);
+  link.SendXY(1, 0);
+  EXPECT_EQ(link.GetXDebug(), 238);  // the board reports the distance still to go
+}
+
+TEST_F(MicroCommLink, TieOffPressesRelayOneTwice) {
+  MicroComm& link = Connect();
+  Glob::app->SetInt("machine.sstime", 100000);
+  Glob::app->SetInt("machine.tieoffpause", 150000);
+  Glob::app->SetInt("machine.tieoffdelay", 50000);
+  link.TieOff();
+  std::vector<BoardCore::RelayEdge> log = RelayLog();
+  ASSERT_EQ(log.size(), 4u);
+  for (const BoardCore::RelayEdge& edge : log) EXPECT_EQ(edge.relay, 1);
+  EXPECT_NEAR(log[1].ms - log[0].ms, 100, 20);
+  EXPECT_NEAR(log[2].ms - log[1].ms, 150, 20);
+  EXPECT_NEAR(log[3].ms - log[2].ms, 100, 20);
+}
+
+TEST_F(MicroCommLink, VersionTwoInterfaceCountsThreadAndUsesItsOwnThreadBit) {
+  MicroComm& link = Connect();
+  Control("version 2");
+  EXPECT_EQ(link.ThreadCounter(), 0);  // a version 1 unit is not asked
+  link.IFVersion = 2;
+  link.SetRelays(1);
+  usleep(350000);
+  EXPECT_GE(link.ThreadCounter(), 2);
+  link.SetRelays(0);
+  link.isstitching = true;
+  link.startstitchingtimer.tv.tv_sec -= 2;
+  EXPECT_EQ(link.CheckForErrors(), MicroComm::None);
+  Control("threadbreak 1");
+  EXPECT_EQ(link.CheckForErrors(), MicroComm::ThreadBreak);
+}
+
 }  // namespace
