@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 using entities::Line;
 using entities::Point;
@@ -46,6 +47,13 @@ OrderedLines<Point>::OrderedLines(const PointList& pl) {
   // The tolerant point equality makes the order not quite transitive; a
   // merge sort stays within the range whatever the comparisons say.
   std::stable_sort(orderedlines.begin(), orderedlines.end(), EntryBefore);
+
+  reachx.reserve(orderedlines.size());
+  float reach = -std::numeric_limits<float>::infinity();
+  for (size_t k = 0; k < orderedlines.size(); ++k) {
+    if (RightX(k) > reach) reach = RightX(k);  // a NaN end never raises the reach
+    reachx.push_back(reach);
+  }
 }
 
 std::vector<OrderedLines<Point>::Detail> OrderedLines<Point>::LineIntersect(Line line) const {
@@ -56,20 +64,10 @@ std::vector<OrderedLines<Point>::Detail> OrderedLines<Point>::LineIntersect(Line
   const float qx = line.ps[0].x;
   const float rx = line.ps[1].x;
 
-  // Coarse halving search, then a short walk to the first entry that may
-  // reach the query.
-  long l = long(n / 2);
-  for (long s = long(n / 4); s >= 2; s /= 2) {
-    if (qx > LeftX(size_t(l)))
-      l += s;
-    else if (qx < LeftX(size_t(l)))
-      l -= s;
-  }
-  while (l < long(n) && LeftX(size_t(l)) < qx) ++l;
-  if (l == long(n)) l = long(n) - 1;
-  while (l > 0 && LeftX(size_t(l)) > qx) --l;
-
-  for (size_t k = size_t(l); k < n && LeftX(k) <= rx; ++k) {
+  // Every entry before the first one whose reach gets to qx ends left of
+  // the query.
+  const size_t first = size_t(std::lower_bound(reachx.begin(), reachx.end(), qx) - reachx.begin());
+  for (size_t k = first; k < n && LeftX(k) <= rx; ++k) {
     std::pair<bool, Point> hit = line.Intersect(orderedlines[k].first, false);
     if (hit.first && line.DistanceTo(hit.second) < 0.001f) {
       Detail d;

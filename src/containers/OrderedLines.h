@@ -46,11 +46,15 @@ public:
   typedef IntersectDetail<entities::Point> Detail;
 
   std::vector<std::pair<entities::Line, unsigned int>> orderedlines;
+  // For each entry, the largest right x of it and every entry before it:
+  // where a query must start so that no segment reaching into it is missed.
+  std::vector<float> reachx;
 
   explicit OrderedLines(const PointList& pl);
 
   // Where `line` crosses the indexed segments (i and j both name the segment
-  // hit), in index order.
+  // hit), in index order. Segments that begin left of the query but reach
+  // into it are tested too.
   std::vector<Detail> LineIntersect(entities::Line line) const;
 
   // Crossings of segments that are not neighbours (i < j), sorted; with

@@ -142,14 +142,33 @@ TEST(OrderedLines, LineQueryEdgesOfTheIndex) {
   EXPECT_EQ(OrderedLines<Point>(pl).LineIntersect(Line(Point(-1, 0.5f), Point(0.5f, 0.5f))).size(), 1u);
 }
 
-TEST(OrderedLines, LongSegmentStartingFarLeftIsMissedByAShortQuery) {
-  // Segment 0 starts at x 0 and crosses the query near x 50, but many
+TEST(OrderedLines, LongSegmentStartingFarLeftIsFoundByAShortQuery) {
+  // Segment 0 starts at x 0 and crosses the query near x 50, while many
   // segments begin between the two left ends.
   PointList pl;
   pl.push_back(Point(0, 0));
   pl.push_back(Point(100, 20));
   for (int k = 0; k < 40; ++k) pl.push_back(Point(10 + k, 30 + (k % 2)));
-  const Line query(Point(50, 0), Point(50.5f, 20));
-  ASSERT_TRUE(query.Intersect(Line(pl[0], pl[1])).first);
-  EXPECT_TRUE(OrderedLines<Point>(pl).LineIntersect(query).empty());
+  std::vector<Detail> found = OrderedLines<Point>(pl).LineIntersect(Line(Point(50, 0), Point(50.5f, 20)));
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].i, 0u);
+}
+
+TEST(OrderedLines, LineQueriesOnRandomPathsMatchTestingEverySegment) {
+  std::mt19937 gen(11);
+  std::uniform_real_distribution<float> coord(0, 100);
+  for (unsigned seed = 1; seed <= 5; ++seed) {
+    PointList pl = RandomPath(seed, 60);
+    OrderedLines<Point> index(pl);
+    for (int q = 0; q < 50; ++q) {
+      const Line query(Point(coord(gen), coord(gen)), Point(coord(gen), coord(gen)));
+      std::vector<unsigned> expected;
+      for (unsigned k = 0; k + 1 < pl.size(); ++k)
+        if (query.Intersect(Line(pl[k], pl[k + 1])).first) expected.push_back(k);
+      std::vector<unsigned> found;
+      for (const Detail& d : index.LineIntersect(query)) found.push_back(d.i);
+      std::sort(found.begin(), found.end());
+      EXPECT_EQ(found, expected) << "seed " << seed << " query " << q;
+    }
+  }
 }

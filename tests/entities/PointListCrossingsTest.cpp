@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include <boost/geometry.hpp>
+#include <boost/geometry/geometries/linestring.hpp>
 #include <boost/geometry/geometries/point_xy.hpp>
 #include <boost/geometry/geometries/polygon.hpp>
 
 #include "CancellingProgress.h"
 #include "Shapes.h"
+#include "containers/OrderedLines.h"
 #include "entities/PointList.h"
 
 using entities::Point;
@@ -16,6 +20,13 @@ namespace bg = boost::geometry;
 typedef bg::model::d2::point_xy<double> BgPoint;
 typedef bg::model::polygon<BgPoint, false> BgPolygon;  // counter-clockwise
 typedef bg::model::multi_polygon<BgPolygon> BgMultiPolygon;
+typedef bg::model::linestring<BgPoint> BgLine;
+
+BgLine ToBoostLine(const PointList& pl) {
+  BgLine line;
+  for (const Point& p : pl) bg::append(line, BgPoint(p.x, p.y));
+  return line;
+}
 
 BgPolygon ToBoost(const PointList& pl) {
   BgPolygon poly;
@@ -54,6 +65,21 @@ TEST(DoesThisIntersectWith, CrossingOutlines) {
     PointList square = shapes::Square(0, 0, 10);
     EXPECT_EQ(square.DoesThisIntersectWith(c.other, true), c.crosses) << c.name;
   }
+}
+
+TEST(DoesThisIntersectWith, AgreesWithBoostGeometryOnRandomCircles) {
+  std::mt19937 gen(7);
+  std::uniform_real_distribution<float> centre(-10, 10), radius(1, 8);
+  int crossing = 0;
+  for (int k = 0; k < 300; ++k) {
+    PointList a = shapes::Circle(Point(centre(gen), centre(gen)), radius(gen), 20 + k % 50);
+    PointList b = shapes::Circle(Point(centre(gen), centre(gen)), radius(gen), 7 + k % 30);
+    const bool expected = bg::intersects(ToBoostLine(a), ToBoostLine(b));
+    crossing += expected;
+    EXPECT_EQ(a.DoesThisIntersectWith(b, true), expected) << "pair " << k;
+  }
+  EXPECT_GT(crossing, 50);  // both answers are well represented
+  EXPECT_LT(crossing, 250);
 }
 
 TEST(DoesThisIntersectWith, TrustsStoredBoxesUnlessAskedToRecompute) {
@@ -169,6 +195,7 @@ TEST(SplitOnIntersection, PiecesCoverTheOutlineWithoutCrossings) {
   // Band crossing itself 8 times: every piece is free of crossings, and the
   // pieces together enclose what the even-odd rule says the band encloses.
   PointList band = shapes::NotchedBand(8, 200);
+  ASSERT_EQ(containers::OrderedLines<Point>(band).SelfIntersects(false, false).size(), 8u);
   const PointList original = band;
   std::vector<PointList> pieces = band.SplitOnIntersection(0);
   ASSERT_GE(pieces.size(), 5u);
