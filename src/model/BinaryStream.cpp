@@ -74,6 +74,13 @@ bool StreamReader::ReadText(uint64_t length, std::string& text) {
   return true;
 }
 
+StreamReader::SizedText StreamReader::ReadSizedText(uint32_t maxlength, std::string& text,
+                                                    uint32_t& length) {
+  if (!ReadU32(length)) return NoLength;
+  if (length > maxlength) return TooLong;
+  return ReadText(length, text) ? TextRead : TextMissing;
+}
+
 bool StreamReader::Skip(uint64_t length) {
   char piece[1024];
   while (length > 0) {

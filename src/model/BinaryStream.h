@@ -20,6 +20,11 @@ class StreamReader {
   bool ReadText(uint64_t length, std::string& text);
   bool Skip(uint64_t length);
 
+  // A 32-bit byte count (left in `length`), then the text; counts above
+  // `maxlength` are refused before anything is read.
+  enum SizedText { TextRead, NoLength, TooLong, TextMissing };
+  SizedText ReadSizedText(uint32_t maxlength, std::string& text, uint32_t& length);
+
   bool Fits(uint64_t length) const { return length <= remaining; }
   // False once a read failed or the stream ran out.
   bool Good() const { return in.good(); }

@@ -97,20 +97,20 @@ namespace {
 
 bool ReadRecordText(StreamReader& in, const char* lengthname, const char* textname,
                     std::string& text) {
-  uint32_t length;
-  if (!in.ReadU32(length)) {
-    std::cout << "\n***BMGR::ReadStream() Error processing length of " << lengthname << "\n";
-    return false;
+  uint32_t length = 0;
+  switch (in.ReadSizedText(BlockManager::MaxRecordText, text, length)) {
+    case StreamReader::TextRead:
+      return true;
+    case StreamReader::NoLength:
+      std::cout << "\n***BMGR::ReadStream() Error processing length of " << lengthname << "\n";
+      break;
+    case StreamReader::TooLong:
+      std::cout << "\n***BMGR::ReadStream() " << textname << " is to long, size: " << length << "\n";
+      break;
+    case StreamReader::TextMissing:
+      std::cout << "\n***BMGR::ReadStream() Unable to read " << textname << "\n";
   }
-  if (length > BlockManager::MaxRecordText) {
-    std::cout << "\n***BMGR::ReadStream() " << textname << " is to long, size: " << length << "\n";
-    return false;
-  }
-  if (!in.ReadText(length, text)) {
-    std::cout << "\n***BMGR::ReadStream() Unable to read " << textname << "\n";
-    return false;
-  }
-  return true;
+  return false;
 }
 
 }  // namespace

@@ -31,6 +31,35 @@ const int16_t MaxTextV1 = 511;
 
 const char* const V2 = "PatternManager::ReadStreamExtendedV2() ";
 
+// The float fields of the placement, in the order both versions store them,
+// with the value that replaces a NaN read.
+const struct FloatField {
+  uint32_t type;
+  const char* name;
+  float fallback;
+  float (*get)(const PatternManager&);
+  void (*set)(PatternManager&, float);
+} FloatFields[] = {
+    {section::Scale, "Scale", 1, [](const PatternManager& p) { return p.scale; },
+     [](PatternManager& p, float v) { p.SetScale(v, false); }},
+    {section::ScaleX, "ScaleX", 1, [](const PatternManager& p) { return p.scalex; },
+     [](PatternManager& p, float v) { p.SetScaleX(v); }},
+    {section::ScaleY, "ScaleY", 1, [](const PatternManager& p) { return p.scaley; },
+     [](PatternManager& p, float v) { p.SetScaleY(v); }},
+    {section::Rotation, "Rotation", 0, [](const PatternManager& p) { return p.rotation; },
+     [](PatternManager& p, float v) { p.SetRotation(v, false); }},
+    {section::OffsetX, "OffsetX", 0, [](const PatternManager& p) { return p.offset.x; },
+     [](PatternManager& p, float v) { p.SetOffsetX(v); }},
+    {section::OffsetY, "OffsetY", 0, [](const PatternManager& p) { return p.offset.y; },
+     [](PatternManager& p, float v) { p.SetOffsetY(v); }},
+};
+
+const FloatField* FindFloatField(uint32_t type) {
+  for (const FloatField& field : FloatFields)
+    if (field.type == type) return &field;
+  return nullptr;
+}
+
 void WriteFloatSection(std::ostream& out, uint32_t type, float value) {
   binarywrite::U32(out, type);
   binarywrite::U32(out, 4);
@@ -105,17 +134,10 @@ int PatternManager::Init() {
 int PatternManager::WriteStreamExtendedV2(std::ostream& out) {
   binarywrite::U32(out, section::ExtendedBegin);
   binarywrite::U32(out, 0);
-  const struct {
-    uint32_t type;
-    float value;
-    const char* field;
-  } floats[] = {{section::Scale, scale, "Scale"},       {section::ScaleX, scalex, "ScaleX"},
-                {section::ScaleY, scaley, "ScaleY"},    {section::Rotation, rotation, "Rotation"},
-                {section::OffsetX, offset.x, "OffsetX"}, {section::OffsetY, offset.y, "OffsetY"}};
-  for (const auto& f : floats) {
-    WriteFloatSection(out, f.type, f.value);
+  for (const FloatField& field : FloatFields) {
+    WriteFloatSection(out, field.type, field.get(*this));
     if (!out.good()) {
-      std::cout << "Unable to write out " << f.field << "\n";
+      std::cout << "Unable to write out " << field.name << "\n";
       return -1;
     }
   }
@@ -166,36 +188,17 @@ int PatternManager::ReadStreamExtendedV2(std::istream& instream) {
       std::cout << V2 << "Stream ended before its end section\n";
       return -1;
     }
-    float value;
+    if (const FloatField* field = FindFloatField(type)) {
+      float value;
+      if (!ReadFloatSection(in, size, field->name, field->fallback, value)) return -1;
+      field->set(*this, value);
+      continue;
+    }
     bool flag;
     std::string text;
     switch (type) {
       case section::ExtendedEnd:
         return 0;
-      case section::Scale:
-        if (!ReadFloatSection(in, size, "Scale", 1, value)) return -1;
-        SetScale(value, false);
-        break;
-      case section::ScaleX:
-        if (!ReadFloatSection(in, size, "ScaleX", 1, value)) return -1;
-        SetScaleX(value);
-        break;
-      case section::ScaleY:
-        if (!ReadFloatSection(in, size, "ScaleY", 1, value)) return -1;
-        SetScaleY(value);
-        break;
-      case section::Rotation:
-        if (!ReadFloatSection(in, size, "Rotation", 0, value)) return -1;
-        SetRotation(value, false);
-        break;
-      case section::OffsetX:
-        if (!ReadFloatSection(in, size, "OffsetX", 0, value)) return -1;
-        SetOffsetX(value);
-        break;
-      case section::OffsetY:
-        if (!ReadFloatSection(in, size, "OffsetY", 0, value)) return -1;
-        SetOffsetY(value);
-        break;
       case section::FlipX:
         if (!ReadFlipSection(in, size, "FlipX", flag)) return -1;
         SetFlipX(flag, false);
@@ -226,12 +229,6 @@ int PatternManager::ReadStreamExtendedV2(std::istream& instream) {
 
 namespace {
 
-bool ReadFloatV1(StreamReader& in, const char* field, float& value) {
-  if (in.ReadF32(value)) return true;
-  std::cout << "Unable to read in " << field << "\n";
-  return false;
-}
-
 bool ReadShortV1(StreamReader& in, const char* message, int16_t& value) {
   if (in.ReadI16(value)) return true;
   std::cout << message;
@@ -255,19 +252,14 @@ bool ReadTextV1(StreamReader& in, const char* sizemessage, const char* message,
 
 int PatternManager::ReadStreamExtendedV1(std::istream& instream) {
   StreamReader in(instream);
-  float value;
-  if (!ReadFloatV1(in, "Scale", value)) return -1;
-  SetScale(value, false);
-  if (!ReadFloatV1(in, "ScaleX", value)) return -1;
-  SetScaleX(value);
-  if (!ReadFloatV1(in, "ScaleY", value)) return -1;
-  SetScaleY(value);
-  if (!ReadFloatV1(in, "Rotation", value)) return -1;
-  SetRotation(value, false);
-  if (!ReadFloatV1(in, "OffsetX", value)) return -1;
-  SetOffsetX(value);
-  if (!ReadFloatV1(in, "OffsetY", value)) return -1;
-  SetOffsetY(value);
+  for (const FloatField& field : FloatFields) {
+    float value;
+    if (!in.ReadF32(value)) {
+      std::cout << "Unable to read in " << field.name << "\n";
+      return -1;
+    }
+    field.set(*this, value);
+  }
   int16_t flag;
   if (!ReadShortV1(in, "Unable to read in FlipX\n", flag)) return -1;
   if (flag == 1) FlipX();

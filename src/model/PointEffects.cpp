@@ -38,6 +38,14 @@ void ThinSpiral(PointList& list) {
   for (int degree = 2; degree <= 9 && list.size() > 5000; degree++) list.Optimize(degree, 1.0);
 }
 
+// The first of `names` that the map lacks (looking a name up adds it unset),
+// or null when all are there.
+const char* FirstMissing(ParamMap& params, std::initializer_list<const char*> names) {
+  for (const char* name : names)
+    if (!params[name].Exists()) return name;
+  return nullptr;
+}
+
 // A count read from a pattern file, limited to what the generator can draw.
 float ClampedCount(float value, int maximum) {
   return value > maximum ? float(maximum) : value;
@@ -74,7 +82,7 @@ int PointEffects::GeneratePolyline(ParamMap& effectparams, std::vector<PointList
   points.clear();
   std::cout << "\n\nPointEffects::GeneratePolyline() epoints[0].size(): "
             << (epoints.empty() ? 0u : epoints[0].size()) << "\n";
-  if (!effectparams["segdist"].Exists() || !effectparams["sharpangle"].Exists()) {
+  if (FirstMissing(effectparams, {"segdist", "sharpangle"})) {
     std::cout << "PointEffects::GeneratePolyline() Missing effectparams data, cannot create "
                  "polyline.\n";
     return -1;
@@ -95,12 +103,9 @@ int PointEffects::GeneratePolyline(ParamMap& effectparams, std::vector<PointList
 
 int PointEffects::GenerateRect(ParamMap& effectparams, std::vector<PointList>&,
                                std::vector<PointList>& points) {
-  static const char* const required[] = {"left", "top", "right", "bottom"};
-  for (const char* name : required) {
-    if (!effectparams[name].Exists()) {
-      std::printf("PointEffects::GenerateRect() Missing \"%s\" parameter\n", name);
-      return -1;
-    }
+  if (const char* missing = FirstMissing(effectparams, {"left", "top", "right", "bottom"})) {
+    std::printf("PointEffects::GenerateRect() Missing \"%s\" parameter\n", missing);
+    return -1;
   }
   float left = float(effectparams["left"].GetDouble());
   float top = float(effectparams["top"].GetDouble());
@@ -146,7 +151,7 @@ int PointEffects::GenerateStar(ParamMap& effectparams, std::vector<PointList>&,
 
 int PointEffects::GenerateRays(ParamMap& effectparams, std::vector<PointList>&,
                                std::vector<PointList>& points) {
-  if (!effectparams["lines"].Exists() || !effectparams["type"].Exists()) {
+  if (FirstMissing(effectparams, {"lines", "type"})) {
     std::puts("PointEffects::GenerateRays() Missing effectsparams data");
     return -1;
   }
@@ -181,12 +186,9 @@ int PointEffects::GenerateRays(ParamMap& effectparams, std::vector<PointList>&,
 
 int PointEffects::GenerateSpiral(ParamMap& effectparams, std::vector<PointList>&,
                                  std::vector<PointList>& points) {
-  static const char* const required[] = {"innerspiralsize", "spiralsize", "numofspirals"};
-  for (const char* name : required) {
-    if (!effectparams[name].Exists()) {
-      std::puts("PointEffects::GenerateSpiral() Missing effectparams data, cannot create spiral.");
-      return -1;
-    }
+  if (FirstMissing(effectparams, {"innerspiralsize", "spiralsize", "numofspirals"})) {
+    std::puts("PointEffects::GenerateSpiral() Missing effectparams data, cannot create spiral.");
+    return -1;
   }
   float in = float(effectparams["innerspiralsize"].GetDouble());
   float out = float(effectparams["spiralsize"].GetDouble());
@@ -444,13 +446,11 @@ class FanBuilder {
 
 int PointEffects::GenerateBaptistFan(ParamMap& effectparams, std::vector<PointList>&,
                                      std::vector<PointList>& points) {
-  static const char* const required[] = {"size", "number", "bottomcurved", "leftcurved"};
-  for (const char* name : required) {
-    if (!effectparams[name].Exists()) {
-      std::printf("PointEffects::GenerateBaptistFan() Missing effectsparams data, cannot find %s\n",
-                  name);
-      return -1;
-    }
+  if (const char* missing =
+          FirstMissing(effectparams, {"size", "number", "bottomcurved", "leftcurved"})) {
+    std::printf("PointEffects::GenerateBaptistFan() Missing effectsparams data, cannot find %s\n",
+                missing);
+    return -1;
   }
   float size = float(effectparams["size"].GetDouble());
   int number = std::min(effectparams["number"].GetInt(), MaxFanArcs);

@@ -249,21 +249,21 @@ bool ReadTextSection(StreamReader& in, uint32_t size, std::string& text, const c
 
 // One length-prefixed text of a generator parameter.
 bool ReadParamText(StreamReader& in, std::string& text, const char* what, const char* shortname) {
-  uint32_t length;
-  if (!in.ReadU32(length)) {
-    std::cout << "PointManager::ReadStreamV2() EffectParam error reading " << shortname << "\n";
-    return false;
+  const char* const prefix = "PointManager::ReadStreamV2() EffectParam ";
+  uint32_t length = 0;
+  switch (in.ReadSizedText(MaxText, text, length)) {
+    case StreamReader::TextRead:
+      return true;
+    case StreamReader::NoLength:
+      std::cout << prefix << "error reading " << shortname << "\n";
+      break;
+    case StreamReader::TooLong:
+      std::cout << prefix << what << " size is greater then 1024, file corrupted\n";
+      break;
+    case StreamReader::TextMissing:
+      std::cout << prefix << what << " error while reading\n";
   }
-  if (length > MaxText) {
-    std::cout << "PointManager::ReadStreamV2() EffectParam " << what
-              << " size is greater then 1024, file corrupted\n";
-    return false;
-  }
-  if (!in.ReadText(length, text)) {
-    std::cout << "PointManager::ReadStreamV2() EffectParam " << what << " error while reading\n";
-    return false;
-  }
-  return true;
+  return false;
 }
 
 bool ReadEffectParam(StreamReader& in, PointEffects::ParamMap& params) {

@@ -5,19 +5,12 @@
 #include <sstream>
 
 #include "model/BlockManager.h"
+#include "model/StreamTestSupport.h"
 
 using entities::Point;
+using namespace modeltest;
 
 namespace {
-
-std::string Fixture(const std::string& name) {
-  std::ifstream in(std::string(MARLO_FIXTURES_DIR) + "/model/" + name, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-std::string U32(uint32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); }
 
 int ReadRecord(BlockManager& block, const std::string& bytes) {
   std::stringstream in(bytes);
@@ -127,17 +120,11 @@ TEST(BlockRecord, LongNamesAreCutToWhatTheReaderTakes) {
 
 TEST(BlockRecord, DamagedCopiesOfAValidRecord) {
   const std::string valid = Fixture("block_record.bin");
+  FeedDamagedCopies(valid, [](const std::string& bytes) {
+    BlockManager block;
+    return ReadRecord(block, bytes);
+  });
   testing::internal::CaptureStdout();
-  for (size_t length = 0; length < valid.size(); length++) {
-    BlockManager block;
-    EXPECT_EQ(-1, ReadRecord(block, valid.substr(0, length))) << "cut at " << length;
-  }
-  for (size_t bit = 0; bit < valid.size() * 8; bit++) {
-    std::string flipped = valid;
-    flipped[bit / 8] ^= char(1 << (bit % 8));
-    BlockManager block;
-    ReadRecord(block, flipped);
-  }
   for (size_t at : {size_t(0), size_t(44), size_t(51)}) {  // point count, name and iname lengths
     std::string oversized = valid;
     std::memcpy(&oversized[at], "\xff\xff\xff\x0f", 4);
@@ -191,6 +178,17 @@ TEST(BlockManager, QuadTreeInsideTest) {
   BlockManager open;
   AddOutline(open, {{0, 0}, {5, 0}, {5, 5}});
   EXPECT_FALSE(open.IsPointInsideQuadTree(Point(4, 1), false));
+}
+
+// Marking the outline in the tree samples each segment per cell; a block far
+// wider than high (from a damaged record) must not need billions of samples.
+TEST(BlockManager, QuadTreeOverAVeryThinOutlineIsBuiltQuickly) {
+  BlockManager thin;
+  AddOutline(thin, {{0, 0}, {1e12f, 0.5f}, {0, 1}, {0, 0}});
+  EXPECT_TRUE(thin.IsPointInsideQuadTree(Point(9e11f, 0.5f), false));
+  EXPECT_FALSE(thin.IsPointInsideQuadTree(Point(9e11f, 0.7f), false));
+  PatternManager probe = PatternOf({{9e11f, 0.5f}, {9e11f, 0.7f}});
+  EXPECT_EQ(50, thin.PercentInside(&probe));
 }
 
 TEST(BlockManager, DuplicateOfAClosedBlock) {

@@ -7,21 +7,13 @@
 #include <sstream>
 
 #include "model/PatternManager.h"
+#include "model/StreamTestSupport.h"
 
 using entities::Point;
+using namespace modeltest;
 
 namespace {
 
-std::string Fixture(const std::string& name) {
-  std::ifstream in(std::string(MARLO_FIXTURES_DIR) + "/model/" + name, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-std::string U32(uint32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); }
-std::string F32(float v) { return std::string(reinterpret_cast<const char*>(&v), 4); }
-std::string I16(int16_t v) { return std::string(reinterpret_cast<const char*>(&v), 2); }
 const std::string Begin = U32(2) + U32(0);
 const std::string End = U32(3) + U32(0);
 
@@ -142,19 +134,10 @@ TEST(PlacementStream, DamagedCopiesOfValidStreams) {
   } cases[] = {{"placement_v2.bin", 2}, {"placement_v1.bin", 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string valid = Fixture(c.name);
-    testing::internal::CaptureStdout();
-    for (size_t length = 0; length < valid.size(); length++) {
+    FeedDamagedCopies(Fixture(c.name), [&c](const std::string& bytes) {
       PatternManager pm;
-      EXPECT_EQ(-1, ReadPlacement(pm, valid.substr(0, length), c.version)) << "cut at " << length;
-    }
-    for (size_t bit = 0; bit < valid.size() * 8; bit++) {
-      std::string flipped = valid;
-      flipped[bit / 8] ^= char(1 << (bit % 8));
-      PatternManager pm;
-      ReadPlacement(pm, flipped, c.version);
-    }
-    testing::internal::GetCapturedStdout();
+      return ReadPlacement(pm, bytes, c.version);
+    });
   }
 }
 

@@ -5,18 +5,13 @@
 #include <sstream>
 
 #include "model/PointManager.h"
+#include "model/StreamTestSupport.h"
 #include "support/TempRoot.h"
 
 using entities::Point;
+using namespace modeltest;
 
 namespace {
-
-std::string Fixture(const std::string& name) {
-  std::ifstream in(std::string(MARLO_FIXTURES_DIR) + "/model/" + name, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 std::string Written(PointManager& pm) {
   std::stringstream out;
@@ -28,8 +23,6 @@ int ReadBytes(PointManager& pm, const std::string& bytes) {
   std::stringstream in(bytes);
   return pm.ReadStream(in);
 }
-
-std::string U32(uint32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); }
 
 const std::string HeaderV2 = "StitchV2        ";
 const std::string Begin = U32(0) + U32(0);
@@ -200,33 +193,14 @@ TEST(PatternStream, RefusesAVersionOneStreamWithMissingRecords) {
   EXPECT_EQ(-1, ReadBytes(pm, toomany));
 }
 
-// Files come from other machines: every damaged variant of a valid file must
-// be refused or read safely, never crash, and a cut-off file never succeeds.
 TEST(PatternStream, DamagedCopiesOfValidFiles) {
   for (const char* name : {"pattern_v2.vlp", "pattern_v1.vlp"}) {
     SCOPED_TRACE(name);
-    const std::string valid = Fixture(name);
-    testing::internal::CaptureStdout();
-    for (size_t length = 0; length < valid.size(); length++) {
+    std::vector<int> flips = FeedDamagedCopies(Fixture(name), [](const std::string& bytes) {
       PointManager pm(PointManagerType::PatternManager);
-      EXPECT_EQ(-1, ReadBytes(pm, valid.substr(0, length))) << "cut at " << length;
-    }
-    for (size_t bit = 0; bit < valid.size() * 8; bit++) {
-      std::string flipped = valid;
-      flipped[bit / 8] ^= char(1 << (bit % 8));
-      PointManager pm(PointManagerType::PatternManager);
-      int result = ReadBytes(pm, flipped);
-      if (bit < 16 * 8) {
-        EXPECT_EQ(-1, result) << "header bit " << bit;
-      }
-    }
-    for (size_t at = 16; at + 4 <= valid.size(); at++) {
-      std::string oversized = valid;
-      std::memcpy(&oversized[at], "\xff\xff\xff\x7f", 4);
-      PointManager pm(PointManagerType::PatternManager);
-      ReadBytes(pm, oversized);
-    }
-    testing::internal::GetCapturedStdout();
+      return ReadBytes(pm, bytes);
+    });
+    for (size_t bit = 0; bit < 16 * 8; bit++) EXPECT_EQ(-1, flips[bit]) << "header bit " << bit;
   }
 }
 
