@@ -120,6 +120,28 @@ TEST(JoinTo, OverlappingOutlinesBecomeTheirUnion) {
   }
 }
 
+TEST(JoinTo, UnionsOfRandomCirclesMatchBoostGeometry) {
+  std::mt19937 gen(3);
+  std::uniform_real_distribution<float> centre(-5, 5), radius(2, 6);
+  int joined = 0;
+  testing::internal::CaptureStdout();
+  for (int k = 0; k < 200; ++k) {
+    PointList a = shapes::Circle(Point(centre(gen), centre(gen)), radius(gen), 20 + k % 50);
+    PointList b = shapes::Circle(Point(centre(gen), centre(gen)), radius(gen), 7 + k % 30);
+    BgMultiPolygon expected;
+    bg::union_(ToBoost(a), ToBoost(b), expected);
+    std::vector<PointList> others;
+    const bool crossed = bg::intersects(ToBoostLine(a), ToBoostLine(b));
+    ASSERT_EQ(a.JoinTo(b, others), crossed) << "pair " << k;
+    if (!crossed) continue;
+    ++joined;
+    EXPECT_TRUE(others.empty()) << "pair " << k;
+    EXPECT_NEAR(a.PolygonArea(), bg::area(expected), bg::area(expected) * 1e-4) << "pair " << k;
+  }
+  testing::internal::GetCapturedStdout();
+  EXPECT_GT(joined, 100);
+}
+
 TEST(JoinTo, LeavesListsAloneWhenItCannotJoin) {
   std::vector<PointList> others(1);
   PointList open = shapes::FromPoints({{0, 0}, {10, 0}, {10, 10}});
