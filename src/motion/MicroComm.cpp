@@ -522,32 +522,23 @@ int MicroComm::WaitForMotor(int axis) {
 int MicroComm::WaitForXMotor() { return WaitForMotor(0); }
 int MicroComm::WaitForYMotor() { return WaitForMotor(1); }
 
-int MicroComm::DropMotors() {
-  if (!connected) return 0;
-  GetXMotorPosition();
-  GetYMotorPosition();
-  if (!(XMotorDown && YMotorDown) && Glob::ifmgr) Glob::ifmgr->ShowProgress("Engaging motors.", 0, -1, "Cancel", true);
-  DropXMotor();
-  DropYMotor();
-  bool arrived = WaitForXMotor() >= 0;
-  arrived = WaitForYMotor() >= 0 && arrived;
-  HoldXMotor();
-  HoldYMotor();
-  if (Glob::ifmgr) Glob::ifmgr->HideProgress(false);
-  return arrived ? 0 : -1;
-}
+int MicroComm::DropMotors() { return MoveBothDrives(true); }
+int MicroComm::LiftMotors() { return MoveBothDrives(false); }
 
-int MicroComm::LiftMotors() {
+// Engages (drops and holds) or disengages (lifts and releases) both axes and
+// waits for both drives; -1 when either did not get there.
+int MicroComm::MoveBothDrives(bool engage) {
   if (!connected) return 0;
   GetXMotorPosition();
   GetYMotorPosition();
-  if (!(XMotorUp && YMotorUp) && Glob::ifmgr) Glob::ifmgr->ShowProgress("Disengaging motors.", 0, -1, "Cancel", true);
-  LiftXMotor();
-  LiftYMotor();
-  bool arrived = WaitForXMotor() >= 0;
-  arrived = WaitForYMotor() >= 0 && arrived;
-  ReleaseXMotor();
-  ReleaseYMotor();
+  bool there = engage ? XMotorDown && YMotorDown : XMotorUp && YMotorUp;
+  if (!there && Glob::ifmgr)
+    Glob::ifmgr->ShowProgress(engage ? "Engaging motors." : "Disengaging motors.", 0, -1, "Cancel", true);
+  for (int axis = 0; axis < 2; ++axis) engage ? DropMotor(axis) : LiftMotor(axis);
+  bool arrived = WaitForMotor(0) >= 0;
+  arrived = WaitForMotor(1) >= 0 && arrived;
+  HoldOrRelease(0, !engage);
+  HoldOrRelease(1, !engage);
   if (Glob::ifmgr) Glob::ifmgr->HideProgress(false);
   return arrived ? 0 : -1;
 }

@@ -162,6 +162,7 @@ class MicroComm {
   int LiftMotor(int axis);
   int DropMotor(int axis);
   int WaitForMotor(int axis);
+  int MoveBothDrives(bool engage);
   int HoldOrRelease(int axis, bool release);
   int SendPWM(int axis, char direction, char level);
   int ConfigPID(int axis, char p, char i, char d);

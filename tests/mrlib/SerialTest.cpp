@@ -50,6 +50,16 @@ size_t OpenDescriptorCount() {
   return std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator());
 }
 
+// Up to `count` bytes that reach the port within a second.
+std::string ReadPort(mrlib::Serial& port, size_t count) {
+  std::string got;
+  for (int tries = 0; got.size() < count && tries < 1000; ++tries) {
+    int byte = port.readChar();
+    if (byte >= 0) got.push_back(static_cast<char>(byte)); else usleep(1000);
+  }
+  return got;
+}
+
 std::string ReadText(const fs::path& path) {
   std::ifstream in(path);
   std::string text;
@@ -106,15 +116,6 @@ TEST_F(SerialPort, ClosedPortIsMarkedAndRefusesEverything) {
             std::string::npos);
 }
 
-TEST_F(SerialPort, NoAdapterLeavesThePortClosed) {
-  testing::internal::CaptureStdout();
-  EXPECT_EQ(port.openDevice(), -1);
-  std::string printed = testing::internal::GetCapturedStdout();
-  EXPECT_NE(printed.find("USBcount: 0\n"), std::string::npos);
-  EXPECT_NE(printed.find("Serial::openDevice() ERROR: No ttyUSB found"), std::string::npos);
-  EXPECT_EQ(port.fd, -1);
-}
-
 TEST_F(SerialPort, SingleAdapterCarriesBytesBothWaysRaw) {
   PseudoTerminal& board = AddAdapter("ttyUSB0");  // no driver: a lone adapter is not asked
   ASSERT_EQ(port.openDevice(), 0);
@@ -131,12 +132,7 @@ TEST_F(SerialPort, SingleAdapterCarriesBytesBothWaysRaw) {
 
   EXPECT_EQ(port.readChar(), -1);  // nothing waiting: no wait either
   board.Send(std::string("A\xFB\x0d\x00", 4));
-  std::string got;
-  for (int tries = 0; got.size() < 4 && tries < 1000; ++tries) {
-    int byte = port.readChar();
-    if (byte >= 0) got.push_back(static_cast<char>(byte)); else usleep(1000);
-  }
-  EXPECT_EQ(got, std::string("A\xFB\x0d\x00", 4));
+  EXPECT_EQ(ReadPort(port, 4), std::string("A\xFB\x0d\x00", 4));
 
   EXPECT_EQ(port.writeChar('\xA3'), 0);
   char block[] = "\x0a\n\x7f";
@@ -185,14 +181,24 @@ TEST_F(SerialPort, SeveralAdaptersOpenTheFirstFtdiOneAndLowerItsOwnTimer) {
   EXPECT_EQ(ftdi.Receive(1), "\xE1");
 }
 
-TEST_F(SerialPort, TwoDigitAdapterNumberIsNotProbed) {
-  AddAdapter("ttyUSB10", "ftdi_sio");
-  testing::internal::CaptureStdout();
-  EXPECT_EQ(port.openDevice(), -1);
-  std::string printed = testing::internal::GetCapturedStdout();
-  EXPECT_NE(printed.find("USBcount: 9\n"), std::string::npos);
-  EXPECT_NE(printed.find("Serial::openDevice() ERROR: No FTDI contoller found"), std::string::npos);
-  EXPECT_EQ(port.fd, -1);
+TEST_F(SerialPort, OpenWithoutAUsableAdapterSaysWhy) {
+  struct Case {
+    const char* node;  // added before the attempt; nullptr: none
+    const char* listing;
+    const char* reason;
+  } cases[] = {{nullptr, "USBcount: 0\n", "Serial::openDevice() ERROR: No ttyUSB found"},
+               // A two-digit number makes the listing 9 bytes: the probe of 0 to 3 finds nothing.
+               {"ttyUSB10", "USBcount: 9\n", "Serial::openDevice() ERROR: No FTDI contoller found"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.listing);
+    if (c.node) AddAdapter(c.node, "ftdi_sio");
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(port.openDevice(), -1);
+    std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_NE(printed.find(c.listing), std::string::npos);
+    EXPECT_NE(printed.find(c.reason), std::string::npos);
+    EXPECT_EQ(port.fd, -1);
+  }
 }
 
 TEST_F(SerialPort, FailedOpenKeepsNoDescriptor) {
@@ -223,9 +229,7 @@ TEST_F(SerialPort, ReopeningClosesTheOldDescriptorFirst) {
   ASSERT_EQ(port.openDevice(), 0);
   EXPECT_EQ(OpenDescriptorCount(), opened);
   board.Send("Z");
-  int byte = -1;
-  for (int tries = 0; byte < 0 && tries < 1000; ++tries, usleep(1000)) byte = port.readChar();
-  EXPECT_EQ(byte, 'Z');
+  EXPECT_EQ(ReadPort(port, 1), "Z");
 }
 
 }  // namespace
