@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <random>
+
+#include <boost/geometry.hpp>
+#include <boost/geometry/geometries/point_xy.hpp>
+#include <boost/geometry/geometries/polygon.hpp>
 
 #include "Shapes.h"
 #include "entities/PointList.h"
@@ -27,6 +32,42 @@ std::vector<PointList> QuietOffset(PointList& pl, float offset, bool rounded) {
   std::vector<PointList> extra = pl.Offset(offset, 0.5f, rounded);
   testing::internal::GetCapturedStdout();
   return extra;
+}
+
+// A closed, counter-clockwise blob: radius 5 with three random waves.
+PointList RandomBlob(std::mt19937& gen, int count) {
+  std::uniform_real_distribution<double> amplitude(0, 0.3);
+  const double a1 = amplitude(gen), a2 = amplitude(gen), a3 = amplitude(gen) / 2;
+  const int f1 = 2 + int(gen() % 3), f2 = 4 + int(gen() % 5), f3 = 7 + int(gen() % 6);
+  PointList pl;
+  for (int k = 0; k < count; ++k) {
+    const double t = 2 * M_PI * k / count;
+    const double r = 5 * (1 + a1 * std::sin(f1 * t) + a2 * std::sin(f2 * t + 1) + a3 * std::sin(f3 * t + 2));
+    pl.push_back(Point(float(r * std::cos(t)), float(r * std::sin(t))));
+  }
+  pl.push_back(pl.front());
+  return pl;
+}
+
+// Area of the largest outline Boost.Geometry's buffer makes of `outline`,
+// with arcs of 63 points a turn (about our 0.1 radian) or mitres cut at 5.
+double BufferedArea(const PointList& outline, float offset, bool rounded) {
+  namespace bg = boost::geometry;
+  typedef bg::model::d2::point_xy<double> BgPoint;
+  typedef bg::model::multi_polygon<bg::model::polygon<BgPoint, false>> BgShape;
+  BgShape in, out;
+  in.resize(1);
+  for (const Point& p : outline) bg::append(in[0].outer(), BgPoint(p.x, p.y));
+  bg::correct(in);
+  namespace bs = bg::strategy::buffer;
+  const bs::distance_symmetric<double> distance(offset);
+  if (rounded)
+    bg::buffer(in, out, distance, bs::side_straight(), bs::join_round(63), bs::end_flat(), bs::point_circle(63));
+  else
+    bg::buffer(in, out, distance, bs::side_straight(), bs::join_miter(5), bs::end_flat(), bs::point_circle(63));
+  double largest = 0;
+  for (const auto& piece : out) largest = std::max(largest, double(bg::area(piece)));
+  return largest;
 }
 
 bool Contains(const PointList& pl, const Point& p) { return std::find(pl.begin(), pl.end(), p) != pl.end(); }
@@ -64,6 +105,22 @@ TEST(Offset, AreasOfOffsetOutlinesMatchTheirFormulas) {
     EXPECT_NEAR(pl.PolygonArea(), c.area, c.area * 2e-3) << c.name;
     EXPECT_GT(pl.SignedPolygonArea() * before, 0) << c.name << ": direction kept";
     EXPECT_TRUE(PointList(pl).SplitOnIntersection(0).empty()) << c.name << ": no crossings left";
+  }
+}
+
+TEST(Offset, RandomBlobsMatchBoostGeometryBuffers) {
+  std::mt19937 gen(5);
+  for (int k = 0; k < 6; ++k) {
+    const PointList blob = RandomBlob(gen, 400);
+    for (float offset : {0.5f, -0.5f, 1.5f, -1.5f}) {
+      for (bool rounded : {true, false}) {
+        PointList pl = blob;
+        QuietOffset(pl, offset, rounded);
+        const double expected = BufferedArea(blob, offset, rounded);
+        EXPECT_NEAR(pl.PolygonArea(), expected, expected * 5e-3)
+            << "blob " << k << " offset " << offset << (rounded ? " rounded" : " sharp");
+      }
+    }
   }
 }
 
