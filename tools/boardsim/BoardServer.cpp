@@ -108,7 +108,7 @@ void BoardServer::ServeControl(int controlfd, std::string& pending, FILE* log) {
     std::string result = Control(line);
     if (!log) continue;
     if (line.rfind("status", 0) == 0) result = With([](BoardCore& b) { return b.Status(); });
-    if (!result.empty()) fprintf(log, "%s\n", result.c_str());
+    if (!result.empty()) fprintf(log, "%s%s", result.c_str(), result.back() == '\n' ? "" : "\n");
     fflush(log);
   }
 }
