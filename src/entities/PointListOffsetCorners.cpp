@@ -96,6 +96,13 @@ void AppendArcRight(const Point& c, float radius, const Point& from, const Point
   out.push_back(OnCircle(c, radius, a1));
 }
 
+// The point after the corner at the end of `segment`, which tells which way
+// the path turns there. The closing corner of an outline turns towards the
+// outline's second point (its first one is the corner itself).
+size_t TurnTestPoint(size_t segment, size_t pointcount, bool closed) {
+  return closed ? (segment + 2) % (pointcount - 1) : segment + 2;
+}
+
 bool IsInnerTurn(float offset, float side) { return (offset < 0 && side > 0) || (offset > 0 && side < 0); }
 
 } // namespace
@@ -159,10 +166,7 @@ void PointListBase<Point>::OffsetRounded(float offset) {
     }
     newps.push_back(seg.ps[1]);
     const Point& corner = ps[size_t(i + 1)];
-    // The closing corner of an outline turns towards its second point (the
-    // first one is the corner itself).
-    const size_t testpoint = closed ? size_t(i + 2) % (ps.size() - 1) : size_t(i + 2);
-    const float q = lines[size_t(i)].Classify(ps[testpoint]);
+    const float q = lines[size_t(i)].Classify(ps[TurnTestPoint(size_t(i), ps.size(), closed)]);
     if (offset > 0 && q >= -2e-06f)
       AppendArcLeft(corner, offset, seg.ps[1], next.ps[0], newps);
     else if (offset < 0 && q < 0)
@@ -182,13 +186,20 @@ void PointListBase<Point>::OffsetSharp(float offset) {
   const size_t ns = lines.size();
   if (ns == 0) return;
 
+  // Only an outline has a corner where its last segment meets its first;
+  // an open path ends with its last moved segment.
   std::vector<Point> newps;
-  bool lastintersect = moved[ns - 1].IntersectNoBounds(moved[0]).first;
+  bool lastintersect = closedbefore && moved[ns - 1].IntersectNoBounds(moved[0]).first;
   for (size_t a = 0; a < ns; ++a) {
     const Line& seg = moved[a];
+    if (!closedbefore && a == ns - 1) {
+      if (!lastintersect) newps.push_back(seg.ps[0]);
+      newps.push_back(seg.ps[1]);
+      break;
+    }
     const Line& next = moved[(a + 1) % ns];
     std::pair<bool, Point> x = seg.IntersectNoBounds(next);
-    const float q = lines[a].Classify(ps[(a + 2) % (ps.size() - 1)]);
+    const float q = lines[a].Classify(ps[TurnTestPoint(a, ps.size(), closedbefore)]);
     if (!lastintersect) newps.push_back(seg.ps[0]);
     const bool outer = x.first && std::fabs(seg.AngleDiff(next)) > 0.00001f &&
                        ((offset > 0 && q > 0) || (offset < 0 && q < 0));
@@ -214,7 +225,7 @@ void PointListBase<Point>::OffsetSharp(float offset) {
       lastintersect = true;
     }
   }
-  if (!lastintersect) newps.push_back(moved[0].ps[0]);
+  if (closedbefore && !lastintersect) newps.push_back(moved[0].ps[0]);
   ps.swap(newps);
   if (closedbefore && !IsClosed()) ps.push_back(ps.front());
 }

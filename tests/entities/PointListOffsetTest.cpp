@@ -243,12 +243,32 @@ TEST(OffsetSharp, SpikeMitreIsCutFiveOffsetsBeyondTheChord) {
   EXPECT_GT(spike.GetMax().x, 10.4f);
 }
 
-TEST(OffsetSharp, OpenPathGetsACornerBetweenItsEndAndItsStart) {
+TEST(OffsetSharp, OpenPathIsMitredOnlyBetweenItsOwnSegments) {
   PointList ell = shapes::FromPoints({{0, 0}, {10, 0}, {10, 10}});
   ell.OffsetSharp(1);
-  // The path runs back from its end to the start of its first moved segment.
-  EXPECT_EQ(ell.back(), Point(0, -1));
-  EXPECT_EQ(ell.front(), Point(0, -1));
+  ASSERT_EQ(ell.size(), 3u);
+  EXPECT_EQ(ell[0], Point(0, -1));
+  EXPECT_EQ(ell[1], Point(11, -1));
+  EXPECT_EQ(ell[2], Point(11, 10));
+}
+
+TEST(Offset, OpenPathRunsAlongsideItself) {
+  for (bool rounded : {true, false}) {
+    for (float offset : {1.f, -1.f}) {
+      const PointList ell = shapes::FromPoints({{0, 0}, {10, 0}, {10, 10}});
+      PointList pl = ell;
+      QuietOffset(pl, offset, rounded);
+      ASSERT_GE(pl.size(), 3u) << rounded << offset;
+      EXPECT_EQ(pl.front(), Point(0, -offset)) << rounded << offset;
+      EXPECT_EQ(pl.back(), Point(10 + offset, 10)) << rounded << offset;
+      // A mitre point lies on the diagonal of its corner.
+      const float farthest = rounded ? 1 : float(M_SQRT2);
+      for (const Point& p : pl) {
+        EXPECT_GT(ell.MinDistanceToLine(p), 1 - 2e-3f) << rounded << offset << p.ToStr();
+        EXPECT_LT(ell.MinDistanceToLine(p), farthest + 2e-3f) << rounded << offset << p.ToStr();
+      }
+    }
+  }
 }
 
 TEST(OffsetCorners, ZeroLengthSegmentsStayAndNonFinitePointsGo) {
