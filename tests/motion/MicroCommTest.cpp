@@ -30,12 +30,16 @@ std::string Framed(std::initializer_list<int> values) {
 // Records what the link shows the operator.
 class RecordingHost : public MotionHost {
  public:
+  int HardwareModel() const override { return model; }
+  bool ShuttingDown() const override { return shuttingdown; }
   void ShowLinkStatus(const std::string& text) override { statuses.push_back(text); }
   void ShowMessage(const std::string& boxname, const std::string&, const std::string&,
                    const std::string&) override {
     boxes.push_back(boxname);
   }
   std::vector<std::string> statuses, boxes;
+  int model = 0;
+  bool shuttingdown = false;
 };
 
 // The link on the simulated board, on a throw-away program root whose
@@ -198,6 +202,32 @@ TEST_F(MicroCommLink, FailedCommandReportsUntilTheNextSuccess) {
   link.HoldXMotor();
   EXPECT_FALSE(link.CommError);
   EXPECT_EQ(host->statuses.back(), " ");
+}
+
+TEST_F(MicroCommLink, WhileShuttingDownAFailureIsOneQuietTry) {
+  MicroComm& link = Connect();
+  host->shuttingdown = true;
+  Control("fault silence all -1");
+  link.SendXY(1, 1);
+  float x, y;
+  EXPECT_EQ(link.GetXY(&x, &y), -1);
+  std::string heard = TakeHeard();
+  EXPECT_EQ(CountOf(heard, 0xA2), 1u);
+  EXPECT_EQ(CountOf(heard, 0xA3), 1u);
+  EXPECT_FALSE(link.CommError);
+  EXPECT_TRUE(host->statuses.empty());
+}
+
+TEST_F(MicroCommLink, OldestHardwareWatchesItsUsbBus) {
+  MicroComm& link = Connect();
+  host->model = 1;
+  std::string bus = sysroot + "/sys/class/usb_device/usbdev3.1/device/3-1";
+  std::filesystem::create_directories(bus);
+  EXPECT_TRUE(link.NetConnected());
+  EXPECT_FALSE(link.noUSB);
+  std::filesystem::remove_all(bus);
+  EXPECT_TRUE(link.NetConnected());
+  EXPECT_TRUE(link.noUSB);
 }
 
 TEST_F(MicroCommLink, RetriesAskTheNodeThatWasOpened) {
