@@ -39,8 +39,8 @@ void CutOutsideRuns(const std::vector<Point>& points, PointList& other, const st
         run.assign(1, p);
         continue;
       }
-      pieces.back().push_back(p);
-      if (pieces.back().size() > 1) pieces.push_back(Piece(1, p));
+      run.push_back(p);
+      if (run.size() > 1) pieces.push_back(Piece(1, p));
     } else if (other.IsPointInside(p)) {
       if (!pieces.back().empty()) pieces.push_back(Piece());
     } else {
@@ -143,14 +143,14 @@ bool PointListBase<Point>::JoinTo(PointListBase& othpl, std::vector<PointListBas
       ++j;  // step over the point just put into othpl
     }
   }
-  std::cout << "keeppoints.size(): " << crossings.size() << std::endl;
+  std::cout << "keeppoints.size(): " << crossings.size() << '\n';
   if (crossings.empty()) return false;
 
   std::vector<Piece> pieces(1);
   CutOutsideRuns(ps, othpl, crossings, "found keeppoint", pieces);
   if (!pieces.back().empty()) pieces.push_back(Piece());
   CutOutsideRuns(othpl.ps, *this, crossings, "found keeppointb", pieces);
-  std::cout << "PointList::JoinTo() newps.size() " << pieces.size() << std::endl;
+  std::cout << "PointList::JoinTo() newps.size() " << pieces.size() << '\n';
 
   JoinTouchingPieces(pieces);
   pieces.erase(std::remove_if(pieces.begin(), pieces.end(), [](const Piece& p) { return p.size() < 4; }),
@@ -166,14 +166,11 @@ bool PointListBase<Point>::JoinTo(PointListBase& othpl, std::vector<PointListBas
   othpl.ps.clear();
   othpl.dd.clear();
   otherpls.clear();
-  for (size_t k = 0; k < pieces.size(); ++k) {
-    if (k == 0) {
-      ps = pieces[0];
-      continue;
-    }
+  if (!pieces.empty()) ps.swap(pieces[0]);
+  for (size_t k = 1; k < pieces.size(); ++k) {
     PointListBase extra;
-    extra.ps = pieces[k];
-    otherpls.push_back(extra);
+    extra.ps.swap(pieces[k]);
+    otherpls.push_back(std::move(extra));
   }
   return true;
 }
@@ -196,7 +193,7 @@ std::vector<PointListBase<Point>> PointListBase<Point>::SplitOnIntersection(int 
   if (recurselevel > 1001) return pls;
   if (recurselevel > 1000) {
     std::cout << "PointList::SplitOnIntersection() ps.size() " << ps.size() << "  recurselevel: " << recurselevel
-              << std::endl;
+              << '\n';
   }
   if (ProgressCancelled()) return pls;
 
@@ -214,7 +211,7 @@ std::vector<PointListBase<Point>> PointListBase<Point>::SplitOnIntersection(int 
   for (size_t k = 0; k < records.size(); ++k) {
     const SegmentIndex::Detail& r = records[k];
     if (!r.p.IsFinite()) {
-      std::cout << "SplitOnIntersection() Found intersection with NAN, skipping.  k: " << k << std::endl;
+      std::cout << "SplitOnIntersection() Found intersection with NAN, skipping.  k: " << k << '\n';
       continue;
     }
     AppendRange(ps, lastj + 1, r.i, mainpiece);
@@ -232,17 +229,18 @@ std::vector<PointListBase<Point>> PointListBase<Point>::SplitOnIntersection(int 
   pls.push_back(mainpiece);
 
   if (recurselevel > 100) {
-    std::cout << "output, pls.size() " << pls.size() << std::endl;
+    std::cout << "output, pls.size() " << pls.size() << '\n';
     for (size_t a = 0; a < pls.size(); ++a) {
       if (pls[a].size() > 9) continue;
       for (size_t b = 0; b < pls[a].size(); ++b)
-        std::cout << "pls[" << a << "][" << b << "] " << pls[a].ps[b].x << ", " << pls[a].ps[b].y << std::endl;
+        std::cout << "pls[" << a << "][" << b << "] " << pls[a].ps[b].x << ", " << pls[a].ps[b].y << '\n';
     }
   }
 
   pls = SplitPiecesInTurn(pls, recurselevel + 1);
 
-  if (recurselevel == 0) printf("SplitOnIntersection DONE timer: %fs  recursecalls: %d\n", timer.curseconds(), recursecalls);
+  if (recurselevel == 0)
+    printf("SplitOnIntersection DONE timer: %fs  recursecalls: %d\n", timer.curseconds(), recursecalls);
   return pls;
 }
 

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <deque>
 #include <iomanip>
 #include <iostream>
@@ -37,10 +36,11 @@ void SortOutPieces(std::vector<PointList>& pls, PointList::PointListDirection pl
     std::vector<PointList> sub = piece.SplitOnIntersection(0);
     RemoveShortPieces(sub);
     if (sub.size() <= 1) {
-      if (piece.Classify() == pld && piece.size() >= 4 && piece.PolygonArea() >= 0.1f) pls.push_back(std::move(piece));
+      const bool keep = piece.Classify() == pld && piece.size() >= 4 && piece.PolygonArea() >= 0.1f;
+      if (keep) pls.push_back(std::move(piece));
       continue;
     }
-    std::cout << "pls[" << pls.size() << "] found more intersections: intpls.size() " << sub.size() << std::endl;
+    std::cout << "pls[" << pls.size() << "] found more intersections: intpls.size() " << sub.size() << '\n';
     std::move(sub.begin(), sub.end(), std::back_inserter(queue));
   }
   std::move(queue.begin(), queue.end(), std::back_inserter(pls));
@@ -49,7 +49,7 @@ void SortOutPieces(std::vector<PointList>& pls, PointList::PointListDirection pl
 // The list takes everything of the largest piece, which leaves the pieces.
 void TakeLargestPiece(PointList& pl, std::vector<PointList>& pls) {
   SortLargestFirst(pls);
-  pl = pls.front();
+  pl = std::move(pls.front());
   pls.erase(pls.begin());
 }
 
@@ -68,7 +68,7 @@ void RemoveOpenLoops(PointList& pl) {
       shorter.ps.assign(pl.ps.begin(), pl.ps.begin() + long(m) + 1);
       shorter.ps.push_back(x.second);
       shorter.ps.insert(shorter.ps.end(), pl.ps.begin() + long(p) + 1, pl.ps.end());
-      pl = shorter;
+      pl = std::move(shorter);
       cut = true;
       break;
     }
@@ -85,7 +85,7 @@ std::vector<PointList> PointListBase<Point>::Offset(float offset, float optimize
   const float f = ((max.x - min.x) + (max.y - min.y)) / 100;
   Glob::RestartTimer();
   std::cout << "PL::Offset() BEGIN: initial offset: " << offset << "  f: " << f << "  ps.size(): " << ps.size()
-            << std::endl;
+            << '\n';
 
   std::vector<PointList> result;
   if (std::fabs(offset) > f) {
@@ -93,7 +93,7 @@ std::vector<PointList> PointListBase<Point>::Offset(float offset, float optimize
       int steps = int(std::fabs(offset) / f);
       steps = std::max(1, std::min(steps, 10));
       const float step = offset / float(steps);
-      std::cout << "PL::Offset() Running offset: j: " << steps << "  f: " << step << std::endl;
+      std::cout << "PL::Offset() Running offset: j: " << steps << "  f: " << step << '\n';
       for (int k = 0; k < steps; ++k) OffsetImpl(step, optimizerdegree, rounded);
     }
   } else {
@@ -101,17 +101,17 @@ std::vector<PointList> PointListBase<Point>::Offset(float offset, float optimize
   }
   Optimize(optimizerdegree, 1);
   std::cout << "PL::Offset() END timer: " << std::fixed << std::setprecision(3) << Glob::TimerSeconds()
-            << std::defaultfloat << std::setprecision(6) << "s  ps.size() " << ps.size() << std::endl;
+            << std::defaultfloat << std::setprecision(6) << "s  ps.size() " << ps.size() << '\n';
   return result;
 }
 
 std::vector<PointList> PointListBase<Point>::OffsetImpl(float offset, float optimizerdegree, bool rounded) {
   const PointListDirection pld = Classify();
   mrlib::Timer timer;
-  std::cout << "PointList::Offset(" << offset << ")  BEGIN: glob: " << GlobMs() << "ms" << std::endl;
+  std::cout << "PointList::Offset(" << offset << ")  BEGIN: glob: " << GlobMs() << "ms\n";
   std::vector<PointList> pls;
   if (ps.size() < 2) return pls;
-  std::cout << "PointList::Offset() Initial pld: " << ClassifyStr(pld) << std::endl;
+  std::cout << "PointList::Offset() Initial pld: " << ClassifyStr(pld) << '\n';
 
   const bool closedbefore = IsClosed();
   const float degree = std::max(optimizerdegree, 0.1f);
@@ -132,14 +132,14 @@ std::vector<PointList> PointListBase<Point>::OffsetImpl(float offset, float opti
   const Point savepoint = ps.front();
   Close();
   std::cout << "PointList::Offset() Before SplitOnIntersection ps.size() " << ps.size()
-            << "  curtime: " << timer.curms() << "ms" << std::endl;
+            << "  curtime: " << timer.curms() << "ms\n";
   pls = SplitOnIntersection(0);
   std::cout << "PointList::Offset() SplitOnIntersection returned pls.size() " << pls.size()
-            << "  curtime: " << timer.curms() << "ms" << std::endl;
+            << "  curtime: " << timer.curms() << "ms\n";
   SortOutPieces(pls, pld);
   for (size_t i = 0; i < pls.size(); ++i) {
     std::cout << "pls[" << i << "] size() " << pls[i].size() << "  PolygonArea() " << pls[i].PolygonArea()
-              << "  ClassifyStr() " << pls[i].ClassifyStr() << std::endl;
+              << "  ClassifyStr() " << pls[i].ClassifyStr() << '\n';
   }
   if (!pls.empty()) TakeLargestPiece(*this, pls);
   Close();
@@ -152,8 +152,8 @@ std::vector<PointList> PointListBase<Point>::OffsetImpl(float offset, float opti
                  "auto-fixing, pls.size() "
               << pls.size() << " |";
     for (size_t i = 0; i < pls.size(); ++i) std::cout << "  pls[" << i << "].size() " << pls[i].size();
-    std::cout << std::endl;
-    *this = pls.front();
+    std::cout << '\n';
+    *this = std::move(pls.front());
     pls.clear();
   }
   MoveStartEndTo(savepoint);

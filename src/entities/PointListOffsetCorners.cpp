@@ -50,7 +50,7 @@ MovedSegments MoveSegments(std::vector<Point>& ps, float offset, const char* log
     } else {
       std::cout << logname << " Not finite: i: " << i << " veca.x: " << veca.x << " veca.y: " << veca.y
                 << " offset: " << offset << " lines.size() " << segs.lines.size() << " " << l.ps[0].ToStr() << " "
-                << l.ps[1].ToStr() << std::endl;
+                << l.ps[1].ToStr() << '\n';
     }
     segs.moved.push_back(m);
   }
@@ -61,7 +61,9 @@ Point OnCircle(const Point& centre, float radius, float angle) {
   return Point(centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle));
 }
 
-void ReportRunawayArc() { std::cout << "ERROR... endpoint never got close enough to the newps.back() i guess" << std::endl; }
+void ReportRunawayArc() {
+  std::cout << "ERROR... endpoint never got close enough to the newps.back() i guess\n";
+}
 
 // Counter-clockwise arc about an outer corner of a positive offset, from
 // the end of one moved segment towards the start of the next; the end point
@@ -178,7 +180,7 @@ void PointListBase<Point>::OffsetRounded(float offset) {
 void PointListBase<Point>::OffsetSharp(float offset) {
   const bool closedbefore = IsClosed();
   if (closedbefore && !containers::OrderedLines<Point>(*this).SelfIntersects(true, false).empty())
-    std::cout << "PointList::OffsetSharp() there are intersections, this will cause anomolies." << std::endl;
+    std::cout << "PointList::OffsetSharp() there are intersections, this will cause anomolies." << '\n';
 
   MovedSegments segs = MoveSegments(ps, offset, "PointList::OffsetShapr()");
   const std::vector<Line>& lines = segs.lines;
