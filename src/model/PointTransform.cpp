@@ -277,6 +277,9 @@ int PointManager::CenterPoints(bool fixoffset) {
 int PointManager::CommitTrans() {
   CalcTrans(0);
   points = pointstran;
+  // Without its control points a generated pattern is centred on its baked
+  // points, so it stays where it was like a plain one.
+  epoints.clear();
   CenterPoints(true);
   rotation = 0;
   scale = scalex = scaley = 1;

@@ -3,7 +3,10 @@
 #include <cmath>
 #include <limits>
 
+#include "app/InterfaceManager.h"
+#include "app/core/Glob.h"
 #include "model/PointManager.h"
+#include "support/AppFixture.h"
 
 using entities::Point;
 typedef TransitionType::TransitionType Transition;
@@ -203,6 +206,24 @@ TEST(CommitTrans, BakesAPlainPatternInPlace) {
   ExpectNear(pm.GetCenter(), pm.GetOffset(), 1e-4f);
 }
 
+TEST(CommitTrans, BakesAGeneratedPatternInPlace) {
+  PointManager pm(PointManagerType::PatternManager);
+  pm.SetEffectType("Arc");
+  PointList controls;
+  for (Point p : {Point(1, 0), Point(0, 1), Point(-1, 0)}) controls.push_back(p);
+  pm.epoints.push_back(controls);
+  pm.SetOffset(5, 5, false);
+  pm.CalcTrans(0);
+  PointList before = pm.pointstran.at(0);
+  pm.CommitTrans();
+  EXPECT_TRUE(pm.GetEffectType().empty());
+  EXPECT_TRUE(pm.epoints.empty());
+  ASSERT_EQ(before.size(), pm.pointstran.at(0).size());
+  ExpectNear(before[0], pm.pointstran[0][0], 1e-4f);
+  ExpectNear(before[before.size() / 2], pm.pointstran[0][before.size() / 2], 1e-4f);
+  ExpectNear(pm.GetCenter(), pm.GetOffset(), 1e-4f);
+}
+
 TEST(CenterPoints, FixOffsetKeepsThePatternInPlace) {
   PointManager pm = PatternOf({{{{2, 2}, {4, 6}}, TransitionType::TieOff}});
   pm.CenterPoints(true);
@@ -261,4 +282,19 @@ TEST(PointAtDistance, WalksThePathIncludingJumps) {
 TEST(PointAtDistance, EmptyPatternGivesTheOrigin) {
   PointManager pm(PointManagerType::PatternManager);
   ExpectNear(Point(0, 0), pm.PointAtDistance(1), 0);
+}
+
+class CalcTransWithProgressBox : public testsupport::AppFixture {};
+
+// Inside the application the transform keeps the progress box turning; a
+// cancelled or unarmed box must not change the result.
+TEST_F(CalcTransWithProgressBox, GivesTheSameResult) {
+  ASSERT_TRUE(Glob::ifmgr);
+  Glob::ifmgr->progactive = true;
+  Glob::ifmgr->progcancelclicked = true;
+  PointManager pm = PatternOf({{{{1, 0}, {0, 0}}, TransitionType::Continuous}});
+  pm.SetRotation(float(M_PI / 2), false);
+  EXPECT_EQ(0, pm.CalcTrans(0));
+  ExpectNear(Point(0, 1), pm.pointstran[0][0]);
+  Glob::ifmgr->HideProgress(false);
 }
