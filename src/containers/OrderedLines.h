@@ -20,7 +20,7 @@ public:
 
   DetailedPoint() {}
   DetailedPoint(float x, float y) : Point(x, y) {}
-  explicit DetailedPoint(const Point& p) : Point(p) {}
+  DetailedPoint(const Point& p) : Point(p) {}
 };
 
 } // namespace entities

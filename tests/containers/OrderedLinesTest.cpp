@@ -172,3 +172,18 @@ TEST(OrderedLines, LineQueriesOnRandomPathsMatchTestingEverySegment) {
     }
   }
 }
+
+TEST(DetailedPoint, Construction) {
+  entities::DetailedPoint zero;
+  EXPECT_EQ(zero.x, 0.f);
+  EXPECT_EQ(zero.y, 0.f);
+  EXPECT_EQ(zero.i, 0u);
+  EXPECT_EQ(zero.j, 0u);
+  EXPECT_EQ(zero.distance, 0.f);
+  entities::DetailedPoint fromcoords(1.5f, -2);
+  EXPECT_EQ(fromcoords, Point(1.5f, -2));
+  entities::DetailedPoint frompoint = Point(3, 4);
+  EXPECT_EQ(frompoint, Point(3, 4));
+  EXPECT_EQ(frompoint.i, 0u);
+  EXPECT_EQ(frompoint.distance, 0.f);
+}
