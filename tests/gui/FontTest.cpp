@@ -26,6 +26,13 @@ class FontTest : public GuiFixture {
     f.Blit(text, x, y);
     return Drawn(Rect(0, 0, 768, 400), Color(0, 0, 0));
   }
+  // A copy of the default face under the root, for tests that spoil it.
+  std::string CopyOfDefaultFace(const std::string& name) {
+    const std::string copy = root->Path(name);
+    std::ifstream in(root->Path("data/fonts/arial.ttf"), std::ios::binary);
+    std::ofstream(copy, std::ios::binary) << in.rdbuf();
+    return copy;
+  }
 };
 
 TEST_F(FontTest, EmptyNameOpensTheDefaultFaceUnderTheRoot) {
@@ -77,9 +84,7 @@ TEST_F(FontTest, StyleSurvivesResizing) {
 }
 
 TEST_F(FontTest, ResizeAfterTheFileWentAwayClosesTheFont) {
-  const std::string copy = root->Path("copy.ttf");
-  std::ifstream in(root->Path("data/fonts/arial.ttf"), std::ios::binary);
-  std::ofstream(copy, std::ios::binary) << in.rdbuf();
+  const std::string copy = CopyOfDefaultFace("copy.ttf");
   Font f(copy, 20);
   ASSERT_TRUE(f.IsOpen());
   std::remove(copy.c_str());
@@ -89,11 +94,7 @@ TEST_F(FontTest, ResizeAfterTheFileWentAwayClosesTheFont) {
 }
 
 TEST_F(FontTest, FileBytesAreReadOnceAndShared) {
-  const std::string copy = root->Path("shared.ttf");
-  {
-    std::ifstream in(root->Path("data/fonts/arial.ttf"), std::ios::binary);
-    std::ofstream(copy, std::ios::binary) << in.rdbuf();
-  }
+  const std::string copy = CopyOfDefaultFace("shared.ttf");
   Font first(copy, 20);
   ASSERT_TRUE(first.IsOpen());
   // Spoil the file: later fonts still open from the bytes read the first time.

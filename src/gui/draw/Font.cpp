@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <map>
@@ -99,31 +100,32 @@ void Font::CloseFont() {
 
 int Font::GetHeight() { return ttffont ? TTF_FontHeight(ttffont) : 0; }
 
-int Font::Height(const std::string& text) {
+// The rendered size of each line of the text; empty, after the error line,
+// when no face is open.
+std::vector<Font::LineSize> Font::LineSizes(const char* operation, const std::string& text) {
+  std::vector<LineSize> sizes;
   if (!ttffont) {
-    std::cout << "ERROR: Font::Height(" << text << ") ttffont is NULL, filename: " << filename << "\n";
-    return 0;
+    std::cout << "ERROR: Font::" << operation << "(" << text << ") ttffont is NULL, filename: " << filename << "\n";
+    return sizes;
   }
-  int total = 0;
   for (const std::string& line : mrlib::tokenize(text, '\n')) {
-    int w = 0, h = 0;
-    TTF_SizeText(ttffont, line.c_str(), &w, &h);
-    total += h - 4;
+    LineSize size = {line, 0, 0};
+    TTF_SizeText(ttffont, line.c_str(), &size.w, &size.h);
+    sizes.push_back(size);
   }
+  return sizes;
+}
+
+int Font::Height(const std::string& text) {
+  int total = 0;
+  for (const LineSize& line : LineSizes("Height", text)) total += line.h - 4;
   return total;
 }
 
 int Font::Width(const std::string& text) {
-  if (!ttffont) {
-    std::cout << "ERROR: Font::Width(" << text << ") ttffont is NULL, filename: " << filename << "\n";
-    return 0;
-  }
   int widest = 0;
-  for (const std::string& line : mrlib::tokenize(text, '\n')) {
-    int w = 0, h = 0;
-    TTF_SizeText(ttffont, line.c_str(), &w, &h);
-    if (w > widest) widest = w;
-  }
+  for (const LineSize& line : LineSizes("Width", text))
+    if (line.w > widest) widest = line.w;
   return widest;
 }
 
@@ -157,21 +159,21 @@ void Font::Blit(SDL_Surface* dest, const std::string& text, int x, int y) {
     std::cout << "ERROR: Font::Blit() ttffont is NULL, test: " << text << "  filename: " << filename << "\n";
     return;
   }
-  const int widest = Width(text);
-  for (const std::string& line : mrlib::tokenize(text, '\n')) {
-    int w = 0, h = 0;
-    TTF_SizeText(ttffont, line.c_str(), &w, &h);
-    SDL_Surface* rendered = TTF_RenderText_Blended(ttffont, line.c_str(), color);
+  const std::vector<LineSize> lines = LineSizes("Blit", text);
+  int widest = 0;
+  for (const LineSize& line : lines) widest = std::max(widest, line.w);
+  for (const LineSize& line : lines) {
+    SDL_Surface* rendered = TTF_RenderText_Blended(ttffont, line.text.c_str(), color);
     if (!rendered) {
       std::cout << "Font::Blit() Unable to generate SDL_Surface from Text\n";
       return;
     }
     SDL_Rect at;
-    at.x = Sint16(x + (widest - w) / 2);
+    at.x = Sint16(x + (widest - line.w) / 2);
     at.y = Sint16(y);
     SDL_BlitSurface(rendered, nullptr, dest, &at);
     SDL_FreeSurface(rendered);
-    y = at.y + h - 4;
+    y = at.y + line.h - 4;
   }
 }
 

@@ -48,6 +48,11 @@ class Font {
   static std::string DefaultFile();
 
  private:
+  struct LineSize {
+    std::string text;
+    int w, h;
+  };
+  std::vector<LineSize> LineSizes(const char* operation, const std::string& text);
   typedef boost::shared_ptr<const std::vector<char> > FileBytes;
   static FileBytes ReadShared(const std::string& file);
 

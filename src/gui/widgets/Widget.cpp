@@ -10,12 +10,6 @@
 namespace gui {
 namespace widgets {
 
-namespace {
-// Layouts are written for this width; panels of other widths stretch them.
-const int kLayoutWidth = 768;
-const int kPanelHeight = 342;
-}  // namespace
-
 Widget::Widget(Widget* parentWidget, const std::string& widgetName, const core::Rect& r)
     : name(widgetName),
       parent(parentWidget),

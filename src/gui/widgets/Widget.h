@@ -12,6 +12,11 @@
 namespace gui {
 namespace widgets {
 
+// Layouts are written for a screen this wide; a screen's control panel is
+// this high at the bottom of the display.
+const int kLayoutWidth = 768;
+const int kPanelHeight = 342;
+
 // The base of everything visible. A widget owns its children, lays them out
 // relative to itself, draws itself and then them on App::screen, and offers
 // touches to the child under the finger before reacting itself. Its full name

@@ -9,7 +9,7 @@ namespace gui {
 namespace widgets {
 
 namespace {
-const int kPanelHeight = 342;
+// Wider screens get a plain background: the image is 800 pixels wide.
 const int kWidestImageScreen = 800;
 }  // namespace
 
