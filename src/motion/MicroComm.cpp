@@ -66,18 +66,14 @@ timeval StitchClock::Now() {
 struct MicroComm::AxisState {
   unsigned char base;  // 0xA0 or 0xB0
   const char* name;    // "X" or "Y"
-  float& res;
-  float& offset;
   int& actual;
   bool& up;
   bool& down;
-  bool& limit;
-  bool& bump;
 };
 
 MicroComm::AxisState MicroComm::Axis(int axis) {
-  if (axis == 0) return {0xA0, "X", Xres, OffsetX, ActualX, XMotorUp, XMotorDown, LimitX, BumpX};
-  return {0xB0, "Y", Yres, OffsetY, ActualY, YMotorUp, YMotorDown, LimitY, BumpY};
+  if (axis == 0) return {0xA0, "X", ActualX, XMotorUp, XMotorDown};
+  return {0xB0, "Y", ActualY, YMotorUp, YMotorDown};
 }
 
 // ---------------------------------------------------------------- life cycle

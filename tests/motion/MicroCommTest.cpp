@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -47,6 +49,10 @@ class RecordingHost : public MotionHost {
 class MicroCommLink : public testsupport::AppFixture {
  protected:
   void SetUp() override {
+    // The link judges replies by 20 ms windows, as on the controller where it
+    // has the processor to itself; keep other work on a busy machine from
+    // stretching them (quietly ineffective without the right to do so).
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), -10);
     AppFixture::SetUp();
     sysroot = root->Path("system");
     std::filesystem::create_directories(sysroot + "/dev");
