@@ -1,0 +1,86 @@
+// A list of 5,000 rows: drawing it, and scrolling it a page at a time with a
+// redraw after every page, on a headless display with the program data
+// installed in a temporary root. Only the rows in the window are rendered,
+// so both cost the same as for a list of one page.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "gui/core/App.h"
+#include "gui/widgets/ListBox.h"
+
+namespace {
+
+std::string SourceDir() {
+  std::string here = __FILE__;
+  return here.substr(0, here.rfind("bench/"));
+}
+
+bool EnterDataRoot() {
+  static bool done = false;
+  if (done) return true;
+  char pattern[] = "/tmp/marlo-bench-list-XXXXXX";
+  if (!mkdtemp(pattern)) return false;
+  const std::string script = SourceDir() + "scripts/install-data.sh";
+  const pid_t pid = fork();
+  if (pid == 0) {
+    execl("/bin/bash", "bash", script.c_str(), pattern, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  if (pid < 0 || waitpid(pid, &status, 0) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
+  setenv("MARLO_ROOT", (std::string(pattern) + "/").c_str(), 1);
+  done = chdir(pattern) == 0;
+  return done;
+}
+
+const int kItems = 5000;
+
+// Runs `body` on a list of kItems rows in a 768x342 panel.
+template <typename Body>
+void WithList(benchmark::State& state, Body body) {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  if (!EnterDataRoot()) {
+    state.SkipWithError("cannot install the program data");
+    return;
+  }
+  gui::core::App app;
+  if (!app.InitScreen(768, 1024, 32, 0, false, 1.0, 1.0)) {
+    state.SkipWithError("no display");
+    return;
+  }
+  {
+    gui::widgets::Widget panel(nullptr, "Panel", gui::core::Rect(0, 682, 768, 342));
+    gui::widgets::ListBox* list = new gui::widgets::ListBox(&panel, "list", gui::core::Rect(100, 20, 500, 300));
+    for (int i = 0; i < kItems; ++i)
+      new gui::widgets::ListBoxItem(list, "Pattern number " + std::to_string(i), "");
+    list->Update();
+    body(state, *list);
+  }
+  SDL_Quit();
+}
+
+void BM_ListBoxDraw5000(benchmark::State& state) {
+  WithList(state, [](benchmark::State& s, gui::widgets::ListBox& list) {
+    list.ScrollTo(kItems / 2);
+    for (auto _ : s) list.Update();
+  });
+}
+BENCHMARK(BM_ListBoxDraw5000)->Unit(benchmark::kMicrosecond);
+
+void BM_ListBoxPageThrough5000(benchmark::State& state) {
+  WithList(state, [](benchmark::State& s, gui::widgets::ListBox& list) {
+    const int pages = kItems / list.VisibleRows();
+    for (auto _ : s) {
+      list.SelectFirstItem(false);
+      for (int page = 0; page < pages; ++page) list.PageDownClick();
+    }
+    s.counters["pages"] = pages;
+  });
+}
+BENCHMARK(BM_ListBoxPageThrough5000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
