@@ -1,6 +1,7 @@
 #include "model/BinaryStream.h"
 
 #include <cstring>
+#include <iostream>
 #include <type_traits>
 
 namespace {
@@ -79,6 +80,14 @@ StreamReader::SizedText StreamReader::ReadSizedText(uint32_t maxlength, std::str
   if (!ReadU32(length)) return NoLength;
   if (length > maxlength) return TooLong;
   return ReadText(length, text) ? TextRead : TextMissing;
+}
+
+bool StreamReader::ReadPointRecord(float& x, float& y, const char* prefix, uint32_t i,
+                                   uint32_t n) {
+  const char* failed = !ReadF32(x) ? "X" : !ReadF32(y) ? "Y" : nullptr;
+  if (failed)
+    std::cout << prefix << "Error reading " << failed << " on " << i << " out of " << n << "\n";
+  return !failed;
 }
 
 bool StreamReader::Skip(uint64_t length) {

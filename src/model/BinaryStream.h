@@ -19,6 +19,9 @@ class StreamReader {
   // Reads `length` bytes; the text is what stands before the first zero byte.
   bool ReadText(uint64_t length, std::string& text);
   bool Skip(uint64_t length);
+  // Record i of n point records: x then y; a failure is logged after
+  // `prefix` as "Error reading X on i out of n" (or Y).
+  bool ReadPointRecord(float& x, float& y, const char* prefix, uint32_t i, uint32_t n);
 
   // A 32-bit byte count (left in `length`), then the text; counts above
   // `maxlength` are refused before anything is read.

@@ -126,14 +126,7 @@ int BlockManager::ReadStreamForQuilt(std::istream& instream) {
   pointstran.clear();
   for (uint32_t i = 0; i < n; i++) {
     float x, y;
-    if (!in.ReadF32(x)) {
-      std::cout << "\n***BMGR::ReadStream() Error reading X on " << i << " out of " << n << "\n";
-      return -1;
-    }
-    if (!in.ReadF32(y)) {
-      std::cout << "\n***BMGR::ReadStream() Error reading Y on " << i << " out of " << n << "\n";
-      return -1;
-    }
+    if (!in.ReadPointRecord(x, y, "\n***BMGR::ReadStream() ", i, n)) return -1;
     AddPoint(x, y);
   }
   CenterPoints(true);

@@ -203,14 +203,7 @@ int PointManager::ReadPointRecords(StreamReader& in, uint32_t size, bool control
   }
   for (uint32_t i = 0; i < n; i++) {
     float x, y;
-    if (!in.ReadF32(x)) {
-      std::cout << "Error reading X on " << i << " out of " << n << "\n";
-      return -1;
-    }
-    if (!in.ReadF32(y)) {
-      std::cout << "Error reading Y on " << i << " out of " << n << "\n";
-      return -1;
-    }
+    if (!in.ReadPointRecord(x, y, "", i, n)) return -1;
     const Marker* marker = FindMarker(x);
     if (control) {
       if (marker) {
@@ -399,10 +392,7 @@ int PointManager::ReadStreamV1(std::istream& instream) {
   AddNewPointList();
   for (uint32_t i = 0; i < n; i++) {
     float x, y;
-    if (!in.ReadF32(x) || !in.ReadF32(y)) {
-      std::cout << "Error reading point " << i << " out of " << n << "\n";
-      return -1;
-    }
+    if (!in.ReadPointRecord(x, y, "", i, n)) return -1;
     if (std::isnan(x) || std::isnan(y)) {
       std::cout << "i: " << i << " numofpoints: " << n << " x or y is nan, skip\n";
       continue;
