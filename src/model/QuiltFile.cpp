@@ -145,9 +145,14 @@ int QuiltManager::LoadFile(const std::string& filename) {
     std::cout << "\n***QMGR Could not open file: " << filename << "\n";
     return -1;
   }
-  StartNewQuilt();
-  int result = ReadQuilt(in, filename);
+  // Read from memory: the readers measure what remains by seeking, which on
+  // a file stream drops its buffer every time.
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
   in.close();
+  std::istringstream content(bytes.str());
+  StartNewQuilt();
+  int result = ReadQuilt(content, filename);
   curpats.clear();
   curblocks.clear();
   if (result != 0) return -1;
