@@ -90,6 +90,16 @@ TEST(Smooth, WindowOfOneSampleKeepsThePath) {
   EXPECT_EQ(ell.back(), Point(1, 1));
 }
 
+TEST(Smooth, WindowOfMoreThanAThousandSamplesSamplesHalfAsOften) {
+  // 1.024 / 0.001 = 1024 samples a window: too many, so the spacing doubles
+  // and the 2 inch line is sampled 1000 times, one progress poll each,
+  // plus three polls while averaging.
+  ProgressGuard never(1 << 30);
+  PointList line = shapes::FromPoints({{0, 0}, {1, 0.0001f}, {2, 0}});
+  line.Smooth(1.024f, 0.001f, 0.5f);
+  EXPECT_NEAR(never.progress->polls, 1000 + 3, 2);
+}
+
 TEST(Smooth, CancelLeavesEveryPointAsItWas) {
   // Count the polls of a whole smoothing, then cancel at the first poll
   // (while resampling) and at the last (while averaging).
