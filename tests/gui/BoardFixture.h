@@ -30,7 +30,7 @@ class BoardFixture : public GuiFixture {
     board.reset();
     GuiFixture::TearDown();
   }
-  static SDL_MouseButtonEvent Button(int x, int y, Uint8 type = SDL_MOUSEBUTTONDOWN) {
+  static SDL_MouseButtonEvent ButtonEvent(int x, int y, Uint8 type = SDL_MOUSEBUTTONDOWN) {
     SDL_MouseButtonEvent e = {};
     e.type = type;
     e.button = SDL_BUTTON_LEFT;
@@ -47,7 +47,7 @@ class BoardFixture : public GuiFixture {
     return e;
   }
   static bool Press(gui::core::EventHandler& w, int x, int y) {
-    const SDL_MouseButtonEvent e = Button(x, y);
+    const SDL_MouseButtonEvent e = ButtonEvent(x, y);
     return w.OnMouseButtonDown(&e);
   }
   static bool Move(gui::core::EventHandler& w, int x, int y, Uint8 state = SDL_BUTTON(1)) {
@@ -55,7 +55,7 @@ class BoardFixture : public GuiFixture {
     return w.OnMouseMotion(&e);
   }
   static bool Release(gui::core::EventHandler& w, int x, int y) {
-    const SDL_MouseButtonEvent e = Button(x, y, SDL_MOUSEBUTTONUP);
+    const SDL_MouseButtonEvent e = ButtonEvent(x, y, SDL_MOUSEBUTTONUP);
     return w.OnMouseButtonUp(&e);
   }
   int Draws() const { return board->draws; }

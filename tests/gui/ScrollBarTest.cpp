@@ -95,7 +95,7 @@ TEST_F(ScrollBarTest, OnlyAPressOnTheThumbStartsADrag) {
 
 TEST_F(ScrollBarTest, PressOnAButtonStepsWithoutDragging) {
   MakeBar(10);
-  const SDL_MouseButtonEvent down = Button(50, 122 + 200 - 20);
+  const SDL_MouseButtonEvent down = ButtonEvent(50, 122 + 200 - 20);
   EXPECT_TRUE(board->eventMouseButtonDown(&down));
   EXPECT_FALSE(bar->IsDragging());
   EXPECT_EQ(6, bar->GetVal());

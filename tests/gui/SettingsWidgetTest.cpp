@@ -250,11 +250,11 @@ TEST_F(SettingsWidgetTest, OneChildEditorAsksForActivationOnlyOnItsChild) {
 TEST_F(SettingsWidgetTest, TouchingTheSquareActivatesAndLogsTheFullName) {
   SettingsWidget* w = IntEditor(0, 10, 5, 1, false);
   Signals signals(w);
-  const SDL_MouseButtonEvent onlabel = Button(300, 120);
+  const SDL_MouseButtonEvent onlabel = ButtonEvent(300, 120);
   board->eventMouseButtonDown(&onlabel);
   EXPECT_FALSE(w->IsActive());
   testing::internal::CaptureStdout();
-  const SDL_MouseButtonEvent onsquare = Button(120, 120);
+  const SDL_MouseButtonEvent onsquare = ButtonEvent(120, 120);
   EXPECT_TRUE(board->eventMouseButtonDown(&onsquare));
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_NE(std::string::npos, out.find("ButtonLabelSettings::ButtonClick() Name: board.count.sw\n"));
