@@ -7,9 +7,11 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include "containers/OrderedLines.h"
 #include "containers/QuadTree.h"
 #include "entities/PointList.h"
 #include "model/PointEffects.h"
+#include "model/HullType.h"
 
 namespace PointManagerType {
 // `All` only serves callers as a filter that matches every kind.
@@ -156,6 +158,17 @@ class PointManager {
   // Clipping to the clip block and the no-sew zones of the open quilt.
   void ClipPoints();
 
+  // Outlines and queries on the transformed lists. The hull search traces
+  // the lists on a grid of `gap`-inch cells; `startp` counts only for an
+  // InternalHull and `size` bounds the steps walked over the whole call.
+  std::vector<PointList> GenerateConcaveHullGrid(float gap, HullType::HullType hulltype,
+                                                 entities::Point startp, unsigned size);
+  // 0 when the outline is closed afterwards, -1 when there is nothing to close.
+  int Close();
+  // 10000 when there is no segment.
+  float MinDistanceToLine(entities::Point p) const;
+  entities::DetailedPoint FindClosestPoint(entities::Point p);
+
   // Pattern stream and pattern file
   int WriteStreamV2(std::ostream& outstream);
   int ReadStream(std::istream& instream);
@@ -176,6 +189,8 @@ class PointManager {
  private:
   void ClearInsideCache() { piqt.Clean(); }
   void BuildInsideTree();
+  std::vector<PointList> GenerateConcaveHullGridImpl(float gap, HullType::HullType hulltype,
+                                                     entities::Point startp, unsigned size);
   void ScrubNaNPoints();
   void ThinInto(float skipdist);
   void TransformPoints();
