@@ -198,6 +198,24 @@ TEST_F(ButtonTest, KeyMarkerShowsOnButtonsWithKeys) {
   EXPECT_NE(plain.GetUint32(), PixelAt(108 + 4, 107 + 5).GetUint32());
 }
 
+TEST_F(ButtonTest, VerticalTextStacksCharactersOneStepApart) {
+  Button* b = new Button(board.get(), "v", Rect(100, 100, 60, 100), "II", Button::Standard, 20, false, 0);
+  board->Update();
+  const int step = b->GetFontHeight() + 2 - 8;
+  // Rows holding the text colour, in the middle column of the button.
+  std::vector<int> rows;
+  for (int y = 107; y < 190; ++y) {
+    bool text = false;
+    for (int x = 110; x < 150 && !text; ++x) text = PixelAt(x, y).GetUint32() == Color(32, 64, 176).GetUint32();
+    if (text) rows.push_back(y);
+  }
+  ASSERT_FALSE(rows.empty());
+  int secondtop = -1;
+  for (size_t i = 1; i < rows.size(); ++i)
+    if (rows[i] != rows[i - 1] + 1) secondtop = rows[i];
+  EXPECT_EQ(rows.front() + step, secondtop);
+}
+
 // A touch on a panel button through the app's dispatch, on displays of
 // several sizes: layouts are stretched to the panel width.
 TEST_F(ButtonTest, HitAreasFollowThePanelStretch) {
