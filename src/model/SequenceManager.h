@@ -1,6 +1,7 @@
 #pragma once
 #include <iosfwd>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <boost/shared_ptr.hpp>
@@ -102,10 +103,45 @@ class SequenceManager {
   int WriteStream(std::ostream& outstream);
   int ReadStream(std::istream& instream);
 
+  // The stitch path of the open quilt's patterns in this order: 0, or -1
+  // without an open quilt.
+  int GenerateSequence();
+  void CalcDistanceData();
+  // Marks the turns sharper than 30 degrees, and the last point, as dwell points.
+  void CalcDwellPoints();
+  // Bounding box of the path not yet sewn.
+  void GetCurLimits();
+  float SequenceLengthEstimate();
+  int SequenceSizeEstimate();
+
+  // Walking the path by distance in inches. Paths of no or one point give
+  // neutral answers.
+  SequencePoint PointAtDistance(float distance) const;
+  int SequencePointAt(float distance) const;
+  std::pair<SequencePoint, bool> NextDwellPoint(float distance) const;
+  float NextDwellPointIn(float distance) const;
+  std::pair<SequencePoint, bool> LastDwellPoint(float distance) const;
+  // Total turning in degrees over `segs` samples from `start` to `start` + `distance`.
+  float AngleChange(float start, float distance, unsigned segs) const;
+  float FindDistanceFromPoint(entities::Point findpoint, float distance, float scandistance,
+                              bool backward) const;
+  std::pair<SequencePoint, bool> GetSequencePointNearScreenPoint(int x, int y) const;
+
  private:
   double GetClip(const char* edge);
   // Stores the edge unless unchanged; true when it changed.
   bool StoreClip(const char* edge, double value);
+
+  // Passes of GenerateSequence.
+  void AppendPattern(const PatternManagerPtr& pattern, TransitionType::TransitionType trans,
+                     float overlapdist);
+  void StretchIntoClipRectangle();
+  void RemoveDuplicates();
+  void MoveTransitionsOntoDwellPoints();
+  void ThinDwellPoints();
+  void KeepSewingPosition(bool hadposition, entities::Point saved);
+  // Path index of the last point at or before `distance`; needs two points.
+  unsigned SegmentAt(float distance) const;
 };
 
 typedef boost::shared_ptr<SequenceManager> SequenceManagerPtr;

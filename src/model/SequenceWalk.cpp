@@ -1,0 +1,176 @@
+#include <cmath>
+#include <iostream>
+
+#include "app/core/Glob.h"
+#include "entities/Line.h"
+#include "model/SequenceManager.h"
+#include "view/View.h"
+
+using entities::Point;
+
+namespace {
+
+const float SampleStep = 0.01f;
+const float TouchPixels = 20;
+
+typedef std::pair<SequencePoint, bool> Found;
+
+Found NotFound() { return Found(SequencePoint(), false); }
+
+}  // namespace
+
+// A halving search from the middle, then a short walk to the exact segment.
+unsigned SequenceManager::SegmentAt(float distance) const {
+  const unsigned n = unsigned(sequence.size());
+  const unsigned last = n - 1;
+  unsigned e = n / 2;
+  for (unsigned step = n / 4; step > 1; step /= 2) {
+    if (distance > sequence[e].distance)
+      e = std::min(e + step, last);
+    else if (distance < sequence[e].distance)
+      e = e >= step ? e - step : 0;
+  }
+  while (e < last && distance > sequence[e].distance) e++;
+  while (e > 0 && distance < sequence[e].distance) e--;
+  return std::min(e, n - 2);
+}
+
+SequencePoint SequenceManager::PointAtDistance(float distance) const {
+  if (sequence.empty()) {
+    std::cout << "SequenceManager::PointAtDistance() sequence is blank\n";
+    return SequencePoint();
+  }
+  if (distance >= sequence.back().distance) return sequence.back();
+  if (distance <= 0.001f || sequence.size() == 1) return sequence.front();
+  const unsigned e = SegmentAt(distance);
+  const SequencePoint& a = sequence[e];
+  const SequencePoint& b = sequence[e + 1];
+  const float length = float(std::hypot(double(b.x) - a.x, double(b.y) - a.y));
+  const float t = length == 0 ? 0 : (distance - a.distance) / length;
+  float x = a.x + t * (b.x - a.x);
+  float y = a.y + t * (b.y - a.y);
+  if (!std::isfinite(x)) {
+    std::cout << "SequenceManager::PointAtDistance(" << distance << "), x was not finite, x: " << x
+              << "\n";
+    x = 0;
+  }
+  if (!std::isfinite(y)) {
+    std::cout << "SequenceManager::PointAtDistance(" << distance << "), y was not finite, y: " << y
+              << "\n";
+    y = 0;
+  }
+  return SequencePoint(Point(x, y), TransitionType::Continuous, false, distance);
+}
+
+int SequenceManager::SequencePointAt(float distance) const {
+  int best = -1;
+  float bestdifference = 0;
+  for (size_t i = 0; i < sequence.size(); i++) {
+    const float difference = std::fabs(distance - sequence[i].distance);
+    if (best < 0 || difference < bestdifference) {
+      best = int(i);
+      bestdifference = difference;
+    }
+  }
+  return best;
+}
+
+std::pair<SequencePoint, bool> SequenceManager::NextDwellPoint(float distance) const {
+  for (const SequencePoint& p : dwellpoints)
+    if (!(p.distance <= distance)) return Found(p, true);
+  return NotFound();
+}
+
+float SequenceManager::NextDwellPointIn(float distance) const {
+  Found next = NextDwellPoint(distance);
+  return next.second ? next.first.distance - distance : -1;
+}
+
+std::pair<SequencePoint, bool> SequenceManager::LastDwellPoint(float distance) const {
+  for (auto it = dwellpoints.rbegin(); it != dwellpoints.rend(); ++it)
+    if (it->distance <= distance) return Found(*it, true);
+  return NotFound();
+}
+
+float SequenceManager::AngleChange(float start, float distance, unsigned segs) const {
+  if (sequence.size() < 2) return 0;
+  const float spacing = distance / float(segs + 1);
+  float p = start < 0 ? 0 : start;
+  const size_t samples = std::min<size_t>(segs, sequence.size() - 2);
+  float sum = 0;
+  for (size_t s = 0; s < samples; s++, p += spacing) {
+    const Point first = PointAtDistance(p);
+    const Point second = PointAtDistance(p + spacing);
+    const Point third = PointAtDistance(p + 2 * spacing);
+    Point a = second - first, b = third - second;
+    a.Normalise();
+    b.Normalise();
+    const float degrees = float(std::acos(a.Dot(b)) * 180 / M_PI);
+    if (!std::isnan(degrees)) sum += degrees;
+  }
+  return std::isfinite(sum) ? sum : 0;
+}
+
+float SequenceManager::FindDistanceFromPoint(Point findpoint, float distance, float scandistance,
+                                             bool backward) const {
+  if (sequence.empty()) return 0;
+  const float length = sequence.back().distance;
+  float result = 0;
+  float best = 100000;
+  auto sample = [&](float at) {
+    const float d = PointAtDistance(at).DistanceTo(findpoint);
+    if (d <= best) {
+      best = d;
+      result = at;
+    }
+  };
+  if (backward) {
+    const float from = distance > length ? length : distance;
+    for (float at = from; at > 0 && at > from - scandistance; at -= SampleStep) sample(at);
+  } else {
+    const float from = distance - scandistance < 0 ? 0 : distance - scandistance;
+    for (float at = from; at < length && at < from + 2 * scandistance; at += SampleStep)
+      sample(at);
+  }
+  return result;
+}
+
+std::pair<SequencePoint, bool> SequenceManager::GetSequencePointNearScreenPoint(int x,
+                                                                               int y) const {
+  const View* view = Glob::view.get();
+  if (!view || sequence.size() < 2) return NotFound();
+  const Point at(view->InchX(x), view->InchY(y));
+  const float radius = TouchPixels / view->dpi;
+  float best = 1000000;
+  size_t chosen = sequence.size();
+  size_t j = 0;
+  for (size_t i = 0; i + 1 < sequence.size(); i++) {
+    // The travel from one pattern to the next cannot be touched.
+    if (j < endpoints.size() && i == endpoints[j]) {
+      j++;
+      if (++i + 1 >= sequence.size()) break;
+    }
+    const float d = entities::Line(sequence[i], sequence[i + 1]).DistanceTo(at);
+    if (d < radius && d < best) {
+      best = d;
+      chosen = i;
+    }
+  }
+  if (chosen == sequence.size()) return NotFound();
+  const entities::Line segment(sequence[chosen], sequence[chosen + 1]);
+  const float length = segment.Length();
+  SequencePoint result;
+  float nearest = 1000000;
+  // A segment of no length still offers its start.
+  float f = 0;
+  do {
+    const Point p = segment.PointAtDistance(f);
+    const float d = p.DistanceTo(at);
+    if (d < nearest) {
+      nearest = d;
+      result = SequencePoint(p, TransitionType::Continuous, false, f + sequence[chosen].distance);
+    }
+    f += SampleStep;
+  } while (f < length);
+  return Found(result, true);
+}
