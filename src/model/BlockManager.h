@@ -40,6 +40,18 @@ class BlockManager : public PointManager {
   PointList GetSnapPoints() override;
   int PercentInside(PatternManager* pmgr);
 
+  // Moves, turns, mirrors and scales the pattern to the largest placement
+  // found inside this block: 0, or 1 when nothing fitted and the pattern was
+  // put at the block's centre at its standard size.
+  int FitPatOnBlock(PatternManagerPtr pmgrin);
+  // The coarse stage: every placement of offsets on a gridsize x gridsize
+  // grid over the area, rotations, mirror images and scalesize scale steps
+  // that lies wholly inside is appended to fitresults. -1 when scalesize < 2.
+  int FitPatOnGrid(PatternManager* pmgr, float areaminx, float areaminy, float areamaxx,
+                   float areamaxy, int gridsize, int scalesize);
+  // Best first: most inside, then largest scale, right angles preferred.
+  static bool fitresultssort(_fitresults lhs, _fitresults rhs);
+
   int WriteStreamForQuilt(std::ostream& outstream);
   int ReadStreamForQuilt(std::istream& instream);
 };
