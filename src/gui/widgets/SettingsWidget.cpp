@@ -28,36 +28,29 @@ T Bounded(T value, T min, T max, bool rollover) {
 }  // namespace
 
 SettingsWidget::SettingsWidget(SettingsWidgetValueType type, Widget* parentWidget, const std::string& widgetName,
-                               const core::Rect& r, std::vector<std::string> entries, bool wraps)
+                               const core::Rect& r, bool wraps)
     : Button(parentWidget, widgetName, r, "", Standard, 20, true, 0) {
   InitVars();
   valuetype = type;
-  values = entries;
   rollover = wraps;
+}
+
+SettingsWidget::SettingsWidget(SettingsWidgetValueType type, Widget* parentWidget, const std::string& widgetName,
+                               const core::Rect& r, std::vector<std::string> entries, bool wraps)
+    : SettingsWidget(type, parentWidget, widgetName, r, wraps) {
+  values = entries;
 }
 
 SettingsWidget::SettingsWidget(SettingsWidgetValueType type, Widget* parentWidget, const std::string& widgetName,
                                const core::Rect& r, int min, int max, int val, int mininc, bool wraps)
-    : Button(parentWidget, widgetName, r, "", Standard, 20, true, 0) {
-  InitVars();
-  valuetype = type;
-  mini = min;
-  maxi = max;
-  vali = val;
-  mininci = mininc;
-  rollover = wraps;
+    : SettingsWidget(type, parentWidget, widgetName, r, wraps) {
+  SetAllUnchecked(min, max, val, mininc);
 }
 
 SettingsWidget::SettingsWidget(SettingsWidgetValueType type, Widget* parentWidget, const std::string& widgetName,
                                const core::Rect& r, float min, float max, float val, float mininc, bool wraps)
-    : Button(parentWidget, widgetName, r, "", Standard, 20, true, 0) {
-  InitVars();
-  valuetype = type;
-  minf = min;
-  maxf = max;
-  valf = val;
-  minincf = mininc;
-  rollover = wraps;
+    : SettingsWidget(type, parentWidget, widgetName, r, wraps) {
+  SetAllUnchecked(min, max, val, mininc);
 }
 
 SettingsWidget::~SettingsWidget() {
@@ -191,19 +184,27 @@ void SettingsWidget::SetMax(float max) {
   BoundsCheck();
 }
 
-void SettingsWidget::SetAll(int min, int max, int val, int mininc) {
+void SettingsWidget::SetAllUnchecked(int min, int max, int val, int mininc) {
   mini = min;
   maxi = max;
   vali = val;
   mininci = mininc;
-  BoundsCheck();
 }
 
-void SettingsWidget::SetAll(float min, float max, float val, float mininc) {
+void SettingsWidget::SetAllUnchecked(float min, float max, float val, float mininc) {
   minf = min;
   maxf = max;
   valf = val;
   minincf = mininc;
+}
+
+void SettingsWidget::SetAll(int min, int max, int val, int mininc) {
+  SetAllUnchecked(min, max, val, mininc);
+  BoundsCheck();
+}
+
+void SettingsWidget::SetAll(float min, float max, float val, float mininc) {
+  SetAllUnchecked(min, max, val, mininc);
   BoundsCheck();
 }
 

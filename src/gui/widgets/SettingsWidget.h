@@ -80,7 +80,13 @@ class SettingsWidget : public Button {
   std::string textafter;
 
  private:
+  // The common part of the constructors: the button, cleared values, the
+  // kind and the rollover.
+  SettingsWidget(SettingsWidgetValueType valuetype, Widget* parent, const std::string& name, const core::Rect& r,
+                 bool rollover);
   void InitVars();
+  void SetAllUnchecked(int min, int max, int val, int mininc);
+  void SetAllUnchecked(float min, float max, float val, float mininc);
   // A single step from the plus or minus button by `direction` (+1 or -1).
   void Step(int direction, bool major);
 };
