@@ -63,6 +63,19 @@ void WithList(benchmark::State& state, Body body) {
   SDL_Quit();
 }
 
+// Refilling the list the way the library screens do: delete the rows, make
+// new ones.
+void BM_ListBoxRefill5000(benchmark::State& state) {
+  WithList(state, [](benchmark::State& s, gui::widgets::ListBox& list) {
+    for (auto _ : s) {
+      list.DeleteAllChildren();
+      for (int i = 0; i < kItems; ++i)
+        new gui::widgets::ListBoxItem(&list, "Pattern number " + std::to_string(i), "");
+    }
+  });
+}
+BENCHMARK(BM_ListBoxRefill5000)->Unit(benchmark::kMillisecond);
+
 void BM_ListBoxDraw5000(benchmark::State& state) {
   WithList(state, [](benchmark::State& s, gui::widgets::ListBox& list) {
     list.ScrollTo(kItems / 2);

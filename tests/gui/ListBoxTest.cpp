@@ -73,7 +73,9 @@ TEST_F(ListBoxTest, ShortListStaysOnTopAndItsEmptyRowsTakeNoTouch) {
   EXPECT_EQ(0, list->GetDisplayStartIndex());
   EXPECT_TRUE(Press(*list, 200, RowY(4)));
   EXPECT_TRUE(selections.names.empty());
-  EXPECT_TRUE(Press(*list, 200, RowY(3)));
+  // Through the widget tree: the rows themselves never take the touch.
+  const SDL_MouseButtonEvent onrow3 = ButtonEvent(200, RowY(3));
+  EXPECT_TRUE(board->eventMouseButtonDown(&onrow3));
   EXPECT_EQ((std::vector<std::string>{"item3"}), selections.names);
 }
 

@@ -44,7 +44,7 @@ class HelpScrollWindow : public Widget {
   void ScrollTo(int offset);
   int TrackLeft() const { return dstrect.x + dstrect.w - kTrackWidth; }
 
-  static const int kTrackWidth = 60;
+  static constexpr int kTrackWidth = 60;
 
   std::vector<std::string> helplines;
   int yoffset;
