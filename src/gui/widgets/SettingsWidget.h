@@ -76,6 +76,7 @@ class SettingsWidget : public Button {
   SettingsWidgetValueType valuetype;
   std::vector<std::string> values;
   unsigned curvalue;
+  // Drawn before and after the value; the button's own text stays empty.
   std::string text;
   std::string textafter;
 
