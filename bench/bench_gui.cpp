@@ -2,42 +2,17 @@
 // on a headless display with the program data installed in a temporary root.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <memory>
 #include <string>
 
+#include "DataRoot.h"
 #include "gui/core/App.h"
 #include "gui/widgets/Button.h"
 #include "gui/widgets/Label.h"
 #include "gui/widgets/Window.h"
 
 namespace {
-
-std::string SourceDir() {
-  std::string here = __FILE__;
-  return here.substr(0, here.rfind("bench/"));
-}
-
-// Installs the program data into a fresh root and enters it.
-bool EnterDataRoot() {
-  static bool done = false;
-  if (done) return true;
-  char pattern[] = "/tmp/marlo-bench-XXXXXX";
-  if (!mkdtemp(pattern)) return false;
-  const std::string script = SourceDir() + "scripts/install-data.sh";
-  const pid_t pid = fork();
-  if (pid == 0) {
-    execl("/bin/bash", "bash", script.c_str(), pattern, static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int status = 0;
-  if (pid < 0 || waitpid(pid, &status, 0) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
-  setenv("MARLO_ROOT", (std::string(pattern) + "/").c_str(), 1);
-  done = chdir(pattern) == 0;
-  return done;
-}
 
 void BM_ShowWindowOf30Widgets(benchmark::State& state) {
   setenv("SDL_VIDEODRIVER", "dummy", 0);

@@ -4,38 +4,14 @@
 // so both cost the same as for a list of one page.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <string>
 
+#include "DataRoot.h"
 #include "gui/core/App.h"
 #include "gui/widgets/ListBox.h"
 
 namespace {
-
-std::string SourceDir() {
-  std::string here = __FILE__;
-  return here.substr(0, here.rfind("bench/"));
-}
-
-bool EnterDataRoot() {
-  static bool done = false;
-  if (done) return true;
-  char pattern[] = "/tmp/marlo-bench-list-XXXXXX";
-  if (!mkdtemp(pattern)) return false;
-  const std::string script = SourceDir() + "scripts/install-data.sh";
-  const pid_t pid = fork();
-  if (pid == 0) {
-    execl("/bin/bash", "bash", script.c_str(), pattern, static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int status = 0;
-  if (pid < 0 || waitpid(pid, &status, 0) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
-  setenv("MARLO_ROOT", (std::string(pattern) + "/").c_str(), 1);
-  done = chdir(pattern) == 0;
-  return done;
-}
 
 const int kItems = 5000;
 

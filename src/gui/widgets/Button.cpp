@@ -6,38 +6,12 @@
 #include <iostream>
 
 #include "gui/core/App.h"
+#include "gui/widgets/ButtonFrame.h"
 #include "gui/widgets/MessageBox.h"
 
 namespace gui {
 namespace widgets {
 
-namespace {
-
-const int kPiece = 10;  // border pieces are 10x10 with a 7-pixel frame
-const int kInset = 7;
-const char* const kPieceNames[8] = {"ul", "upper", "ur", "right", "lr", "lower", "ll", "left"};
-enum Piece { UL, Upper, UR, RightEdge, LR, Lower, LL, LeftEdge };
-
-// The eight pieces of the pressed or released frame; null when any is missing.
-const sdl::SurfacePtr* FramePieces(bool down) {
-  static sdl::SurfacePtr sets[2][8];
-  sdl::SurfacePtr* set = sets[down ? 1 : 0];
-  bool complete = true;
-  for (int i = 0; i < 8; ++i) {
-    if (!set[i])
-      set[i] = sdl::imageload(std::string("data/images/textbutton/") + kPieceNames[i] + (down ? "-d.png" : "-u.png"));
-    complete = complete && set[i];
-  }
-  return complete ? set : nullptr;
-}
-
-void Draw(const sdl::SurfacePtr& image, int x, int y) {
-  if (!image) return;
-  SDL_Rect at = {Sint16(x), Sint16(y), 0, 0};
-  SDL_BlitSurface(image.get(), nullptr, core::App::screen, &at);
-}
-
-}  // namespace
 
 Button::Button(Widget* parentWidget, const std::string& buttonName, const core::Rect& r, const std::string& t,
                Type buttonType, int fontsize, bool isHorizontal, int textoffset)
@@ -145,7 +119,7 @@ bool Button::OnKeyDown(const SDL_KeyboardEvent* e) {
 
 void Button::Blit() {
   if (rect.w < 10 || rect.h < 10 || !isVisible || (parent && !parent->IsVisible())) return;
-  if (!FramePieces(pressed)) {
+  if (!ButtonFrameLoaded(pressed)) {
     printf("Button::OnBlit() Unable to load one of the Images, aborting OnBlit\n");
     return;
   }
@@ -167,7 +141,11 @@ void Button::Blit() {
     textrect = core::Rect(Sint16(textx), Sint16(y + 3), Uint16(w - h - 10), Uint16(h - 8));
   }
   DrawFrame(frame);
-  if (!keysyms.empty()) Draw(sdl::imageload("data/images/buttons/remote.png"), x + 8, y + 7);
+  if (!keysyms.empty()) {
+    sdl::SurfacePtr remote = sdl::imageload("data/images/buttons/remote.png");
+    SDL_Rect at = {Sint16(x + 8), Sint16(y + 7), 0, 0};
+    if (remote) SDL_BlitSurface(remote.get(), nullptr, core::App::screen, &at);
+  }
 
   if (active)
     font->SetColor(char(255), 0, 0);
@@ -183,24 +161,7 @@ void Button::Blit() {
     DrawVerticalText();
 }
 
-void Button::DrawFrame(const core::Rect& f) {
-  const sdl::SurfacePtr* piece = FramePieces(pressed);
-  SDL_Surface* screen = core::App::screen;
-  SDL_Rect face = {Sint16(f.x + kInset), Sint16(f.y + kInset), Uint16(f.w - 17), Uint16(f.h - 17)};
-  SDL_FillRect(screen, &face, SDL_MapRGB(screen->format, 255, 255, 96));
-  for (int i = kInset; i < f.w - kPiece; ++i) {
-    Draw(piece[Upper], f.x + i, f.y);
-    Draw(piece[Lower], f.x + i, f.y + f.h - kPiece);
-  }
-  for (int i = kInset; i < f.h - kPiece; ++i) {
-    Draw(piece[LeftEdge], f.x, f.y + i);
-    Draw(piece[RightEdge], f.x + f.w - kPiece, f.y + i);
-  }
-  Draw(piece[UL], f.x, f.y);
-  Draw(piece[UR], f.x + f.w - kPiece, f.y);
-  Draw(piece[LL], f.x, f.y + f.h - kPiece);
-  Draw(piece[LR], f.x + f.w - kPiece, f.y + f.h - kPiece);
-}
+void Button::DrawFrame(const core::Rect& f) { DrawButtonFrame(f, pressed); }
 
 void Button::DrawHorizontalText(const core::Rect& t) {
   const int shift = pressed && type != ButtonLabel ? 1 : 0;

@@ -6,36 +6,14 @@
 #include <cstdlib>
 
 #include "gui/core/App.h"
+#include "gui/widgets/ButtonFrame.h"
 
 namespace gui {
 namespace widgets {
 
 namespace {
 
-const int kPiece = 10;  // frame pieces are 10x10 with a 7-pixel border
-const int kInset = 7;
 const int kTapZone = 50;
-enum Piece { UL, Upper, UR, RightEdge, LR, Lower, LL, LeftEdge, PieceCount };
-
-// The released button frame, loaded on first use and shared by every editor;
-// false while any piece is still missing.
-bool LoadFrame(sdl::SurfacePtr (&pieces)[PieceCount]) {
-  static const char* const names[PieceCount] = {"ul-u.png", "upper-u.png", "ur-u.png", "right-u.png",
-                                                "lr-u.png", "lower-u.png", "ll-u.png", "left-u.png"};
-  static sdl::SurfacePtr held[PieceCount];
-  bool complete = true;
-  for (int i = 0; i < PieceCount; ++i) {
-    if (!held[i]) held[i] = sdl::imageload(std::string("data/images/textbutton/") + names[i]);
-    complete = complete && held[i];
-    pieces[i] = held[i];
-  }
-  return complete;
-}
-
-void Put(const sdl::SurfacePtr& image, int x, int y) {
-  SDL_Rect at = {Sint16(x), Sint16(y), 0, 0};
-  SDL_BlitSurface(image.get(), nullptr, core::App::screen, &at);
-}
 
 void Arrow(int tipx, int basex, int middley) {
   const Sint16 vx[4] = {Sint16(tipx), Sint16(basex), Sint16(basex), Sint16(tipx)};
@@ -133,31 +111,14 @@ bool ScrollSetting::OnMouseButtonUp(const SDL_MouseButtonEvent* event) {
 
 void ScrollSetting::Blit() {
   if (!isVisible || (parent && !parent->IsVisible())) return;
-  sdl::SurfacePtr piece[PieceCount];
-  if (!LoadFrame(piece)) {
+  const int x = dstrect.x, y = dstrect.y, w = dstrect.w, h = dstrect.h;
+  if (!DrawButtonFrame(dstrect, false)) {
     printf("ScrollSetting::Blit() Unable to load one of the Images, aborting Blit\n");
     return;
   }
-  SDL_Surface* screen = core::App::screen;
-  const int x = dstrect.x, y = dstrect.y, w = dstrect.w, h = dstrect.h;
-  const core::Rect face(Sint16(x + kInset), Sint16(y + kInset), Uint16(w - 17), Uint16(h - 17));
-  SDL_Rect fill = face;
-  SDL_FillRect(screen, &fill, SDL_MapRGB(screen->format, 255, 255, 96));
   dstrect.Print("dstrect");
   dstrect.Print("butrect");
-  face.Print("rect");
-  for (int i = kInset; i < w - kPiece; ++i) {
-    Put(piece[Upper], x + i, y);
-    Put(piece[Lower], x + i, y + h - kPiece);
-  }
-  for (int i = kInset; i < h - kPiece; ++i) {
-    Put(piece[LeftEdge], x, y + i);
-    Put(piece[RightEdge], x + w - kPiece, y + i);
-  }
-  Put(piece[UL], x, y);
-  Put(piece[UR], x + w - kPiece, y);
-  Put(piece[LL], x, y + h - kPiece);
-  Put(piece[LR], x + w - kPiece, y + h - kPiece);
+  core::Rect(Sint16(x + 7), Sint16(y + 7), Uint16(w - 17), Uint16(h - 17)).Print("rect");
 
   const int middle = y + h / 2;
   Arrow(x + 10, x + 15, middle);
