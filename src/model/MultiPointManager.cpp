@@ -255,22 +255,23 @@ int MultiPointManager::ModCurOffset(float x, float y, bool calctrans) {
   return 0;
 }
 
-int MultiPointManager::ModCurScaleX(float change, bool calctrans) {
+// Each object stretches about its own origin; offsets stay.
+int MultiPointManager::ModCurScale(int (PointManager::*set)(float), float PointManager::*axis,
+                                   float change, bool calctrans) {
   for (unsigned i = 0; i < curpms.size(); i++) {
     PointManager* object = curpms[i];
-    object->SetScaleX(object->scalex * change);
+    (object->*set)(object->*axis * change);
     if (calctrans) object->CalcTrans(0);
   }
   return 0;
 }
 
+int MultiPointManager::ModCurScaleX(float change, bool calctrans) {
+  return ModCurScale(&PointManager::SetScaleX, &PointManager::scalex, change, calctrans);
+}
+
 int MultiPointManager::ModCurScaleY(float change, bool calctrans) {
-  for (unsigned i = 0; i < curpms.size(); i++) {
-    PointManager* object = curpms[i];
-    object->SetScaleY(object->scaley * change);
-    if (calctrans) object->CalcTrans(0);
-  }
-  return 0;
+  return ModCurScale(&PointManager::SetScaleY, &PointManager::scaley, change, calctrans);
 }
 
 // A mirrored object turns its own geometry the other way, so that once

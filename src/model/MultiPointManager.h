@@ -135,6 +135,8 @@ class MultiPointManager {
 
  private:
   float CurBound(float PointManager::*bound, bool lowest);
+  int ModCurScale(int (PointManager::*set)(float), float PointManager::*axis, float change,
+                  bool calctrans);
   template <class Value>
   std::vector<Value> CurValues(Value PointManager::*member);
   // Rotates `objects` about `rotatepoint` (positions by the full angle).
