@@ -7,6 +7,7 @@
 #include "gui/core/App.h"
 #include "gui/widgets/Button.h"
 #include "gui/widgets/Label.h"
+#include "gui/widgets/MessageBox.h"
 #include "gui/widgets/ScriptedAnswers.h"
 #include "gui/widgets/Window.h"
 #include "screens/Placeholder.h"
@@ -126,14 +127,25 @@ void InterfaceManager::Context::Remove(const std::string& name) {
 
 // --- InterfaceManager ---
 
-InterfaceManager::InterfaceManager() : currentmode(NormalMode), msgtext(nullptr) {
+InterfaceManager::InterfaceManager()
+    : currentmode(NormalMode),
+      logo(nullptr),
+      snapbut(nullptr),
+      camera(nullptr),
+      charger(nullptr),
+      nocharger(nullptr),
+      showcamera(false),
+      msgtext(nullptr) {
   msgwin.reset(new gui::widgets::Window("MsgWin", nullptr, gui::core::Rect(0, 682, 768, 341), "Window"));
   msgtext = new gui::widgets::BoldLabel(msgwin.get(), "MsgText", gui::core::Rect(80, 80, 608, 30), "",
                                         gui::widgets::Label::Center);
+  LoadOverlayImages();
 }
 
 InterfaceManager::~InterfaceManager() {
   printf("IFMGR::~InterfaceManager()\n");
+  progmb.reset();
+  FreeOverlayImages();
   msgtext = nullptr;
   msgwin.reset();
   activescreen.reset();

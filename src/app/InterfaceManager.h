@@ -5,11 +5,14 @@
 
 #include "app/core/ProgressControl.h"
 
+struct SDL_Surface;
+struct StitchClock;
 class Screen;
 namespace gui {
 namespace widgets {
 class Window;
 class BoldLabel;
+class MessageBox;
 }  // namespace widgets
 }  // namespace gui
 
@@ -36,9 +39,10 @@ enum ProgramMode {
 
 // The screen manager: creates screens by name on first use and keeps them,
 // keeps the navigation stack of contexts, runs modal screens and shows the
-// message window; also talks to the operator through the progress box. No
-// SDL header here: the geometry and model libraries include this file to
-// reach the progress box.
+// message window; also talks to the operator outside the screens: the
+// start-up picture, the progress box, the timer box and the small images the
+// View draws over the quilt. No SDL header here: the geometry and model
+// libraries include this file to reach the progress box.
 class InterfaceManager : public ProgressControl {
  public:
   // The values of one screen visit; each name at most once.
@@ -90,6 +94,22 @@ class InterfaceManager : public ProgressControl {
   void PurgeEvents();
   void ShowMessage(const std::string& text);
 
+  // Draws the start-up picture and the loading message, then makes the main
+  // menu (not shown yet).
+  void InitScreens();
+  // The overlays draw on the drawing surface only; the View's own blit shows
+  // them. Each draws nothing when its image could not be loaded.
+  void ShowLogo();
+  // The camera symbol over the View while a screenshot is taken; touches
+  // made meanwhile are dropped.
+  void ShowCamera();
+  // The charger or no-charger icon by the last mains check.
+  void ShowCharger();
+  void ShowSnapButton();
+  // The project and stitching times with "Reset" and "Continue", unless the
+  // timers are disabled; "Reset" zeroes the counters and stores that.
+  void ShowTimers(StitchClock& clock, bool& projectpause);
+
   size_t GetContextDepth() const { return contextStack.size(); }
   const std::vector<ScreenPtr>& GetScreens() const { return screens; }
   boost::shared_ptr<gui::widgets::Window> GetMessageWindow() const { return msgwin; }
@@ -99,8 +119,24 @@ class InterfaceManager : public ProgressControl {
   // The screen on show (a modal screen while it runs).
   ScreenPtr activescreen;
 
+  // Overlay images in display format, null when they could not be loaded.
+  SDL_Surface* logo;
+  SDL_Surface* snapbut;
+  SDL_Surface* camera;
+  SDL_Surface* charger;
+  SDL_Surface* nocharger;
+  // Set while a screenshot is taken: the View's redraw shows the camera.
+  bool showcamera;
+  // The progress box while it is on screen.
+  boost::shared_ptr<gui::widgets::MessageBox> progmb;
+
  protected:
   bool HasActiveScreen() const override { return activescreen != nullptr; }
+  void CreateProgressBox() override;
+  void AdvanceProgressIndicator() override;
+  bool RevealCancelButton() override;
+  void ProcessProgressEvent() override;
+  void RemoveProgressBox(bool update) override;
 
  private:
   // The screen named by the "screen" key of the newest context.
@@ -108,6 +144,8 @@ class InterfaceManager : public ProgressControl {
   void PushContext(const std::string& screenname);
   void PopContext();
   void HideActiveScreens(bool back);
+  void LoadOverlayImages();
+  void FreeOverlayImages();
 
   std::vector<ContextPtr> contextStack;
   std::vector<ScreenPtr> screens;

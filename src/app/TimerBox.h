@@ -1,0 +1,13 @@
+#pragma once
+#include <string>
+
+#include "motion/MotionHost.h"
+
+// The two lines of the timer box: the project time (frozen at its stored
+// value while paused, else running up to clock.pt) and the stitching time
+// with its share of the project time.
+struct TimerLines {
+  std::string project;
+  std::string stitching;
+};
+TimerLines FormatTimers(const StitchClock& clock, bool projectpause);
