@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -14,6 +16,7 @@ namespace {
 const float SampleStep = 0.025f;
 const float StartsInside = 0.0125f;
 const float Touching = 0.001f;
+const float MaxSamplesPerSegment = 1000000;
 
 std::string ClippingTransitionType() {
   return Glob::app ? Glob::app->ReadStr("pattern.clippingtransitiontype", "") : std::string();
@@ -97,14 +100,19 @@ void PointManager::ClipPoints() {
       segment.push_back(source[v - 1]);
       segment.push_back(source[v]);
       const float total = segment.Length() + SampleStep;
+      // Counted samples, so a step too small for the float to notice cannot
+      // hold the walk; absurdly long segments (damaged files) get longer steps.
+      const float step = std::max(SampleStep, total / MaxSamplesPerSegment);
+      const long samples = std::isfinite(total) ? long(std::ceil(total / step)) : 0;
       // A segment's start was sampled as the end of the one before.
-      for (float curdist = v == 1 ? 0 : SampleStep; curdist < total; curdist += SampleStep) {
+      for (long sample = v == 1 ? 0 : 1; sample < samples; sample++) {
+        const float curdist = sample * step;
         const Point curpoint = segment.PointAtDistance(curdist);
         const bool curinside = region.Contains(curpoint);
         Point crossing;
         const bool crossed =
             curinside != lastinside &&
-            region.Crossing(segment.PointAtDistance(curdist - SampleStep), curpoint, crossing);
+            region.Crossing(segment.PointAtDistance(curdist - step), curpoint, crossing);
         if (curinside && lastinside) {
           piece.push_back(curpoint);
         } else if (curinside && v == 1 && curdist < StartsInside) {

@@ -225,3 +225,20 @@ TEST_F(ClippedLine, OnlyOnClosedBlocks) {
   Draw(*pattern, 10, 650, 20, 650);
   EXPECT_FALSE(Drawn(10, 650));
 }
+
+// Damaged files can hold coordinates far beyond any frame: clipping such a
+// segment must still come to an end.
+TEST(ClipFarAway, ASegmentTooLongForItsStepsStillEnds) {
+  Glob::qmgr.reset(new QuiltManager);
+  BlockManagerPtr block = SquareBlock(Point(2, 2), 4);
+  Glob::qmgr->Add(block);
+  PatternManager pattern;
+  pattern.pointstran.emplace_back();
+  pattern.pointstran.back().ps = {{-1e9f, 1}, {1e9f, 1}};
+  pattern.clipToBlock = block->GetIName();
+  testing::internal::CaptureStdout();
+  pattern.ClipPoints();
+  testing::internal::GetCapturedStdout();
+  EXPECT_LE(pattern.pointstran.size(), 1u);
+  Glob::qmgr.reset();
+}
