@@ -5,11 +5,14 @@
 #include <cstdio>
 
 #include "app/DideveRid.h"
+#include "app/InterfaceManager.h"
+#include "app/core/Glob.h"
 #include "gui/core/App.h"
 #include "mrlib/Timer.h"
 #include "mrlib/filesystem.h"
 #include "mrlib/paths.h"
 #include "sdl/sdl.h"
+#include "view/View.h"
 
 namespace fs = mrlib::filesystem;
 
@@ -98,6 +101,16 @@ bool SavePng(const std::string& filename, SDL_Surface* picture) {
   return false;
 }
 
+void RedrawView() {
+  if (Glob::view) Glob::view->Update();
+}
+
+// The camera symbol over the View while a picture is being taken.
+void ShowCameraFeedback(bool on) {
+  if (Glob::ifmgr) Glob::ifmgr->showcamera = on;
+  RedrawView();
+}
+
 }  // namespace
 
 void DideveRid::TakeScreenshot() {
@@ -119,7 +132,9 @@ void DideveRid::TakeScreenshot() {
 
 bool DideveRid::SaveScreenshot(std::string filename) {
   const mrlib::Timer timer;
+  // Neither the picture counter nor the camera may be in the picture.
   showsnapno = false;
+  RedrawView();
   SDL_Surface* screen = gui::core::App::screen;
   if (!screen) {
     printf("SApp::SaveScreenshot() No screen to take a picture of\n");
@@ -128,6 +143,7 @@ bool DideveRid::SaveScreenshot(std::string filename) {
   }
   // The copy is the picture: taken now, before the slow encoding.
   SDL_Surface* picture = SDL_ConvertSurface(screen, screen->format, SDL_SWSURFACE);
+  ShowCameraFeedback(true);
   const bool saved = picture && SavePng(filename, picture);
   if (picture) SDL_FreeSurface(picture);
   if (saved) {
@@ -136,6 +152,7 @@ bool DideveRid::SaveScreenshot(std::string filename) {
     snapfileno++;
   }
   showsnapno = true;
+  ShowCameraFeedback(false);
   if (saved) printf("TakeScreenshot final timer: %llums\n", static_cast<unsigned long long>(timer.curms()));
   return saved;
 }
