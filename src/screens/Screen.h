@@ -1,58 +1,213 @@
 #pragma once
+#include <SDL/SDL.h>
+
 #include <boost/shared_ptr.hpp>
 #include <string>
 #include <vector>
 
+#include "entities/Point.h"
+#include "gui/widgets/Button.h"
 #include "gui/widgets/Window.h"
+#include "view/View.h"
 
-// The base of every screen: a named control window on the bottom panel that
-// the screen manager shows, hides and steps. Ordinary screens are shown with
+namespace gui {
+namespace widgets {
+class SettingsWidget;
+}  // namespace widgets
+}  // namespace gui
+
+// The base of every screen: a control window named like the screen on the
+// bottom panel, the arguments of the current visit, the result of a modal
+// run, the state of the tools over the View and the helpers screens use to
+// change their panels by widget name. Ordinary screens are shown with
 // InterfaceManager::ShowScreen; modal ones run under RunModal until they call
-// QuitModal with their result.
+// QuitModal with their result. The View hands touches, keys, focus changes
+// and drawing to the screen on show through the Event...Handler entries.
 class Screen {
  public:
   enum ScreenType { Window = 0, Modal = 1 };
+  enum ZoomMode { ZoomInMode = 0, ZoomOutMode = 1, TrueSizeMode = 2, PanMode = 3 };
+  enum ZoomState { ZoomOn = 0, ZoomOff = 1 };
+  enum ZoomValue { Zoom150 = 0, Zoom200 = 1, Zoom500 = 2 };
+  enum RotationStep { One = 0, Five = 1, Thirty = 2, FortyFive = 3, SeventyTwo = 4, Ninety = 5 };
+  enum DwellMode { DwellOff = 0, Dwell1 = 1, Dwell2 = 2, Dwell3 = 3 };
 
-  Screen(const std::string& name, ScreenType type, bool clearContext);
+  // The roots of navigation pass clearContext: showing them empties the
+  // navigation stack.
+  Screen(const std::string& name, ScreenType type, bool clearContext = false);
   virtual ~Screen();
   Screen(const Screen&) = delete;
   Screen& operator=(const Screen&) = delete;
 
-  // Builds the window and its widgets and registers the screen once with
-  // InterfaceManager::AddScreen(this).
+  // Builds the control window `win` (named like the screen) and its widgets
+  // and registers the screen once with InterfaceManager::AddScreen(this).
   virtual void CreateScreen() = 0;
+  // Draws the screen's picture on the View; false lets the base draw the quilt.
+  virtual bool OnBlit() { return false; }
+  virtual bool OnBlitPost() { return false; }
+  virtual bool OnMouseMotion(const SDL_MouseMotionEvent*) { return false; }
+  virtual bool OnMouseButtonDown(const SDL_MouseButtonEvent*) { return false; }
+  virtual bool OnMouseButtonUp(const SDL_MouseButtonEvent*) { return false; }
+  virtual bool OnKeyDown(const SDL_KeyboardEvent*) { return false; }
+  virtual bool OnActive(const SDL_ActiveEvent*) { return false; }
+  // False refuses the showing: the caller goes back.
+  virtual bool OnShow(bool) { return true; }
+  virtual void AfterOnShow() {}
+  virtual void OnHide(bool) {}
+  // One short step of the screen's work loop; true when more work is waiting.
+  virtual bool OnThreadLoop() { return false; }
+  virtual void OnScreenLeftRightClick() {}
+  virtual void OnPostScreenLeftRightClick() {}
 
-  std::string GetName() const { return name; }
-  ScreenType GetScreenType() const { return screentype; }
-  bool GetClearContext() const { return clearContext; }
-  bool GetQuitModal() const { return modalquit; }
-  std::string GetModalData() const { return modaldata; }
-  void SetModalData(const std::string& data) { modaldata = data; }
-  bool isActive() const { return active; }
-  const std::vector<std::string>& GetArgs() const { return args; }
-  boost::shared_ptr<gui::widgets::Window> GetWindow() const { return win; }
+  // --- lifecycle, called by the screen manager and the idle loop ---
 
   // Shows the screen; false when it refused (OnShow false) or the program is
   // ending. Going back keeps the arguments of the earlier visit.
-  bool EventShowHandler(bool back, std::vector<std::string> args);
-  void EventHideHandler(bool back);
-  // One idle step while on show: redraws a marked window, then the work loop.
+  bool EventShowHandler(bool backpressed, std::vector<std::string> args);
+  void EventHideHandler(bool backpressed);
+  // One idle step: redraws a marked window, follows the needle, runs the
+  // work loop.
   bool EventThreadLoop();
+  void EventActiveHandler(const SDL_ActiveEvent* activeevent);
+
+  // --- what the View forwards ---
+
+  void EventMouseButtonDownHandler(const SDL_MouseButtonEvent* buttonevent);
+  void EventMouseMotionHandler(const SDL_MouseMotionEvent* motion);
+  void EventMouseButtonUpHandler(const SDL_MouseButtonEvent* buttonevent);
+  bool EventKeyDownHandler(const SDL_KeyboardEvent* event);
+  void EventBlitHandler();
+  // Fits the View unless the operator's zoom holds the picture.
+  bool CalcDisplay(float a, float b, float c, float d, bool smooth, float padpercent);
+  bool CalcDisplayCenter(float a, float b, float c, float d, bool smooth, float padpercent);
+
+  // --- accessors ---
+
+  bool GetClearContext() const { return clearContext; }
+  ScreenType GetScreenType() const { return screentype; }
+  bool GetQuitModal() const { return modalquit; }
   void QuitModal(const std::string& data);
+  void SetModalData(const std::string& data) { modaldata = data; }
+  std::string GetModalData() const { return modaldata; }
+  bool isActive() const { return active; }
+  std::string GetName() const { return name; }
+  const std::vector<std::string>& GetArgs() const { return screenargs; }
+  boost::shared_ptr<gui::widgets::Window> GetWindow() const { return win; }
+  boost::shared_ptr<gui::widgets::Window> GetHelpWindow() const { return helpwin; }
+  // The screen shown before this one, "" when there is none.
+  std::string GetPreviousScreenName();
+  void ShowScreen();
+  void HideScreen();
+  void Update();
+  void SetDwellMode(DwellMode mode) { curdwellmode = mode; }
+  void SetDwellOn() { dwellon = true; }
   int ShowHelpScreen();
 
- protected:
-  virtual bool OnShow(bool) { return true; }
-  virtual void OnHide(bool) {}
-  // True when there is more work right away.
-  virtual bool OnThreadLoop() { return false; }
+  // --- widgets of the control window, by full dotted name ---
 
-  std::string name;
-  ScreenType screentype;
-  bool clearContext;
+  gui::widgets::Widget* FindChildWidget(const std::string& name);
+  void DisableButton(const std::string& name, const std::string& disablestr1, const std::string& disablestr2,
+                     bool update);
+  void EnableButton(const std::string& name, bool update);
+  void UpdateWidget(const std::string& name);
+  void SetActiveWidget(const std::string& name, bool active, bool update);
+  std::string GetTextWidget(const std::string& name);
+  void SetTextWidget(const std::string& name, const std::string& text, bool update);
+  void HideWidget(const std::string& name, bool update);
+  void ShowWidget(const std::string& name, bool update);
+
+  // Widgets that live on the View, named after "View.".
+  gui::widgets::Widget* CreateVW(const std::string& name);
+  bool IsVisibleVW(const std::string& name);
+  void HideVW(const std::string& name, bool update);
+  void ShowVW(const std::string& name, bool update);
+
+  // --- paging of control panels wider than the display ---
+
+  void AddLeftRightButtons();
+  bool IsScreenLeftAvailable();
+  bool IsScreenRightAvailable();
+  void UpdateLeftRightButtons();
+  void MoveScreenOffsetTo(int screenoffsetdst, int steps, bool update);
+  bool DefaultScreenLeftHandler(gui::widgets::Button* but);
+  bool DefaultScreenRightHandler(gui::widgets::Button* but);
+
+  static int instancecount;
+  static std::string swtype;
+  static gui::widgets::Button::Type mbtype;
+  static std::string screenstr;
+  static int lastx, lasty;
+
+  bool mouseDown;
+  Uint16 mouseDownX, mouseDownY;
+  Uint16 zoomstart;
+  bool mouseDownOnToolbar;
+  std::vector<gui::widgets::SettingsWidget*> swlist;
+  int screenoffset;
   bool active;
   bool modalquit;
   std::string modaldata;
+  std::string name;
+  std::string subscreen;
   boost::shared_ptr<gui::widgets::Window> win;
-  std::vector<std::string> args;
+  boost::shared_ptr<gui::widgets::Window> helpwin;
+  std::vector<std::string> screenargs;
+  bool clearContext;
+  float mag;
+  float cx5, cy5, w5, h5;
+  bool mag5mode;
+  bool auxbarshown;
+  bool showauxbar;
+  bool panenebled;
+  bool showleftrightbuttons;
+  ScreenType screentype;
+  entities::Point pandownpoint;
+  bool showzoombut;
+  ZoomMode curzoommode;
+  ZoomState curzoomstate;
+  ZoomValue curzoomvalue;
+  bool showgridbut;
+  GridMode curgridmode;
+  GridState curgridstate;
+  bool showsnapbut;
+  SnapGridMode cursnapgridmode;
+  bool aux0shown, aux12shown, aux34shown;
+  bool showplusminus;
+  bool showrotation;
+  RotationStep currotationstep;
+  float rotationstep;
+  bool showupdown, showleftright, showallmoves, showoffset;
+  bool snaponly;
+  float curposx, curposy;
+  bool showcrosshairs;
+  bool showmeasurebut;
+  bool measureon;
+  bool firstmeasure;
+  bool showtweakbut;
+  bool needledrag;
+  int mx0, my0, mx1, my1, mx2, my2;
+  int measureend;
+  bool showmarkbut, markon, markpushed;
+  bool showdwellbut, dwellon, dwellpushed;
+  DwellMode curdwellmode;
+  bool showdwellpoints;
+  bool showtrace;
+  bool showneedlebut;
+  bool snaptoneedle;
+  bool showauxkeypad;
+  bool showkeypad;
+  bool keypadfinished;
+  bool signchange;
+  char keypadbuf[32];
+  float keypadval;
+  bool resetfaded;
+
+ private:
+  // True when this screen is the one the navigation stack names.
+  bool IsCurrentScreen() const;
+  // Reads the needle into curposx, curposy while following it; true when read.
+  bool FollowNeedle();
+  gui::widgets::Button* FindButton(const std::string& name, const char* operation);
+  gui::widgets::Widget* FindViewWidget(const std::string& name);
+  void ShowOrHideVW(const std::string& name, bool visible, bool update, const char* operation);
 };

@@ -1,21 +1,122 @@
 #pragma once
+#include <cmath>
+#include <string>
+
+#include <boost/shared_ptr.hpp>
+
+#include "entities/PointList.h"
+#include "gui/draw/Font.h"
 #include "gui/widgets/Widget.h"
 #include "model/BlockManager.h"
+#include "mrlib/Timer.h"
 
-// The quilt view: the one drawing widget above the screen windows. It shows
-// quilt space (inches, y up) at `dpi` pixels per inch with (startx, starty)
-// at its left and bottom edges.
+// The grid the screens may lay over the quilt, and whether touches snap to it.
+enum GridState { GridOff = 0, GridOn = 1 };
+enum GridMode { Grid1 = 0, Grid12 = 1, Grid14 = 2 };
+enum SnapGridMode { SnapGridOff = 0, SnapGridOn = 1 };
+
+// The quilt view: the one drawing widget, above the control window of every
+// screen. It shows quilt space (inches, y up) at `dpi` pixels per inch with
+// (startx, starty) at its left and bottom edges, draws the open quilt and
+// its overlays straight onto the display surface, and hands touches, keys
+// and focus changes to the screen on show.
 class View : public gui::widgets::Widget {
  public:
-  explicit View(const gui::core::Rect& rect) : Widget(nullptr, "View", rect) {}
+  // The one saved zoom.
+  struct DisplayState {
+    float startx, starty, endx, endy, curx, cury, curwidth, curheight, dpi;
+  };
 
-  float dpi = 20;
-  float startx = 0;
-  float starty = 0;
-  // The clip block the view shows, or null.
-  BlockManagerPtr clipblock;
+  // The program's View: enters itself in Glob::view, which owns it.
+  View(gui::widgets::Widget* parentwidget, const gui::core::Rect& r);
+  // A View of its own for tools and tests, not entered in Glob::view: quilt
+  // origin at the bottom left at 20 pixels per inch.
+  explicit View(const gui::core::Rect& r);
+  ~View() override;
 
-  // A screen point in quilt inches; screen y grows downwards.
+  // --- transform and zoom ---
+
+  // Fits the rectangle (left, bottom, size in inches) with a margin of
+  // padpercent of its longer side; smooth animates from the last request.
+  // 1 when it animated. A rectangle with nothing to fit keeps the transform.
+  int CalcDisplay(float sx, float sy, float width, float height, bool smooth, float padpercent);
+  int CalcDisplayCenter(float centx, float centy, float width, float height, bool smooth, float pad);
+  int MoveDisplay(float toendx, float toendy, float endwidth, float endheight, int steps, float pad);
+  // For callers that set startx, starty and dpi themselves.
+  void CalcEndAndViewpoints();
+  void SaveZoom();
+  void RestoreZoom();
+
+  int ScreenX(float x) const { return int(roundf((x - startx) * dpi)); }
+  int ScreenY(float y) const { return Height() - int(roundf((y - starty) * dpi)); }
+  // A View pixel in quilt inches; pixel y grows downwards.
   float InchX(int x) const { return x / dpi + startx; }
   float InchY(int y) const { return (Height() - y) / dpi + starty; }
+
+  int ShowCrossHair(float x, float y);
+  int HideCrossHair();
+
+  // --- event forwarding to the screen on show ---
+
+  bool OnMouseMotion(const SDL_MouseMotionEvent* motion) override;
+  bool OnMouseButtonDown(const SDL_MouseButtonEvent* button) override;
+  bool OnMouseButtonUp(const SDL_MouseButtonEvent* button) override;
+  bool OnKeyDown(const SDL_KeyboardEvent* key) override;
+  bool OnActive(const SDL_ActiveEvent* active) override;
+
+  void Blit() override;
+
+  // --- overlays ---
+
+  // The translucent wash over the top rows, under the status texts.
+  void DrawTopBands();
+  // Lines every 12 inches, and every inch, half and quarter inch as far as
+  // the scale allows; green shades while touches snap to it.
+  void DrawGrid(GridState gridstate, GridMode gridmode, SnapGridMode snapgridmode);
+  // A large red message in the middle of the View for about ms milliseconds;
+  // the whole program waits, and touches made meanwhile are dropped.
+  void FlashMessage(const std::string& text, int ms, int fontsize);
+  // A big arrow over the whole display at a place on the device, shaped by
+  // the hardware model; it shows the display itself.
+  void DrawArrow(int x, int y, Uint8 r, Uint8 g, Uint8 b);
+  // The arrow at the model's USB port, or the control window over it again.
+  void DrawFlashArrow(bool flashon);
+
+  typedef boost::shared_ptr<gui::draw::Font> FontPtr;
+  // The font the overlay drawing uses at the moment, one of those below.
+  FontPtr font;
+  FontPtr arial8, arial16, arial16b, arial20, arial26, arial32;
+  FontPtr snapmsg;
+  // The block the placement screen's clip action works with, or null.
+  BlockManagerPtr clipblock;
+  char debugstr[256];
+  std::string flashmessagestr;
+  int flashmessagefontsize;
+
+  float dpi;
+  float cursorpos[2];
+  float startx, starty;
+  float endx, endy;
+  // The rectangle last asked of CalcDisplay: where the next animation starts.
+  float rawx, rawy, rawwidth, rawheight;
+  // The requested view rectangle; the zoom tools edit it.
+  float curx, cury, curwidth, curheight;
+  // The closed outline of the visible quilt area.
+  PointList viewpoints;
+  bool showbattery;
+  DisplayState displaystate;
+  float crossx, crossy;
+  bool showcross;
+  bool mouseDown;
+  int mouseDownX, mouseDownY;
+  // True while MoveDisplay animates.
+  bool transition;
+  int cursnap;
+  bool snapped;
+  bool showstartend;
+  mrlib::Timer updatetimer;
+
+ private:
+  void Construct();
+  void RebuildViewpoints();
 };

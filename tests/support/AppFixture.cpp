@@ -3,6 +3,7 @@
 #include "app/DideveRid.h"
 #include "app/InterfaceManager.h"
 #include "app/core/Glob.h"
+#include "view/View.h"
 
 namespace testsupport {
 
@@ -18,6 +19,17 @@ void StartApp(const TempRoot& root) {
   InterfaceManager* ifmgr = new InterfaceManager;
   if (Glob::ifmgr.get() != ifmgr) Glob::ifmgr.reset(ifmgr);
 }
+
+View* StartView(float dpi, float startx, float starty) {
+  View* view = new View(nullptr, gui::core::Rect(0, 0, 768, 682));
+  view->dpi = dpi;
+  view->startx = startx;
+  view->starty = starty;
+  view->CalcEndAndViewpoints();
+  return view;
+}
+
+gui::core::EventHandler* GuiAppFixture::ViewHandler() { return Glob::view.get(); }
 
 void StopApp() {
   Glob::qmgr.reset();
