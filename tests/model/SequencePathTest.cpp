@@ -287,3 +287,34 @@ TEST_F(Walk, TouchingThePathButNotTheTravelBetweenPatterns) {
   Glob::view.reset();
   EXPECT_FALSE(touch(3, 1.2f).second);
 }
+
+namespace {
+class Stretch : public OpenQuiltTest {};
+}  // namespace
+
+TEST_F(Stretch, TheRestOfThePathStretchesIntoTheClipRectangleForGood) {
+  PatternManagerPtr sewn = Outline<PatternManager>({{-1, 0}, {0, 0}});
+  PatternManagerPtr rest = Outline<PatternManager>({{0, 0}, {2, 0}, {2, 2}});
+  open().Add(sewn);
+  open().Add(rest);
+  SequenceManager& order = *open().seqmgr;
+  for (const PatternManagerPtr& p : {sewn, rest}) {
+    order.SetCurIName(p->GetIName());
+    order.CommitCur();
+  }
+  order.SetAllClips(4, 4, 0, 0);
+  order.tweak = true;
+  order.tweakref = Point(0, 0);
+  order.curdistance = 1;  // the first pattern is sewn
+  testing::internal::CaptureStdout();
+  ASSERT_EQ(0, order.GenerateSequence());
+  testing::internal::GetCapturedStdout();
+  std::vector<Point> path;
+  for (const SequencePoint& p : order.sequence) path.push_back(p);
+  EXPECT_EQ(std::vector<Point>({{-1, 0}, {0, 0}, {4, 0}, {4, 4}}), path);
+  rest->SetTainted();
+  rest->CalcTrans(0);
+  EXPECT_EQ(Point(4, 4), rest->pointstran[0].back()) << "baked into the pattern";
+  EXPECT_EQ(1, rest->scale);
+  EXPECT_EQ(Point(-1, 0), sewn->pointstran[0].front()) << "sewn part untouched";
+}
