@@ -6,15 +6,15 @@
 #include <string>
 
 #include "app/DideveRid.h"
+#include "model/QuiltManager.h"
 #include "mrlib/filesystem.h"
 
 namespace {
 
-// Start of a quilt file: the magic, then the name and the description, each
+// A quilt file starts with its magic, then the name and the description, each
 // after a 16-bit little-endian length, then the extended information whose
 // byte 10 is the work-in-progress flag.
-const char kQuiltMagic[] = "MarloV1         ";
-const size_t kMagicLength = 16;
+const size_t kMagicLength = QuiltManager::MagicSize;
 const size_t kFlagInExtendedInfo = 10;
 
 // Reads exactly `length` bytes at `offset`.
@@ -48,7 +48,7 @@ void DideveRid::WriteWIP(std::string filename, char c) {
   size_t namelength = 0, descriptionlength = 0;
   char flag = 0;
   bool quilt = ReadAt(fd, 0, magic, kMagicLength) &&
-               memcmp(magic, kQuiltMagic, kMagicLength) == 0 &&
+               memcmp(magic, QuiltManager::Magic, kMagicLength) == 0 &&
                ReadLength(fd, kMagicLength, namelength) &&
                ReadLength(fd, kMagicLength + 2 + namelength, descriptionlength);
   const off_t flagoffset =
