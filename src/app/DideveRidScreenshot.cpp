@@ -126,6 +126,8 @@ void DideveRid::TakeScreenshot() {
   printf("SApp::TakeScreenshot() snapfileno: %d\n", snapfileno);
   if (snapfileno <= kMaxScreenshots)
     SaveScreenshot(SnapFileName(snapfileno));
+  else if (Glob::view)
+    Glob::view->FlashMessage("TOO MANY SCREENSHOTS!", 1000, 32);
   else
     printf("SApp::TakeScreenshot() TOO MANY SCREENSHOTS!\n");
 }

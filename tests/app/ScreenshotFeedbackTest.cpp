@@ -78,4 +78,15 @@ TEST_F(ScreenshotFeedbackTest, FailedPictureTakesTheCameraAwayAndShowsTheCounter
   EXPECT_EQ(kCounterColor.GetUint32(), PixelAt(20, 20).GetUint32());
 }
 
+TEST_F(ScreenshotFeedbackTest, FullSeriesFlashesItsLimitAndWritesNothing) {
+  Glob::app->screenshotenabled = true;
+  Glob::app->snapfileno = 51;
+  testing::internal::CaptureStdout();
+  Glob::app->TakeScreenshot();
+  const std::string log = testing::internal::GetCapturedStdout();
+  EXPECT_NE(std::string::npos, log.find("View::FlashMessage(TOO MANY SCREENSHOTS!, 1000ms, fontsize: 32)"));
+  EXPECT_FALSE(root->Root().Exists("screenshots/snap51.png"));
+  EXPECT_EQ(51, Glob::app->snapfileno);
+}
+
 }  // namespace
