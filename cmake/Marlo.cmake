@@ -24,9 +24,10 @@ function(marlo_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# marlo_test(NAME DIR dir DEPS target...): one test program per test folder.
+# marlo_test(NAME DIR dir DEPS target... [SERIAL]): one test program per test
+# folder. SERIAL runs its tests alone, for tests that judge real-time replies.
 function(marlo_test name)
-  cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "SERIAL" "DIR" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR}/*.cpp)
   if(NOT sources)
@@ -39,8 +40,12 @@ function(marlo_test name)
     MARLO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     MARLO_FIXTURES_DIR="${CMAKE_CURRENT_SOURCE_DIR}/fixtures"
     MARLO_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  set(serial "")
+  if(ARG_SERIAL)
+    set(serial RUN_SERIAL TRUE)
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy"
-               TIMEOUT 120)
+               TIMEOUT 120 ${serial})
 endfunction()
