@@ -4,6 +4,7 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include "entities/Line.h"
 #include "entities/PointList.h"
 #include "gui/draw/Font.h"
 #include "gui/widgets/Widget.h"
@@ -82,6 +83,29 @@ class View : public gui::widgets::Widget {
   // The arrow at the model's USB port, or the control window over it again.
   void DrawFlashArrow(bool flashon);
 
+  // --- drawing primitives, in quilt inches unless said otherwise ---
+
+  // Nested square outlines at a View pixel; nothing off the View.
+  int DrawSquarePoint(int x, int y, Color col, int width);
+  int DrawSquarePoint(entities::Point p, Color col, int width);
+  // Always green, whatever colour is passed.
+  int DrawCirclePoint(entities::Point p, Color col, int width);
+  void DrawTarget(entities::Point p, Color col);
+  // An arrow from a towards b, standing at a (at b when shifted).
+  void DrawDirection(entities::Point a, entities::Point b, Color col, bool shift);
+  // Only the part inside the visible quilt area is handed to the drawing.
+  void DrawLine(entities::Line line, Color color, Uint8 width);
+  // One letter in a box above and beside the point.
+  void DrawPointLabel(entities::Point p, char ch, Color col, int xcorr);
+  // The polyline, with "S" and "E" marks at its ends when drawse is set.
+  // They draw on the display surface; `surface` is not used.
+  int DrawPointList(PointList& pl, SDL_Surface* surface, Color color, Uint8 width, bool drawse);
+  int DrawVectorPointList(std::vector<PointList>& pls, SDL_Surface* surface, Color color, Uint8 width,
+                          bool drawse);
+  // Filled opaque; long edges are cut into steps and far points held near
+  // the View so the pixels stay in the drawing library's range.
+  void DrawFilledPolygon(PointList& pl, Uint8 r, Uint8 g, Uint8 b);
+
   typedef boost::shared_ptr<gui::draw::Font> FontPtr;
   // The font the overlay drawing uses at the moment, one of those below.
   FontPtr font;
@@ -118,5 +142,9 @@ class View : public gui::widgets::Widget {
 
  private:
   void Construct();
+  // The start label above s and the end label below e, each on the side
+  // facing the other end.
+  void DrawStartEndMarks(entities::Point s, entities::Point e);
+
   void RebuildViewpoints();
 };

@@ -1,0 +1,175 @@
+#include <SDL/SDL_gfxPrimitives.h>
+
+#include <cmath>
+
+#include "gui/core/App.h"
+#include "mrlib/mrlib.h"
+#include "view/View.h"
+
+using entities::Point;
+
+namespace {
+
+const Color kMarkDots(0x2040B0FFu);
+const Color kStartBox(0x00FF00B4u);
+const Color kEndBox(0xFF0000B4u);
+const Uint8 kMarkText[3] = {32, 64, 176};
+const int kCircleRadius = 20;
+const int kTargetRadius = 8, kTargetArm = 12;
+// Beyond this many pixels a polygon edge is cut into steps.
+const float kPolygonStepPixels = 2096;
+
+SDL_Surface* Surface() { return gui::core::App::screen; }
+
+// The box behind a one-letter label, corners inclusive.
+void LabelBox(int left, int top, Color col) { sdl::box(Surface(), left, top, left + 12, top + 15, col); }
+
+void Dots(int x, int y) {
+  for (Sint16 r = 1; r <= 2; ++r)
+    circleRGBA(Surface(), Sint16(x), Sint16(y), r, kMarkDots.GetR(), kMarkDots.GetG(), kMarkDots.GetB(),
+               kMarkDots.GetA());
+}
+
+bool Outside(const Point& p, float startx, float starty, float endx, float endy) {
+  return p.x < startx || p.x > endx || p.y < starty || p.y > endy;
+}
+
+}  // namespace
+
+int View::DrawSquarePoint(int x, int y, Color col, int width) {
+  SDL_Surface* s = Surface();
+  if (!s || x < 0 || y < 0 || x > Width() || y > Height() || width <= 0) return 0;
+  for (int i = 0; i < width; ++i) {
+    const int r = 5 + i;
+    rectangleRGBA(s, Sint16(x - r), Sint16(y - r), Sint16(x + r), Sint16(y + r), col.GetR(), col.GetG(), col.GetB(),
+                  col.GetA());
+  }
+  return 0;
+}
+
+int View::DrawSquarePoint(Point p, Color col, int width) { return DrawSquarePoint(ScreenX(p.x), ScreenY(p.y), col, width); }
+
+int View::DrawCirclePoint(Point p, Color, int width) {
+  const int x = ScreenX(p.x), y = ScreenY(p.y);
+  const int offsets[3][2] = {{0, 0}, {1, 0}, {0, 1}};
+  for (int i = 0; i < 3 && i < width; ++i)
+    aacircleRGBA(Surface(), Sint16(x + offsets[i][0]), Sint16(y + offsets[i][1]), kCircleRadius, 0, 0xB4, 0, 255);
+  return 0;
+}
+
+void View::DrawTarget(Point p, Color col) {
+  SDL_Surface* s = Surface();
+  const Sint16 x = Sint16(ScreenX(p.x)), y = Sint16(ScreenY(p.y));
+  const Uint8 r = col.GetR(), g = col.GetG(), b = col.GetB();
+  circleRGBA(s, x, y, kTargetRadius, r, g, b, 255);
+  circleRGBA(s, Sint16(x + 1), y, kTargetRadius, r, g, b, 255);
+  circleRGBA(s, x, Sint16(y + 1), kTargetRadius, r, g, b, 255);
+  for (Sint16 i = 0; i < 2; ++i) {
+    hlineRGBA(s, Sint16(x - kTargetArm), Sint16(x + kTargetArm), Sint16(y + i), r, g, b, 255);
+    vlineRGBA(s, Sint16(x + i), Sint16(y - kTargetArm), Sint16(y + kTargetArm), r, g, b, 255);
+  }
+}
+
+void View::DrawDirection(Point a, Point b, Color col, bool shift) {
+  static const int kArrow[6][2] = {{0, 15}, {0, 27}, {8, 27}, {0, 35}, {-8, 27}, {0, 27}};
+  const double theta = mrlib::calcangle(b.x - a.x, b.y - a.y) + M_PI / 2;
+  const Point& base = shift ? b : a;
+  const int bx = ScreenX(base.x), by = ScreenY(base.y);
+  Sint16 vx[6], vy[6];
+  const int moves[3][2] = {{0, 0}, {1, 0}, {0, 1}};
+  for (const auto& move : moves) {
+    for (int i = 0; i < 6; ++i) {
+      const double u = kArrow[i][0], v = kArrow[i][1];
+      vx[i] = Sint16(bx + int(u * cos(theta) + v * sin(theta)) + move[0]);
+      vy[i] = Sint16(by + int(v * cos(theta) - u * sin(theta)) + move[1]);
+    }
+    polygonRGBA(Surface(), vx, vy, 6, col.GetR(), col.GetG(), col.GetB(), col.GetA());
+  }
+}
+
+void View::DrawLine(entities::Line line, Color color, Uint8 width) {
+  Point& p0 = line.ps[0];
+  Point& p1 = line.ps[1];
+  if ((p0.x < startx && p1.x < startx) || (p0.x > endx && p1.x > endx) || (p0.y < starty && p1.y < starty) ||
+      (p0.y > endy && p1.y > endy))
+    return;
+  if (Outside(p0, startx, starty, endx, endy) || Outside(p1, startx, starty, endx, endy)) {
+    const std::vector<Point> cuts = viewpoints.LineIntersect(line);
+    if (cuts.size() >= 2) {
+      p0 = cuts[0];
+      p1 = cuts[1];
+    } else if (cuts.size() == 1) {
+      if (viewpoints.IsPointInside(p0))
+        p1 = cuts[0];
+      else
+        p0 = cuts[0];
+    }
+  }
+  sdl::line(Surface(), ScreenX(p0.x), ScreenY(p0.y), ScreenX(p1.x), ScreenY(p1.y), color, width);
+}
+
+void View::DrawPointLabel(Point p, char ch, Color col, int xcorr) {
+  const int x = ScreenX(p.x), y = ScreenY(p.y);
+  LabelBox(x + xcorr - 11, y - 21, col);
+  font->Blit(std::string(1, ch), x + xcorr - 10, y - 22);
+  Dots(x, y);
+}
+
+void View::DrawStartEndMarks(Point s, Point e) {
+  const int xs = ScreenX(s.x), ys = ScreenY(s.y);
+  const int xe = ScreenX(e.x), ye = ScreenY(e.y);
+  const int xcorr = s.x > e.x ? 0 : 10;
+  font = arial16;
+  font->SetColor(char(kMarkText[0]), char(kMarkText[1]), char(kMarkText[2]));
+  LabelBox(xs + xcorr - 11, ys - 21, kStartBox);
+  LabelBox(xe - xcorr - 1, ye + 1, kEndBox);
+  font->Blit("S", xs + xcorr - 10, ys - 22);
+  font->Blit("E", xe - xcorr, ye);
+  Dots(xs, ys);
+  Dots(xe, ye);
+}
+
+int View::DrawPointList(PointList& pl, SDL_Surface*, Color color, Uint8 width, bool drawse) {
+  for (unsigned i = 1; i < pl.size(); ++i) DrawLine(entities::Line(pl[i - 1], pl[i]), color, width);
+  if (drawse && pl.size() > 0) DrawStartEndMarks(pl.front(), pl.back());
+  return 0;
+}
+
+int View::DrawVectorPointList(std::vector<PointList>& pls, SDL_Surface* surface, Color color, Uint8 width,
+                              bool drawse) {
+  for (PointList& pl : pls) DrawPointList(pl, surface, color, width, drawse);
+  return 0;
+}
+
+void View::DrawFilledPolygon(PointList& pl, Uint8 r, Uint8 g, Uint8 b) {
+  if (pl.size() < 3) return;
+  pl.CalcDistanceData();
+  const float step = kPolygonStepPixels / dpi;
+  std::vector<Point> work(1, pl[0]);
+  for (unsigned i = 1; i < pl.size(); ++i) {
+    const float from = pl.DistanceData(i - 1), to = pl.DistanceData(i);
+    if (step > 0 && to - from > step)
+      for (int k = 1; from + k * step < to; ++k) work.push_back(pl.PointAtDistance(from + k * step));
+    work.push_back(pl[i]);
+  }
+  const size_t n = work.size();
+  std::vector<Sint16> vx(n), vy(n);
+  for (size_t i = 0; i < n; ++i) {
+    const Point& p = work[i];
+    int x = ScreenX(p.x), y = ScreenY(p.y);
+    if (i > 0 && i + 1 < n) {
+      const Point &before = work[i - 1], &after = work[i + 1];
+      if (p.x < startx && before.x < startx && after.x < startx)
+        x = 0;
+      else if (p.x > endx && before.x > endx && after.x > endx)
+        x = ScreenX(endx);
+      if (p.y < starty && before.y < starty && after.y < starty)
+        y = Height();
+      else if (p.y > endy && before.y > endy && after.y > endy)
+        y = ScreenY(endy);
+    }
+    vx[i] = Sint16(x);
+    vy[i] = Sint16(y);
+  }
+  filledPolygonRGBA(Surface(), vx.data(), vy.data(), int(n), r, g, b, 255);
+}

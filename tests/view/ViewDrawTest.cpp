@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include "app/DideveRid.h"
+#include "app/HardwareModel.h"
+#include "app/InterfaceManager.h"
+#include "app/core/Glob.h"
+#include "gui/GuiFixture.h"
+#include "model/QuiltManager.h"
+#include "screens/Screen.h"
+#include "support/AppFixture.h"
+#include "view/View.h"
+
+namespace gui {
+namespace core {
+void PrintTo(const Rect& r, std::ostream* os) { *os << "(" << r.x << ", " << r.y << ", " << r.w << ", " << r.h << ")"; }
+}  // namespace core
+}  // namespace gui
+
+using entities::Line;
+using entities::Point;
+
+namespace {
+
+// The toolkit tests' pixel probes.
+struct Probe : guitest::GuiFixture {
+  using GuiFixture::Drawn;
+  using GuiFixture::Fill;
+  using GuiFixture::PixelAt;
+};
+
+const Color kWhite(255, 255, 255);
+const gui::core::Rect kViewArea(0, 0, 768, 682);
+
+bool SameRgb(Color a, Color b) { return a.GetR() == b.GetR() && a.GetG() == b.GetG() && a.GetB() == b.GetB(); }
+
+// The View of the fixture: 20 pixels per inch, quilt origin at its bottom
+// left, so quilt (x, y) is pixel (20x, 682 - 20y); drawn on a white display.
+class Drawing : public testsupport::GuiAppFixture {
+ protected:
+  void SetUp() override {
+    GuiAppFixture::SetUp();
+    Probe::Fill(kWhite);
+  }
+  static Color At(int x, int y) { return Probe::PixelAt(x, y); }
+  static bool Marked(int x, int y) { return !SameRgb(At(x, y), kWhite); }
+  static gui::core::Rect DrawnIn(const gui::core::Rect& area = kViewArea) { return Probe::Drawn(area, kWhite); }
+};
+
+TEST_F(Drawing, SquareMarksStayOnTheView) {
+  view->DrawSquarePoint(768, 682, Color(0, 0, 255), 1);
+  EXPECT_TRUE(Marked(763, 677)) << "the corner of the widget still draws";
+  Probe::Fill(kWhite);
+  view->DrawSquarePoint(-1, 0, Color(0, 0, 255), 3);
+  view->DrawSquarePoint(100, 100, Color(0, 0, 255), 0);
+  EXPECT_EQ(gui::core::Rect(), DrawnIn());
+  view->DrawSquarePoint(Point(10, 10), Color(0, 0, 255), 2);
+  EXPECT_EQ(gui::core::Rect(194, 476, 13, 13), DrawnIn());
+  EXPECT_TRUE(Marked(205, 482));
+  EXPECT_FALSE(Marked(204, 482)) << "outlines only";
+}
+
+TEST_F(Drawing, CircleMarksAreGreenWhateverTheColour) {
+  view->DrawCirclePoint(Point(10, 10), Color(255, 0, 0), 1);
+  const gui::core::Rect one = DrawnIn();
+  EXPECT_NEAR(41, one.w, 2);
+  const Color rim = At(220, 482);
+  EXPECT_LT(rim.GetR(), rim.GetG());
+  EXPECT_LT(rim.GetB(), rim.GetG());
+  Probe::Fill(kWhite);
+  view->DrawCirclePoint(Point(10, 10), Color(255, 0, 0), 3);
+  const gui::core::Rect three = DrawnIn();
+  EXPECT_EQ(one.w + 1, three.w);
+  EXPECT_EQ(one.h + 1, three.h);
+}
+
+TEST_F(Drawing, TargetIsRingsAndACross) {
+  view->DrawTarget(Point(10, 10), Color(0x10, 0x20, 0x30, 0x40));
+  EXPECT_EQ(gui::core::Rect(188, 470, 25, 25), DrawnIn());
+  EXPECT_TRUE(SameRgb(Color(0x10, 0x20, 0x30), At(212, 483)));
+  EXPECT_TRUE(SameRgb(Color(0x10, 0x20, 0x30), At(201, 470)));
+}
+
+TEST_F(Drawing, DirectionArrowPointsFromAToB) {
+  view->DrawDirection(Point(10, 10), Point(11, 10), Color(0, 0, 0), false);
+  // Offsets are truncated toward zero, so the head's lower half is a pixel short.
+  EXPECT_EQ(gui::core::Rect(215, 475, 22, 17), DrawnIn());
+  Probe::Fill(kWhite);
+  view->DrawDirection(Point(10, 10), Point(11, 10), Color(0, 0, 0), true);
+  EXPECT_EQ(235, DrawnIn().x) << "standing at b";
+  Probe::Fill(kWhite);
+  view->DrawDirection(Point(10, 10), Point(10, 12), Color(0, 0, 0), false);
+  const gui::core::Rect up = DrawnIn();
+  EXPECT_EQ(482 - 34, up.y) << "quilt up is screen up";
+  EXPECT_EQ(482 - 14 + 1, up.y + up.h - 1);
+}
+
+TEST_F(Drawing, LinesAreCutToTheVisibleQuilt) {
+  const struct {
+    Line line;
+    Uint8 width;
+    gui::core::Rect drawn;
+  } cases[] = {
+      // Far left to far right at mid height: only across the View.
+      {Line(Point(-1000, 17), Point(1000, 17)), 1, gui::core::Rect(0, 342, 768, 1)},
+      // One end inside keeps that end.
+      {Line(Point(10, 10), Point(1000, 10)), 1, gui::core::Rect(200, 482, 568, 1)},
+      {Line(Point(-5, 1), Point(-1, 30)), 1, gui::core::Rect()},
+      {Line(Point(10, 5), Point(10, 20)), 2, gui::core::Rect(200, 282, 2, 301)},
+      {Line(Point(10, 5), Point(10, 20)), 4, gui::core::Rect()},
+  };
+  for (const auto& c : cases) {
+    Probe::Fill(kWhite);
+    view->DrawLine(c.line, Color(0, 0, 0), c.width);
+    EXPECT_EQ(c.drawn, DrawnIn(gui::core::Rect(0, 0, 768, 1024))) << c.line[0].x << " width " << int(c.width);
+  }
+}
+
+TEST_F(Drawing, LabelBoxBlendsOverWhite) {
+  view->DrawPointLabel(Point(10, 10), 'A', Color(0, 100, 200, 180), 0);
+  auto blend = [](int c) { return Uint8(255 + (c - 255) * 180 / 255); };
+  const Color box(blend(0), blend(100), blend(200));
+  EXPECT_TRUE(SameRgb(box, At(189, 461)));
+  EXPECT_TRUE(SameRgb(box, At(189, 476)));
+  EXPECT_FALSE(Marked(188, 470));
+  EXPECT_FALSE(Marked(189, 477));
+  EXPECT_TRUE(SameRgb(Color(32, 64, 176), At(202, 482)));
+}
+
+TEST_F(Drawing, StartAndEndLabelsFaceEachOther) {
+  const Color green(75, 255, 75), red(255, 75, 75);
+  PointList rightwards;
+  rightwards.AddPoint(10, 10);
+  rightwards.AddPoint(20, 10);
+  view->DrawPointList(rightwards, nullptr, Color(0, 0, 0), 1, true);
+  EXPECT_TRUE(SameRgb(green, At(199, 476))) << "S box right of S";
+  EXPECT_FALSE(Marked(189, 476));
+  EXPECT_TRUE(SameRgb(red, At(389, 498))) << "E box left of E";
+  EXPECT_TRUE(Marked(300, 482)) << "the line between";
+
+  Probe::Fill(kWhite);
+  PointList leftwards;
+  leftwards.AddPoint(20, 10);
+  leftwards.AddPoint(10, 10);
+  std::vector<PointList> lists(1, leftwards);
+  view->DrawVectorPointList(lists, nullptr, Color(0, 0, 0), 1, true);
+  EXPECT_TRUE(SameRgb(green, At(389, 476))) << "S box left of S";
+  EXPECT_TRUE(SameRgb(red, At(199, 498))) << "E box right of E";
+  EXPECT_FALSE(Marked(189, 498));
+}
+
+TEST_F(Drawing, FilledPolygonsStayExactAtHighZoom) {
+  PointList two;
+  two.AddPoint(1, 1);
+  two.AddPoint(5, 5);
+  view->DrawFilledPolygon(two, 0, 0, 0);
+  EXPECT_EQ(gui::core::Rect(), DrawnIn());
+
+  // At 100 pixels per inch the far corner lies 500,000 pixels away, beyond
+  // the 16-bit range of the drawing library.
+  view->dpi = 100;
+  view->CalcEndAndViewpoints();
+  PointList spike;
+  spike.AddPoint(1, 1);
+  spike.AddPoint(5000, 3);
+  spike.AddPoint(1, 6);
+  view->DrawFilledPolygon(spike, 10, 20, 30);
+  EXPECT_TRUE(spike.HasCurrentDistanceData());
+  const Point inside[] = {{6, 3}, {7.5f, 1.5f}, {1.5f, 5.5f}, {4, 1.2f}};
+  for (const Point& p : inside)
+    EXPECT_TRUE(SameRgb(Color(10, 20, 30), At(view->ScreenX(p.x), view->ScreenY(p.y)))) << p.x << "," << p.y;
+  const Point outside[] = {{0.5f, 3}, {4, 0.8f}, {4, 6.5f}};
+  for (const Point& p : outside) EXPECT_FALSE(Marked(view->ScreenX(p.x), view->ScreenY(p.y))) << p.x << "," << p.y;
+  EXPECT_FALSE(Marked(384, 900)) << "below the View is not the View's";
+}
+
+}  // namespace
