@@ -41,7 +41,10 @@ bool InterfaceManager::RevealCancelButton() {
 }
 
 void InterfaceManager::ProcessProgressEvent() {
-  if (progmb) progmb->ProcessModalEvent();
+  // A key handled meanwhile may change the screen, which closes the box:
+  // it must outlive its own event handling.
+  const boost::shared_ptr<gui::widgets::MessageBox> box = progmb;
+  if (box) box->ProcessModalEvent();
 }
 
 void InterfaceManager::RemoveProgressBox(bool update) {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "ShellFixture.h"
+#include "screens/Screen.h"
 #include "entities/PointList.h"
 #include "gui/widgets/Button.h"
 #include "gui/widgets/Label.h"
@@ -153,6 +154,24 @@ TEST_F(ProgressBoxTest, LeavingTheScreenClosesTheBox) {
   ifmgr->ShowScreen("Utilities");
   EXPECT_FALSE(ifmgr->progmb);
   EXPECT_FALSE(ifmgr->progactive);
+}
+
+// A hardware key that leads to another screen while the box handles input.
+struct ScreenChangingKey : gui::core::EventHandler {
+  bool eventKeyDown(const SDL_KeyboardEvent*) override { return Glob::ifmgr->ShowScreen("Utilities"); }
+};
+
+TEST_F(ProgressBoxTest, KeyThatChangesTheScreenDuringTheWorkClosesTheBox) {
+  ScreenChangingKey key;
+  gui::core::App::app->AddEventListener(&key);
+  ifmgr->ShowProgress("Working.", 0, 100, "Cancel", true);
+  PushKey(SDLK_F5);
+  EXPECT_EQ(0, UpdateAfter(101));
+  gui::core::App::app->RemoveEventListener(&key);
+  EXPECT_FALSE(ifmgr->progmb);
+  EXPECT_FALSE(ifmgr->progactive);
+  EXPECT_EQ("Utilities", ifmgr->activescreen->GetName());
+  EXPECT_EQ(0, ifmgr->UpdateProgress());
 }
 
 // A pattern of many points in one list, zigzagging along x.
