@@ -10,6 +10,7 @@
 #include "gui/widgets/MessageBox.h"
 #include "gui/widgets/ScriptedAnswers.h"
 #include "gui/widgets/Window.h"
+#include "screens/ManualMode.h"
 #include "screens/Placeholder.h"
 #include "screens/Screen.h"
 
@@ -25,6 +26,11 @@ struct ScreenKind {
   Screen* (*make)();
 };
 
+template <class ScreenClass>
+Screen* NewScreen() {
+  return new ScreenClass;
+}
+
 const Screen::ScreenType W = Screen::Window;
 const Screen::ScreenType M = Screen::Modal;
 
@@ -38,7 +44,7 @@ const ScreenKind kScreenKinds[] = {
     {"SewQuilt", W, false, nullptr},         {"Repeat", W, false, nullptr},
     {"Sequence", W, false, nullptr},         {"AddBlock", W, false, nullptr},
     {"DSPattern", W, false, nullptr},        {"Save", W, false, nullptr},
-    {"SaveQuiltOrPattern", W, false, nullptr}, {"ManualMode", W, false, nullptr},
+    {"SaveQuiltOrPattern", W, false, nullptr}, {"ManualMode", W, false, &NewScreen<ManualMode>},
     {"Utilities", W, false, nullptr},        {"USBLoad", W, false, nullptr},
     {"Pantograph", W, false, nullptr},       {"DirectorySelector", W, false, nullptr},
     {"DirectoryCreator", M, false, nullptr}, {"System", W, false, nullptr},

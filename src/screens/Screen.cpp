@@ -176,6 +176,7 @@ bool Screen::EventShowHandler(bool backpressed, std::vector<std::string> args) {
     std::cout << "OnShow() returned false, go backwards\n";
     return false;
   }
+  ReactivateSettingsWidget();
   if (win) {
     ListLast(win.get());
     win->SetVisible(true, true);
@@ -244,13 +245,6 @@ void Screen::HideScreen() {
 
 void Screen::Update() {
   if (win) win->Update();
-}
-
-// The help panel and its viewer come with the settings and help page; until
-// then the request is only logged.
-int Screen::ShowHelpScreen() {
-  printf("Screen::ShowHelpScreen() no help panel for '%s'\n", name.c_str());
-  return -1;
 }
 
 // --- what the View forwards: the touches the toolbar tools leave ---

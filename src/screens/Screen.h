@@ -58,6 +58,9 @@ class Screen {
   virtual bool OnThreadLoop() { return false; }
   virtual void OnScreenLeftRightClick() {}
   virtual void OnPostScreenLeftRightClick() {}
+  virtual void OnZoomOff() {}
+  // A settings widget of the screen was touched.
+  virtual void OnSettingsWidgetActivate(gui::widgets::SettingsWidget*) {}
 
   // --- lifecycle, called by the screen manager and the idle loop ---
 
@@ -102,6 +105,13 @@ class Screen {
   void SetDwellMode(DwellMode mode) { curdwellmode = mode; }
   void SetDwellOn() { dwellon = true; }
   int ShowHelpScreen();
+  bool HelpBackHandler(gui::widgets::Button* but);
+
+  // --- settings widgets: the touched one is what plus, minus and the keypad change ---
+
+  int AddSettingsWidget(gui::widgets::SettingsWidget* widget);
+  int SettingsWidgetClick(gui::widgets::SettingsWidget* widget);
+  std::string GetActiveSettingsWidgetName();
 
   // --- widgets of the control window, by full dotted name ---
 
@@ -203,6 +213,10 @@ class Screen {
   bool resetfaded;
 
  private:
+  // Fills the empty help window for the page and sub-mode on show.
+  void BuildHelpPage();
+  // Offers the toolbar tools of the active settings widget again.
+  void ReactivateSettingsWidget();
   // True when this screen is the one the navigation stack names.
   bool IsCurrentScreen() const;
   // Reads the needle into curposx, curposy while following it; true when read.

@@ -1,0 +1,194 @@
+#include "screens/ManualMode.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/DideveRid.h"
+#include "app/InterfaceManager.h"
+#include "app/core/Glob.h"
+#include "boardsim/BoardServer.h"
+#include "model/QuiltManager.h"
+#include "motion/MicroComm.h"
+#include "support/AppFixture.h"
+#include "view/View.h"
+
+namespace {
+
+using boardsim::BoardCore;
+
+const int kUp = 1, kDown = 2;
+
+std::string Framed(std::initializer_list<int> values) {
+  std::string bytes;
+  unsigned sum = 0;
+  for (int v : values) bytes += static_cast<char>(v), sum += static_cast<unsigned char>(v);
+  return bytes + static_cast<char>(sum & 0x7F);
+}
+
+size_t Occurrences(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+// The manual mode screen on the program's screens, talking to the simulated
+// board.
+class ManualModeTest : public testsupport::GuiAppFixture {
+ protected:
+  void SetUp() override {
+    GuiAppFixture::SetUp();
+    const std::string sysroot = root->Path("system");
+    std::filesystem::create_directories(sysroot + "/dev");
+    setenv("MARLO_SYSROOT", sysroot.c_str(), 1);
+    server.reset(new boardsim::BoardServer(sysroot + "/dev/ttyUSB0"));
+    ASSERT_EQ(server->Error(), "");
+    server->Start();
+    (new MicroComm)->connected = true;
+    Glob::qmgr.reset(new QuiltManager);
+    screen = dynamic_cast<ManualMode*>(Glob::ifmgr->GetScreen("ManualMode").get());
+    ASSERT_NE(screen, nullptr);
+  }
+  void TearDown() override {
+    Glob::micro.reset();
+    server->Stop();
+    server.reset();
+    unsetenv("MARLO_SYSROOT");
+    GuiAppFixture::TearDown();
+  }
+
+  void Control(const std::string& line) { ASSERT_EQ(server->Control(line), ""); }
+  BoardCore::Axis Axis(int axis) {
+    return server->With([axis](BoardCore& b) { return b.axis[axis]; });
+  }
+  std::string TakeHeard() {
+    usleep(20000);
+    return server->With([](BoardCore& b) {
+      std::string heard = b.heard;
+      b.heard.clear();
+      return heard;
+    });
+  }
+  std::string Caption(const std::string& button) { return screen->GetTextWidget("ManualMode." + button); }
+  // Work-loop ticks until the caption of `button` changes from `from`.
+  std::string NextCaption(const std::string& button, const std::string& from) {
+    for (int i = 0; i < 300 && Caption(button) == from; ++i) {
+      screen->OnThreadLoop();
+      usleep(10000);
+    }
+    return Caption(button);
+  }
+
+  std::unique_ptr<boardsim::BoardServer> server;
+  ManualMode* screen = nullptr;
+};
+
+TEST_F(ManualModeTest, ArrivingRaisesBothDrivesWithBothLocksOff) {
+  Control("lifttime 0");
+  Glob::micro->DropMotors();
+  ASSERT_TRUE(Glob::ifmgr->ShowScreen("ManualMode"));
+  for (int axis : {0, 1}) {
+    EXPECT_EQ(Axis(axis).lifttarget, kUp) << axis;
+    EXPECT_FALSE(Axis(axis).held) << axis;
+  }
+  EXPECT_FALSE(screen->vlock || screen->hlock);
+  EXPECT_EQ(Caption("vlock.but"), "Turn On Vertical Lock");
+  EXPECT_EQ(Caption("hlock.but"), "Turn On Horizontal Lock");
+}
+
+// Each lock engages the other axis's drive: locking the vertical direction
+// holds X, so the head moves only along Y.
+TEST_F(ManualModeTest, LocksEngageAndFreeTheirOwnDrive) {
+  const struct {
+    bool (ManualMode::*click)(gui::widgets::Button*);
+    std::string button, direction;
+    int drive;
+    bool ManualMode::*lock;
+    bool ManualMode::*moving;
+  } locks[] = {{&ManualMode::VLockClick, "vlock.but", "Vertical", 0, &ManualMode::vlock, &ManualMode::vmoving},
+               {&ManualMode::HLockClick, "hlock.but", "Horizontal", 1, &ManualMode::hlock, &ManualMode::hmoving}};
+  for (const auto& l : locks) {
+    ASSERT_TRUE(Glob::ifmgr->ShowScreen("ManualMode"));
+    const int other = 1 - l.drive;
+    (screen->*l.click)(nullptr);
+    EXPECT_TRUE(screen->*l.lock);
+    EXPECT_EQ(Axis(l.drive).lifttarget, kDown) << l.button;
+    EXPECT_TRUE(Axis(l.drive).held) << l.button;
+    EXPECT_EQ(Axis(other).lifttarget, kUp) << l.button;
+    EXPECT_FALSE(Axis(other).held) << l.button;
+
+    // A second press while the lift motor runs is ignored.
+    (screen->*l.click)(nullptr);
+    EXPECT_TRUE(screen->*l.lock);
+    EXPECT_EQ(Axis(l.drive).lifttarget, kDown);
+    screen->OnThreadLoop();
+    EXPECT_EQ(Caption(l.button), "Engaging...");
+    EXPECT_EQ(NextCaption(l.button, "Engaging..."), "Turn Off " + l.direction + " Lock");
+    EXPECT_FALSE(screen->*l.moving);
+
+    (screen->*l.click)(nullptr);
+    EXPECT_FALSE(screen->*l.lock);
+    EXPECT_EQ(Axis(l.drive).lifttarget, kUp);
+    EXPECT_FALSE(Axis(l.drive).held);
+    screen->OnThreadLoop();
+    EXPECT_EQ(Caption(l.button), "Disengaging...");
+    EXPECT_EQ(NextCaption(l.button, "Disengaging..."), "Turn On " + l.direction + " Lock");
+  }
+}
+
+TEST_F(ManualModeTest, LeavingLowersBothDrivesThenReleasesThem) {
+  Control("lifttime 0");
+  ASSERT_TRUE(Glob::ifmgr->ShowScreen("ManualMode"));
+  screen->VLockClick(nullptr);
+  TakeHeard();
+  EXPECT_TRUE(screen->DoneClick(nullptr));
+  EXPECT_EQ(Glob::ifmgr->GetAll("screen"), "MainMenu");
+  for (int axis : {0, 1}) {
+    EXPECT_EQ(Axis(axis).lifttarget, kDown) << axis;
+    EXPECT_FALSE(Axis(axis).held) << axis;
+  }
+  // Each drive is held once it is down, then released.
+  const std::string heard = TakeHeard();
+  for (int unit : {0xA0, 0xB0}) {
+    const size_t release = heard.rfind(Framed({unit | 0x6, 0x01}));
+    ASSERT_NE(release, std::string::npos) << unit;
+    EXPECT_LT(heard.rfind(Framed({unit | 0x6, 0x00})), release) << unit;
+  }
+}
+
+TEST_F(ManualModeTest, MotorTestRunsItsCyclesOnce) {
+  Control("lifttime 0");
+  Glob::app->SetInt("motortest", 3);
+  TakeHeard();
+  ASSERT_TRUE(screen->OnShow(false));
+  // Three test cycles, then the lift on arrival.
+  EXPECT_EQ(Occurrences(TakeHeard(), Framed({0xA0, 0x00})), 4u);
+  EXPECT_EQ(Glob::app->ReadInt("motortest"), -1);
+  EXPECT_STREQ(Glob::view->debugstr, " ");
+
+  ASSERT_TRUE(screen->OnShow(false));
+  EXPECT_EQ(Occurrences(TakeHeard(), Framed({0xA0, 0x00})), 1u);
+}
+
+TEST_F(ManualModeTest, ATouchEndsTheMotorTestAfterItsCycle) {
+  Control("lifttime 0");
+  Glob::app->SetInt("motortest", 5);
+  SDL_Event touch{}, key{};
+  touch.type = SDL_MOUSEBUTTONDOWN;
+  key.type = SDL_KEYDOWN;
+  ASSERT_EQ(SDL_PushEvent(&touch), 0);
+  ASSERT_EQ(SDL_PushEvent(&key), 0);
+  TakeHeard();
+  ASSERT_TRUE(screen->OnShow(false));
+  EXPECT_EQ(Occurrences(TakeHeard(), Framed({0xA0, 0x00})), 2u);
+  EXPECT_EQ(Glob::app->ReadInt("motortest"), -1);
+  SDL_Event left;
+  ASSERT_EQ(SDL_PollEvent(&left), 1);
+  EXPECT_EQ(left.type, SDL_KEYDOWN);
+}
+
+}  // namespace
