@@ -1,6 +1,10 @@
 #pragma once
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
 #include <stdexcept>
 
+#include "gui/core/App.h"
 #include "gui_root.h"
 
 // Benchmarks that draw need the program data (images, fonts) under a program
@@ -12,4 +16,19 @@ inline bool EnterDataRoot() {
   } catch (const std::exception&) {
     return false;
   }
+}
+
+// Opens the 768x1024 headless screen a drawing benchmark runs on, with the
+// program data entered; when that fails the benchmark is skipped with the reason.
+inline bool OpenBenchScreen(benchmark::State& state, gui::core::App& app) {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  if (!EnterDataRoot()) {
+    state.SkipWithError("cannot install the program data");
+    return false;
+  }
+  if (!app.InitScreen(768, 1024, 32, 0, false, 1.0, 1.0)) {
+    state.SkipWithError("no display");
+    return false;
+  }
+  return true;
 }

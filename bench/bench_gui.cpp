@@ -1,7 +1,6 @@
 // Building and showing a control window of 30 widgets for the first time,
 // on a headless display with the program data installed in a temporary root.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <memory>
 #include <string>
@@ -15,16 +14,8 @@
 namespace {
 
 void BM_ShowWindowOf30Widgets(benchmark::State& state) {
-  setenv("SDL_VIDEODRIVER", "dummy", 0);
-  if (!EnterDataRoot()) {
-    state.SkipWithError("cannot install the program data");
-    return;
-  }
   gui::core::App app;
-  if (!app.InitScreen(768, 1024, 32, 0, false, 1.0, 1.0)) {
-    state.SkipWithError("no display");
-    return;
-  }
+  if (!OpenBenchScreen(state, app)) return;
   for (auto _ : state) {
     gui::widgets::Window window("Bench", nullptr, gui::core::Rect(), "Window");
     // Half labels, half text buttons, as a typical control panel.

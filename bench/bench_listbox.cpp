@@ -3,7 +3,6 @@
 // installed in a temporary root. Only the rows in the window are rendered,
 // so both cost the same as for a list of one page.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <string>
 
@@ -18,16 +17,8 @@ const int kItems = 5000;
 // Runs `body` on a list of kItems rows in a 768x342 panel.
 template <typename Body>
 void WithList(benchmark::State& state, Body body) {
-  setenv("SDL_VIDEODRIVER", "dummy", 0);
-  if (!EnterDataRoot()) {
-    state.SkipWithError("cannot install the program data");
-    return;
-  }
   gui::core::App app;
-  if (!app.InitScreen(768, 1024, 32, 0, false, 1.0, 1.0)) {
-    state.SkipWithError("no display");
-    return;
-  }
+  if (!OpenBenchScreen(state, app)) return;
   {
     gui::widgets::Widget panel(nullptr, "Panel", gui::core::Rect(0, 682, 768, 342));
     gui::widgets::ListBox* list = new gui::widgets::ListBox(&panel, "list", gui::core::Rect(100, 20, 500, 300));
