@@ -301,6 +301,9 @@ void Screen::EventBlitHandler() {
     return;
   }
   SDL_Surface* surface = gui::core::App::screen;
+  // Without a picture of its own the screen gets the quilt fitted to the
+  // View. Seam: the quilt and its selected patterns are drawn here once the
+  // View draws quilts and patterns.
   if (!OnBlit() && Glob::qmgr) {
     view->DrawTopBands();
     if (!view->transition) {

@@ -58,8 +58,21 @@ class Screen {
   virtual bool OnThreadLoop() { return false; }
   virtual void OnScreenLeftRightClick() {}
   virtual void OnPostScreenLeftRightClick() {}
+  // Tools over the View switched on or off, and the toolbar's buttons.
   virtual void OnZoomOff() {}
-  // A settings widget of the screen was touched.
+  virtual void OnZoomOn() {}
+  virtual void OnMeasureOff() {}
+  virtual void OnMeasureOn() {}
+  virtual void OnMinusFiftyPercentClick() {}
+  virtual void OnZeroPercentClick() {}
+  virtual void OnPlusFiftyPercentClick() {}
+  virtual void OnPlusMinusClick() {}
+  virtual void OnLeftClick() {}
+  virtual void OnRightClick() {}
+  // `rs` is the signed rotation step in degrees.
+  virtual void OnRotateClick(float) {}
+  virtual void OnUpClick() {}
+  virtual void OnDownClick() {}
   virtual void OnSettingsWidgetActivate(gui::widgets::SettingsWidget*) {}
 
   // --- lifecycle, called by the screen manager and the idle loop ---
@@ -97,8 +110,6 @@ class Screen {
   const std::vector<std::string>& GetArgs() const { return screenargs; }
   boost::shared_ptr<gui::widgets::Window> GetWindow() const { return win; }
   boost::shared_ptr<gui::widgets::Window> GetHelpWindow() const { return helpwin; }
-  // The screen shown before this one, "" when there is none.
-  std::string GetPreviousScreenName();
   void ShowScreen();
   void HideScreen();
   void Update();
