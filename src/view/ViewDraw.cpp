@@ -141,33 +141,38 @@ int View::DrawVectorPointList(std::vector<PointList>& pls, SDL_Surface* surface,
   return 0;
 }
 
+// The fill closes the polygon from its last point to its first, so that
+// edge is stepped like the others and the first and last points are held
+// at the edges like the rest: far off at high zoom they would leave the
+// 16-bit range and the fill would wrap across the View.
 void View::DrawFilledPolygon(PointList& pl, Uint8 r, Uint8 g, Uint8 b) {
   if (pl.size() < 3) return;
   pl.CalcDistanceData();
   const float step = kPolygonStepPixels / dpi;
-  std::vector<Point> work(1, pl[0]);
-  for (unsigned i = 1; i < pl.size(); ++i) {
-    const float from = pl.DistanceData(i - 1), to = pl.DistanceData(i);
-    if (step > 0 && to - from > step)
-      for (int k = 1; from + k * step < to; ++k) work.push_back(pl.PointAtDistance(from + k * step));
-    work.push_back(pl[i]);
+  std::vector<Point> work;
+  for (unsigned i = 0; i < pl.size(); ++i) {
+    const Point& from = pl[i];
+    const Point& to = pl[(i + 1) % pl.size()];
+    work.push_back(from);
+    const float length = from.DistanceTo(to);
+    if (step > 0 && length > step)
+      for (int k = 1; k * step < length; ++k) work.push_back(from + (to - from) * (k * step / length));
   }
   const size_t n = work.size();
   std::vector<Sint16> vx(n), vy(n);
   for (size_t i = 0; i < n; ++i) {
     const Point& p = work[i];
+    const Point& before = work[(i + n - 1) % n];
+    const Point& after = work[(i + 1) % n];
     int x = ScreenX(p.x), y = ScreenY(p.y);
-    if (i > 0 && i + 1 < n) {
-      const Point &before = work[i - 1], &after = work[i + 1];
-      if (p.x < startx && before.x < startx && after.x < startx)
-        x = 0;
-      else if (p.x > endx && before.x > endx && after.x > endx)
-        x = ScreenX(endx);
-      if (p.y < starty && before.y < starty && after.y < starty)
-        y = Height();
-      else if (p.y > endy && before.y > endy && after.y > endy)
-        y = ScreenY(endy);
-    }
+    if (p.x < startx && before.x < startx && after.x < startx)
+      x = 0;
+    else if (p.x > endx && before.x > endx && after.x > endx)
+      x = ScreenX(endx);
+    if (p.y < starty && before.y < starty && after.y < starty)
+      y = Height();
+    else if (p.y > endy && before.y > endy && after.y > endy)
+      y = ScreenY(endy);
     vx[i] = Sint16(x);
     vy[i] = Sint16(y);
   }

@@ -159,17 +159,22 @@ TEST_F(Drawing, FilledPolygonsStayExactAtHighZoom) {
   // the 16-bit range of the drawing library.
   view->dpi = 100;
   view->CalcEndAndViewpoints();
-  PointList spike;
-  spike.AddPoint(1, 1);
-  spike.AddPoint(5000, 3);
-  spike.AddPoint(1, 6);
-  view->DrawFilledPolygon(spike, 10, 20, 30);
-  EXPECT_TRUE(spike.HasCurrentDistanceData());
-  const Point inside[] = {{6, 3}, {7.5f, 1.5f}, {1.5f, 5.5f}, {4, 1.2f}};
-  for (const Point& p : inside)
-    EXPECT_TRUE(SameRgb(Color(10, 20, 30), At(view->ScreenX(p.x), view->ScreenY(p.y)))) << p.x << "," << p.y;
-  const Point outside[] = {{0.5f, 3}, {4, 0.8f}, {4, 6.5f}};
-  for (const Point& p : outside) EXPECT_FALSE(Marked(view->ScreenX(p.x), view->ScreenY(p.y))) << p.x << "," << p.y;
+  // The far corner first, in the middle and last.
+  const Point corners[] = {{1, 1}, {5000, 3}, {1, 6}};
+  for (int first = 0; first < 3; ++first) {
+    SCOPED_TRACE(first);
+    Probe::Fill(kWhite);
+    PointList spike;
+    for (int i = 0; i < 3; ++i) spike.AddPoint(corners[(first + i) % 3]);
+    view->DrawFilledPolygon(spike, 10, 20, 30);
+    EXPECT_TRUE(spike.HasCurrentDistanceData());
+    const Point inside[] = {{6, 3}, {7.5f, 1.5f}, {1.5f, 5.5f}, {4, 1.2f}};
+    for (const Point& p : inside)
+      EXPECT_TRUE(SameRgb(Color(10, 20, 30), At(view->ScreenX(p.x), view->ScreenY(p.y)))) << p.x << "," << p.y;
+    const Point outside[] = {{0.5f, 3}, {4, 0.8f}, {4, 6.5f}};
+    for (const Point& p : outside)
+      EXPECT_FALSE(Marked(view->ScreenX(p.x), view->ScreenY(p.y))) << p.x << "," << p.y;
+  }
   EXPECT_FALSE(Marked(384, 900)) << "below the View is not the View's";
 }
 
