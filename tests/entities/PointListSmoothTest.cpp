@@ -57,8 +57,11 @@ TEST(Smooth, ZigzagShorterThanTheWindowFlattensAndTheEndsStay) {
   EXPECT_EQ(zig.back(), last);
   // Samples drift a little along a long path (their distances add up in
   // float), so a trace of the zigzag is left.
-  for (const Point& p : zig)
-    if (p.x > 1 && p.x < 9) EXPECT_LT(std::fabs(p.y), 0.015f) << p.ToStr();
+  for (const Point& p : zig) {
+    if (p.x > 1 && p.x < 9) {
+      EXPECT_LT(std::fabs(p.y), 0.015f) << p.ToStr();
+    }
+  }
 }
 
 TEST(Smooth, ClosedCircleShrinksByTheMovingAverageFactorAndStaysClosed) {
@@ -147,8 +150,11 @@ TEST(SmoothButKeepSharpPoints, SharpCornerSurvivesAndTheRestIsSmoothed) {
   EXPECT_EQ(drop.back().x, 0.f);
   EXPECT_EQ(drop.back().y, 0.f);
   EXPECT_NE(drop.FindPoint(Point(10, 0)), -1);
-  for (const Point& p : drop)
-    if (p.y > 1) EXPECT_NEAR(p.DistanceTo(Point(5, 0)), 5, 0.01) << p.ToStr();
+  for (const Point& p : drop) {
+    if (p.y > 1) {
+      EXPECT_NEAR(p.DistanceTo(Point(5, 0)), 5, 0.01) << p.ToStr();
+    }
+  }
 }
 
 TEST(SmoothButKeepSharpPoints, OutlineWithoutSharpCornersIsSmoothedAsClosed) {

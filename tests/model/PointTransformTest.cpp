@@ -15,17 +15,17 @@ namespace {
 
 const float NaN = std::numeric_limits<float>::quiet_NaN();
 
-struct ListSpec {
+struct ListWithTransition {
   std::vector<Point> points;
   Transition t;
 };
 
-PointManager PatternOf(const std::vector<ListSpec>& lists) {
+PointManager PatternOf(const std::vector<ListWithTransition>& lists) {
   PointManager pm(PointManagerType::PatternManager);
-  for (const ListSpec& spec : lists) {
+  for (const ListWithTransition& given : lists) {
     PointList list;
-    for (const Point& p : spec.points) list.push_back(p);
-    list.SetTransType(spec.t);
+    for (const Point& p : given.points) list.push_back(p);
+    list.SetTransType(given.t);
     pm.AddPointList(list);
   }
   return pm;
@@ -96,7 +96,7 @@ TEST(CalcTrans, ScalesRotatesFlipsThenMoves) {
 TEST(CalcTrans, JoinsListsByTheirTransition) {
   struct Case {
     const char* what;
-    std::vector<ListSpec> lists;
+    std::vector<ListWithTransition> lists;
     unsigned expectedlists;
     Transition lasttype;
   } cases[] = {
