@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Lays out the program data under a program root: copies data/ to ROOT/data
-# and installs the Liberation faces under the font names the program loads.
+# Lays out the program data under a program root: copies data/ to ROOT/data,
+# installs the Liberation faces under the font names the program loads and
+# the configuration template as ROOT/conf/stitch.conf.bak.
 # Usage: install-data.sh ROOT   (ROOT is /root/marlo on the machine)
 set -euo pipefail
 if [ $# -ne 1 ] || [ -z "$1" ]; then
@@ -11,8 +12,9 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 root="$1"
 liberation=/usr/share/fonts/truetype/liberation
 
-mkdir -p "$root/data/fonts"
+mkdir -p "$root/data/fonts" "$root/conf"
 cp -R "$here/data/." "$root/data/"
+cp "$here/data/conf/stitch.conf.bak" "$root/conf/stitch.conf.bak"
 
 # program name -> metric-compatible face
 fonts=(

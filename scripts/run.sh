@@ -1,12 +1,99 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds, and runs the kiosk.
+# Installs what is needed, builds, and runs the kiosk against the board
+# simulator:
+#   - the program root is MARLO_ROOT when set, else a temporary one removed
+#     at the end; either way it gets the program data;
+#   - the simulated board appears as /dev/ttyUSB0 when that name is free,
+#     else under a temporary system root (MARLO_SYSROOT) where the program's
+#     adapter search finds it;
+#   - without a DISPLAY the kiosk gets its own 768x1024 Xvfb.
+# Ctrl-C ends the kiosk through its own shut-down, then everything this
+# script started is stopped and its temporary folders removed.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 "$here/scripts/install-deps.sh"
 "$here/scripts/build.sh"
 build="${BUILD_DIR:-$here/build}"
-if [ ! -x "$build/src/marlokiosk" ]; then
-  echo "marlokiosk is not assembled yet: the libraries and tests are built, the program comes later."
-  exit 0
+kiosk="$build/src/marlokiosk"
+boardsim="$build/tools/boardsim"
+for program in "$kiosk" "$boardsim"; do
+  if [ ! -x "$program" ]; then
+    echo "run.sh: $program was not built" >&2
+    exit 1
+  fi
+done
+
+work="$(mktemp -d /tmp/marlo-run-XXXXXX)"
+app_pid="" sim_pid="" xvfb_pid="" sim_link=""
+
+stop() {
+  local pid=$1 patience=$2
+  [ -n "$pid" ] || return 0
+  kill -TERM "$pid" 2>/dev/null || return 0
+  for _ in $(seq "$patience"); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -KILL "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+}
+
+cleanup() {
+  trap - INT TERM EXIT
+  # The kiosk shuts down at its next idle step; the start-up runs to its end first.
+  stop "$app_pid" 150
+  stop "$sim_pid" 30
+  stop "$xvfb_pid" 30
+  if [ -n "$sim_link" ] && [ -L "$sim_link" ]; then rm -f "$sim_link"; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+# Program root with its data; a first start needs a machine slot number to
+# load the configuration from its template.
+root="${MARLO_ROOT:-$work/root}"
+root="${root%/}/"
+mkdir -p "$root"
+"$here/scripts/install-data.sh" "$root"
+[ -f "$root/conf/sysno" ] || echo 1 >"$root/conf/sysno"
+export MARLO_ROOT="$root"
+
+# The simulated board. The adapter search takes the one ttyUSB name in /dev.
+if [ -z "${MARLO_SYSROOT:-}" ] && [ -w /dev ] && ! compgen -G "/dev/ttyUSB*" >/dev/null; then
+  sim_link=/dev/ttyUSB0
+else
+  export MARLO_SYSROOT="${MARLO_SYSROOT:-$work/sys}"
+  mkdir -p "$MARLO_SYSROOT/dev" "$MARLO_SYSROOT/tmp"
+  sim_link="$MARLO_SYSROOT/dev/ttyUSB0"
 fi
-exec "$build/src/marlokiosk" "$@"
+# In sessions of their own, so Ctrl-C reaches only the kiosk; this script
+# stops them after it.
+setsid "$boardsim" "$sim_link" >"$work/boardsim.log" 2>&1 &
+sim_pid=$!
+for _ in $(seq 50); do
+  [ -L "$sim_link" ] && break
+  kill -0 "$sim_pid" 2>/dev/null || { cat "$work/boardsim.log" >&2; exit 1; }
+  sleep 0.1
+done
+echo "run.sh: board simulator on $sim_link"
+
+if [ -z "${DISPLAY:-}" ]; then
+  setsid Xvfb -displayfd 3 -screen 0 768x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || { cat "$work/xvfb.log" >&2; exit 1; }
+    sleep 0.1
+  done
+  export DISPLAY=":$(head -n1 "$work/display")"
+  echo "run.sh: Xvfb on $DISPLAY"
+fi
+
+"$kiosk" "$@" &
+app_pid=$!
+status=0
+wait "$app_pid" || status=$?
+app_pid=""
+exit "$status"

@@ -1,4 +1,6 @@
 #pragma once
+#include <SDL/SDL.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -6,15 +8,74 @@
 #include "app/HardwareModel.h"
 #include "app/RecycleBin.h"
 #include "app/core/ConfigStore.h"
+#include "gui/core/App.h"
+#include "motion/MotionHost.h"
+#include "mrlib/Timer.h"
 #include "mrlib/process.h"
 
-// The application object: the configuration store and the program's
-// long-lived state. This constructor starts nothing, so tests and tools can
-// make one and load a configuration on their own.
-class DideveRid : public ConfigStore {
+// The application object: the SDL event loop, the configuration store, the
+// stitch and project time counters (shared with the motion link) and the
+// program's long-lived state.
+class DideveRid : public gui::core::App, public ConfigStore, public StitchClock {
  public:
+  // Starts nothing, so tests and tools can make one and load a configuration
+  // on their own.
   DideveRid();
+  // The program's start-up in its fixed order, ending with the main menu on
+  // show. It enters itself in Glob::app, which owns it from then on.
+  DideveRid(int displaywidth, int displayheight, bool fullscreen);
   ~DideveRid() override;
+
+  // --- Start-up, shut-down, idle loop and keys ---
+
+  // The program takes no arguments.
+  int Args(int, char**) { return 0; }
+  // False when the display could not be set up; the start-up stopped there.
+  bool DisplayReady() const { return displayready; }
+  // Ends the event loop after the current event and writes the configuration.
+  void Shutdown() override;
+  // Releases the quilt, the screen manager, the View and the motion link, in
+  // that order, once the event loop has returned: the handlers that asked for
+  // the shut-down may still be using them until then.
+  void ReleaseObjects();
+  // One step of the screen on show, then the periodic housekeeping. False
+  // when no screen is on show.
+  bool IdleThreadLoop() override;
+  // From now on SIGINT and SIGTERM end the program through Shutdown, like
+  // closing its window: as a quit event, which also ends a message box that
+  // waits for an answer, and at the next idle step, which catches a signal
+  // during the start-up, whose event purges would drop the quit event.
+  static void ShutDownOnTerminationSignals();
+  // The hardware keys of each tablet model and a few keyboard keys; they
+  // never consume the key.
+  bool eventKeyDown(const SDL_KeyboardEvent* key) override;
+  bool eventKeyUp(const SDL_KeyboardEvent* key) override;
+  // 1 the cross-hair, 0 or below the hand; above 1 changes nothing.
+  void SetCursorType(int type);
+
+  // Nothing to do on this machine.
+  void InitAudio() {}
+  void PlaySound(std::string) {}
+  void VoiceHelp(std::string) {}
+  void ErrorMessage(std::string) {}
+  static bool IsPlanboard() { return false; }
+
+  bool startup = true;  // until the main menu's first-start checks have run
+  std::string version;
+  bool developer = false;
+  bool rotatemouseCCW = false;
+  int displaywidth = 768, displayheight = 1024;
+  bool projectpause = false;
+  bool MouseFound = false;
+  SDL_Cursor* cursor0 = nullptr;  // the hand
+  SDL_Cursor* cursor1 = nullptr;  // the cross-hair
+  // A held arrow key moves the simulated position in demo mode.
+  bool keydown = false;
+  int keydownsym = 0;
+  SDLMod keydownmod = KMOD_NONE;
+  // Left Alt of the model that tells one press from two by time.
+  int lastkeycode = 0;
+  mrlib::Timer keydowntime;
 
   // The hardware model (an HWVer value or a higher model number), detected
   // once from /etc/vl/hwver or else from the kernel release.
@@ -80,4 +141,65 @@ class DideveRid : public ConfigStore {
   int snapfileno = 0;  // the next picture; above 50 the series is full
   bool screenshotenabled = false;
   bool showsnapno = false;
+
+  // --- Steps of the start-up and the housekeeping, callable on their own ---
+
+  // On the Zrt250: puts the delay patch in place of the kiosk start script
+  // when the two differ.
+  void ApplyKioskDelayPatch();
+  // The accumulated stitching and project times from the configuration,
+  // held to 0 to 800000 s; the project timer starts now.
+  void LoadTimers();
+  // Continues a series of screenshots left in the screenshots folder; an
+  // empty folder is removed.
+  void ResumeScreenshots();
+  // Stores the project time so far and the pause in the configuration.
+  void SaveProjectTimer();
+  // A screenshot, or a notice when the series is full.
+  void Snapshot();
+
+  // The periods of the idle housekeeping, each measured from the end of the
+  // previous one. The first pass only reads the battery and redraws.
+  struct Housekeeping {
+    mrlib::Timer timer1sec, timer60sec;
+    bool firstrun = true;
+    int lastbatterycharge = 0;
+    bool update = false;  // the View is to be redrawn at the end of the pass
+  } housekeeping;
+
+ private:
+  void StartMotors();
+  void EveryMinute();
+  void EverySecond();
+  void EndWarningBeep();
+  int DecodeKey(const SDL_KeyboardEvent* key);
+  int Zrt360AltKey(const SDL_KeyboardEvent* key);
+  void ActOnKey(int code, SDLMod mod);
+  // The last termination signal received, 0 for none.
+  static int TerminationSignal();
+
+  // The App in charge of the display before a light object was made.
+  struct RunningApp {
+    gui::core::App* app;
+    SDL_Surface* screen;
+  };
+  explicit DideveRid(RunningApp before);
+
+  bool displayready = false;
 };
+
+// Action codes of the hardware keys; any other code is the key symbol itself.
+enum HardwareKeyAction { NoKeyAction = 0, ProgramUpdateKey = 1, DataRescueKey = 2, SnapshotKey = 4 };
+// The action of a key on a tablet model (symbol 0 for the buttons SDL does not
+// name, told apart by scancode), or the symbol when the model gives it none.
+int HardwareKeyCode(int model, int sym, int scancode);
+
+// The logical display size for an X screen of that size: the panel sizes the
+// program knows are kept, anything else becomes 768x1024.
+void ChooseDisplaySize(int xwidth, int xheight, int* width, int* height);
+// The size of the X display the program draws on; false when it cannot be
+// opened.
+bool ReadXDisplaySize(int* width, int* height);
+// Keeps the X display awake by a synthetic Shift key stroke: 0, or -1 when
+// the display cannot be opened.
+int vlnosleep();
