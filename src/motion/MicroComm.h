@@ -6,6 +6,12 @@
 #include "mrlib/Serial.h"
 #include "mrlib/Timer.h"
 
+namespace gui {
+namespace widgets {
+class Window;
+}
+}  // namespace gui
+
 // The link to the motion board: the X and Y motor units (A.., B..) and the
 // interface unit (E..) on one serial line. Every exchange is a blocking,
 // byte-by-byte request and reply: a command is echoed, a query answered with
@@ -55,6 +61,8 @@ class MicroComm {
   int WaitForYMotor();
   int DropMotors();
   int LiftMotors();
+  // Shows both lift states in the window's "MoveMotors.status.label".
+  void MotorStatusIdleSignal(gui::widgets::Window* window);
 
   // Drive.
   int HoldXMotor();

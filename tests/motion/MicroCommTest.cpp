@@ -16,7 +16,11 @@
 #include "app/DideveRid.h"
 #include "app/core/Glob.h"
 #include "boardsim/BoardServer.h"
+#include "gui/core/App.h"
+#include "gui/widgets/Label.h"
+#include "gui/widgets/Window.h"
 #include "support/AppFixture.h"
+#include "support/gui_root.h"
 
 namespace {
 
@@ -537,3 +541,25 @@ TEST_F(MicroCommLink, VersionTwoInterfaceCountsThreadAndUsesItsOwnThreadBit) {
 }
 
 }  // namespace
+
+TEST_F(MicroCommLink, MotorStatusShowsFreshLiftStatesInThePanelLabel) {
+  testsupport::GuiRoot data;
+  gui::core::App app;
+  ASSERT_TRUE(app.InitScreen(768, 1024, 32, 0, false, 1.0, 1.0));
+  MicroComm& link = Connect();
+  Board([](BoardCore& b) {
+    b.axis[0].liftstate = b.axis[0].lifttarget = 1;  // up
+    b.axis[1].liftstate = b.axis[1].lifttarget = 2;  // down
+    return 0;
+  });
+  gui::widgets::Window panel("MoveMotors", nullptr, gui::core::Rect(0, 682, 768, 342), "Window");
+  auto* group = new gui::widgets::Window("status", &panel, gui::core::Rect(10, 10, 400, 60), "Window");
+  auto* label = new gui::widgets::Label(group, "label", gui::core::Rect(0, 0, 400, 40), "", gui::widgets::Label::Left);
+
+  link.MotorStatusIdleSignal(&panel);
+  EXPECT_EQ(label->GetText(), "X Motor: UP        Y Motor: DOWN");
+
+  gui::widgets::Window other("Other", nullptr, gui::core::Rect(0, 682, 768, 342), "Window");
+  link.MotorStatusIdleSignal(&other);  // a panel without the label is left alone
+  SDL_Quit();
+}
