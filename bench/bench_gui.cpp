@@ -2,7 +2,6 @@
 // on a headless display with the program data installed in a temporary root.
 #include <benchmark/benchmark.h>
 
-#include <memory>
 #include <string>
 
 #include "DataRoot.h"

@@ -1,7 +1,6 @@
 #include "containers/OrderedLines.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <limits>
 

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
-
 #include "GuiFixture.h"
 #include "gui/widgets/Window.h"
 

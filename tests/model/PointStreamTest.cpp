@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <fstream>
 #include <sstream>
 
 #include "model/PointManager.h"

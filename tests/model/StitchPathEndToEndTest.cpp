@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 #include "app/DideveRid.h"
 #include "model/QuiltTestSupport.h"
 #include "support/AppFixture.h"

@@ -1,6 +1,5 @@
 #include "boardsim/BoardCore.h"
 
-#include <cstdio>
 #include <sstream>
 
 namespace boardsim {
