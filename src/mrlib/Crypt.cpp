@@ -29,6 +29,12 @@ bool EndsWith(const std::string& text, const std::string& tail) {
   return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
+FILE* OpenToRead(const std::string& filename, const char* caller) {
+  FILE* in = std::fopen(filename.c_str(), "rb");
+  if (!in) printf("%s Unable to open filename: '%s'\n", caller, filename.c_str());
+  return in;
+}
+
 }  // namespace
 
 Crypt::Crypt(const std::string& key) {
@@ -61,11 +67,8 @@ int Crypt::encrypt(const std::string* input, std::string* output) {
 }
 
 bool Crypt::isfileencrypted(const std::string& filename) {
-  FILE* f = std::fopen(filename.c_str(), "rb");
-  if (!f) {
-    printf("Crypt::isfileencrypted() Unable to open filename: '%s'\n", filename.c_str());
-    return false;
-  }
+  FILE* f = OpenToRead(filename, "Crypt::isfileencrypted()");
+  if (!f) return false;
   unsigned char head[sizeof encfileheader];
   bool marked = FileSize(f) > static_cast<long>(sizeof head) &&
                 std::fread(head, 1, sizeof head, f) == sizeof head &&
@@ -155,11 +158,8 @@ int Crypt::encryptfile(const std::string& filename, int mode, const std::string&
            maxextradata);
     return -1;
   }
-  FILE* in = std::fopen(filename.c_str(), "rb");
-  if (!in) {
-    printf("%s Unable to open filename: '%s'\n", caller, filename.c_str());
-    return -1;
-  }
+  FILE* in = OpenToRead(filename, caller);
+  if (!in) return -1;
   return writeBeside(in, filename, filename + ".vle", keepfilename, caller, [&](FILE* out) {
     if (mode == 0) {
       if (std::fwrite(encfileheader, 1, sizeof encfileheader, out) != sizeof encfileheader) {
@@ -192,11 +192,8 @@ int Crypt::decryptfile(const std::string& filename, int mode, std::string* extra
   mode = resolveMode(filename, mode);
   std::string outname = EndsWith(filename, ".vle") ? filename.substr(0, filename.size() - 4)
                                                    : filename + ".vld";
-  FILE* in = std::fopen(filename.c_str(), "rb");
-  if (!in) {
-    printf("%s Unable to open filename: '%s'\n", caller, filename.c_str());
-    return -1;
-  }
+  FILE* in = OpenToRead(filename, caller);
+  if (!in) return -1;
   std::string skipped;
   if (mode == 0 && readExtraData(in, &skipped, caller) != 0) {
     std::fclose(in);
@@ -211,11 +208,8 @@ int Crypt::decryptfile(const std::string& filename, int mode, std::string* extra
 std::string Crypt::decryptfiletostr(const std::string& filename, int mode, std::string* extradata) {
   const char* caller = "Crypt::decryptfiletostr()";
   mode = resolveMode(filename, mode);
-  FILE* in = std::fopen(filename.c_str(), "rb");
-  if (!in) {
-    printf("%s Unable to open filename: '%s'\n", caller, filename.c_str());
-    return "";
-  }
+  FILE* in = OpenToRead(filename, caller);
+  if (!in) return "";
   std::string text, skipped;
   if (mode != 0 || readExtraData(in, &skipped, caller) == 0) {
     cipherChunks(in, FileSize(in) - std::ftell(in), BF_DECRYPT, caller,
@@ -232,11 +226,8 @@ std::string Crypt::decryptfiletostr(const std::string& filename, int mode, std::
 std::string Crypt::decryptextradatatostr(const std::string& filename) {
   const char* caller = "Crypt::decryptextradatatostr()";
   if (!isfileencrypted(filename)) return "";
-  FILE* in = std::fopen(filename.c_str(), "rb");
-  if (!in) {
-    printf("%s Unable to open filename: '%s'\n", caller, filename.c_str());
-    return "";
-  }
+  FILE* in = OpenToRead(filename, caller);
+  if (!in) return "";
   std::string enciphered;
   int result = readExtraData(in, &enciphered, caller);
   std::fclose(in);
