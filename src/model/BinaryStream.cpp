@@ -114,4 +114,10 @@ void Text(std::ostream& out, const std::string& bytes) {
   Bytes(out, bytes);
 }
 
+bool Failed(std::ostream& out, const char* message) {
+  if (out.good()) return false;
+  std::cout << message;
+  return true;
+}
+
 }  // namespace binarywrite

@@ -50,4 +50,7 @@ void F64(std::ostream& out, double value);
 void Bytes(std::ostream& out, const std::string& bytes);
 // A 32-bit byte count followed by the bytes.
 void Text(std::ostream& out, const std::string& bytes);
+// Writers check the stream after each section and stop at the first failure:
+// true, with `message` logged, once a write to `out` has failed.
+bool Failed(std::ostream& out, const char* message);
 }  // namespace binarywrite

@@ -91,12 +91,6 @@ void WriteTextSection(std::ostream& out, uint32_t type, const std::string& text)
   binarywrite::Text(out, text);
 }
 
-bool Failed(std::ostream& out, const char* message) {
-  if (out.good()) return false;
-  std::cout << message;
-  return true;
-}
-
 bool ReadHeader(std::istream& in, char* header) {
   in.read(header, HeaderSize);
   return in.good() && unsigned(in.gcount()) == HeaderSize;
@@ -119,31 +113,31 @@ int PointManager::WriteStreamV2(std::ostream& out) {
     CalcTrans(0);
   }
   out.write(HeaderV2, HeaderSize);
-  if (Failed(out, "Wrote the wrong size header\n")) return -1;
+  if (binarywrite::Failed(out, "Wrote the wrong size header\n")) return -1;
 
   binarywrite::U32(out, PatternBegin);
   binarywrite::U32(out, 0);
-  if (Failed(out, "Unable to write out PatternBegin\n")) return -1;
+  if (binarywrite::Failed(out, "Unable to write out PatternBegin\n")) return -1;
   WriteTextSection(out, Name, name);
-  if (Failed(out, "Unable to write out Pattern Name\n")) return -1;
+  if (binarywrite::Failed(out, "Unable to write out Pattern Name\n")) return -1;
   if (!desc.empty()) {
     WriteTextSection(out, Description, desc);
-    if (Failed(out, "Error writing out description\n")) return -1;
+    if (binarywrite::Failed(out, "Error writing out description\n")) return -1;
   }
   if (opaqueword != 0) {
     binarywrite::U32(out, Opaque);
     binarywrite::U32(out, 4);
     binarywrite::U32(out, opaqueword);
-    if (Failed(out, "Error writing out opaque value\n")) return -1;
+    if (binarywrite::Failed(out, "Error writing out opaque value\n")) return -1;
   }
   WritePointRecords(out, Points, points);
-  if (Failed(out, "Error writing out pattern points\n")) return -1;
+  if (binarywrite::Failed(out, "Error writing out pattern points\n")) return -1;
   std::cout << "PointManager::WriteStream() Wrote out " << RecordCount(points) << " points\n"
             << std::flush;
   if (!effecttype.empty()) WriteTextSection(out, EffectType, effecttype);
   if (!epoints.empty() && epoints[0].size()) {
     WritePointRecords(out, ControlPoints, epoints);
-    if (Failed(out, "Error writing out epoints data\n")) return -1;
+    if (binarywrite::Failed(out, "Error writing out epoints data\n")) return -1;
   }
   for (const auto& entry : effectparams) {
     const PointEffects::EffectParam& param = entry.second;
@@ -156,15 +150,15 @@ int PointManager::WriteStreamV2(std::ostream& out) {
     binarywrite::Text(out, pstr);
     binarywrite::F64(out, param.GetDouble());
     binarywrite::I32(out, param.GetInt());
-    if (Failed(out, "Error writing out EffectParams\n")) return -1;
+    if (binarywrite::Failed(out, "Error writing out EffectParams\n")) return -1;
   }
   if (!comment.empty()) {
     WriteTextSection(out, Comment, comment);
-    if (Failed(out, "Error writing out pattern comment\n")) return -1;
+    if (binarywrite::Failed(out, "Error writing out pattern comment\n")) return -1;
   }
   binarywrite::U32(out, PatternEnd);
   binarywrite::U32(out, 0);
-  if (Failed(out, "Error finishing pattern output stream\n")) return -1;
+  if (binarywrite::Failed(out, "Error finishing pattern output stream\n")) return -1;
   return 0;
 }
 

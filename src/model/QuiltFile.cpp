@@ -31,12 +31,6 @@ void WriteField16(std::ostream& out, const std::string& text) {
   binarywrite::Bytes(out, stored);
 }
 
-bool Failed(std::ostream& out, const char* message) {
-  if (out.good()) return false;
-  std::cout << message;
-  return true;
-}
-
 bool ReadU16(StreamReader& in, uint16_t& value) {
   int16_t raw;
   if (!in.ReadI16(raw)) return false;
@@ -111,18 +105,18 @@ int QuiltManager::WriteQuilt(std::ostream& out) {
     return -1;
   }
   out.write(Magic, MagicSize);
-  if (Failed(out, "QMGR Wrote the wrong size header\n")) return -1;
+  if (binarywrite::Failed(out, "QMGR Wrote the wrong size header\n")) return -1;
   WriteField16(out, quiltName);
-  if (Failed(out, "QMGR Write the wrong size quilt name\n")) return -1;
+  if (binarywrite::Failed(out, "QMGR Write the wrong size quilt name\n")) return -1;
   WriteField16(out, quiltDesc);
-  if (Failed(out, "QMGR Wrote the wrong size quilt desc\n")) return -1;
+  if (binarywrite::Failed(out, "QMGR Wrote the wrong size quilt desc\n")) return -1;
   const char flags[2] = {' ', refpoint ? '\x01' : ' '};
   out.write(flags, sizeof flags);
   binarywrite::F32(out, refp.x);
   binarywrite::F32(out, refp.y);
   const char rest[6] = {wip ? 'W' : ' ', ' ', ' ', ' ', ' ', ' '};
   out.write(rest, sizeof rest);
-  if (Failed(out, "Error writing out 'future use' data\n")) return -1;
+  if (binarywrite::Failed(out, "Error writing out 'future use' data\n")) return -1;
 
   binarywrite::I16(out, int16_t(blocks.size()));
   for (const BlockManagerPtr& block : blocks)
@@ -130,7 +124,7 @@ int QuiltManager::WriteQuilt(std::ostream& out) {
   binarywrite::I16(out, int16_t(patterns.size()));
   for (const PatternManagerPtr& pattern : patterns)
     if (pattern->WriteStreamV2(out) != 0 || pattern->WriteStreamExtendedV2(out) != 0) return -1;
-  if (Failed(out, "QMGR::WriteFile() Unable to write the patterns and blocks\n")) return -1;
+  if (binarywrite::Failed(out, "QMGR::WriteFile() Unable to write the patterns and blocks\n")) return -1;
   return seqmgr->WriteStream(out);
 }
 
