@@ -16,6 +16,14 @@ void KeepProgressAlive() {
   if (Glob::ifmgr && Glob::ifmgr->progactive) Glob::ifmgr->UpdateProgressImpl();
 }
 
+// Turns p about the origin by the angle whose sine and cosine are given.
+void Rotate(Point& p, float s, float c) {
+  float x = c * p.x - s * p.y;
+  float y = s * p.x + c * p.y;
+  p.x = x;
+  p.y = y;
+}
+
 typedef std::pair<unsigned, unsigned> ListPoint;
 
 // Greatest x, least x, greatest y, least y; the first of equal extremes wins.
@@ -144,20 +152,14 @@ void PointManager::TransformPoints() {
   if (rotation != 0 || std::isnan(rotation)) {
     KeepProgressAlive();
     float s = std::sin(rotation), c = std::cos(rotation);
-    auto rotate = [s, c](Point& p) {
-      float x = c * p.x - s * p.y;
-      float y = s * p.x + c * p.y;
-      p.x = x;
-      p.y = y;
-    };
     for (PointList& list : pointstran) {
       for (Point& p : list) {
         KeepProgressAlive();
-        rotate(p);
+        Rotate(p, s, c);
       }
     }
     for (PointList& list : epointstran)
-      for (Point& p : list) rotate(p);
+      for (Point& p : list) Rotate(p, s, c);
   }
   for (std::vector<PointList>* lists : {&pointstran, &epointstran}) {
     for (PointList& list : *lists) {
@@ -310,12 +312,7 @@ int PointManager::UnCalcEPointsTran() {
       p -= offset;
       if (flipx) p.x = -p.x;
       if (flipy) p.y = -p.y;
-      if (rotation != 0 || std::isnan(rotation)) {
-        float x = c * p.x - s * p.y;
-        float y = s * p.x + c * p.y;
-        p.x = x;
-        p.y = y;
-      }
+      if (rotation != 0 || std::isnan(rotation)) Rotate(p, s, c);
       p.x = p.x / (scalex * scale);
       p.y = p.y / (scaley * scale);
     }
