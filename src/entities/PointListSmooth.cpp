@@ -37,10 +37,15 @@ private:
   double sumy = 0;
 };
 
-// Polls the progress box every thousandth step of the averaging.
-bool CancelledAtStep(size_t i) { return i % 1000 == 0 && ProgressCancelled(); }
+// Polls the progress box; a cancel is logged, and the path is left as it was.
+bool Cancelled() {
+  if (!ProgressCancelled()) return false;
+  printf("PointList::Smooth() UpdateProgress cancel\n");
+  return true;
+}
 
-void ReportCancel() { printf("PointList::Smooth() UpdateProgress cancel\n"); }
+// The averaging polls only every thousandth step.
+bool CancelledAtStep(size_t i) { return i % 1000 == 0 && Cancelled(); }
 
 } // namespace
 
@@ -64,10 +69,7 @@ void PointListBase<Point>::Smooth(float segdist, float pointevery, float optimiz
   if (length > 0) {
     for (float f = 0; f < length; f += spacing) {
       samples.push_back(PointAtDistance(f));
-      if (ProgressCancelled()) {
-        ReportCancel();
-        return;
-      }
+      if (Cancelled()) return;
     }
   }
   samples.push_back(ps.back());
@@ -86,28 +88,19 @@ void PointListBase<Point>::Smooth(float segdist, float pointevery, float optimiz
     for (size_t i = 0; i < smoothnum / 2 + s; ++i) {
       average.Add(samples[i % (s - 1)]);
       if (average.Full()) smoothed.push_back(average.Mean());
-      if (CancelledAtStep(i)) {
-        ReportCancel();
-        return;
-      }
+      if (CancelledAtStep(i)) return;
     }
     if (!smoothed.empty() && !(smoothed.front() == smoothed.back())) smoothed.push_back(smoothed.front());
   } else {
     for (size_t i = 0; i < smoothnum; ++i) {
       average.Add(ps.front());
-      if (CancelledAtStep(i)) {
-        ReportCancel();
-        return;
-      }
+      if (CancelledAtStep(i)) return;
     }
     smoothed.push_back(ps.front());
     for (size_t i = 0; i < s + smoothnum; ++i) {
       average.Add(i < s ? samples[i] : ps.back());
       if (average.Full()) smoothed.push_back(average.Mean());
-      if (CancelledAtStep(i)) {
-        ReportCancel();
-        return;
-      }
+      if (CancelledAtStep(i)) return;
     }
     smoothed.push_back(ps.back());
   }
