@@ -10,6 +10,7 @@
 #include "gui/widgets/MessageBox.h"
 #include "gui/widgets/ScriptedAnswers.h"
 #include "gui/widgets/Window.h"
+#include "screens/MainMenu.h"
 #include "screens/ManualMode.h"
 #include "screens/Placeholder.h"
 #include "screens/Screen.h"
@@ -35,7 +36,7 @@ const Screen::ScreenType W = Screen::Window;
 const Screen::ScreenType M = Screen::Modal;
 
 const ScreenKind kScreenKinds[] = {
-    {"MainMenu", W, true, nullptr},          {"DSQuilt", W, false, nullptr},
+    {"MainMenu", W, true, &NewScreen<MainMenu>},       {"DSQuilt", W, false, nullptr},
     {"QEditMain", W, true, nullptr},         {"QEditMainPattern", W, true, nullptr},
     {"QEditMainBlock", W, true, nullptr},    {"QEditAdd", W, false, nullptr},
     {"Selector", W, false, nullptr},         {"BlockInput", W, false, nullptr},

@@ -1,19 +1,23 @@
-#include "screens/ManualMode.h"
-
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/DideveRid.h"
 #include "app/InterfaceManager.h"
 #include "app/core/Glob.h"
 #include "boardsim/BoardServer.h"
+#include "gui/widgets/ScriptedAnswers.h"
 #include "model/QuiltManager.h"
 #include "motion/MicroComm.h"
+#include "screens/MainMenu.h"
+#include "screens/ManualMode.h"
+#include "screens/Placeholder.h"
 #include "support/AppFixture.h"
 #include "view/View.h"
 
@@ -36,9 +40,8 @@ size_t Occurrences(const std::string& text, const std::string& part) {
   return n;
 }
 
-// The manual mode screen on the program's screens, talking to the simulated
-// board.
-class ManualModeTest : public testsupport::GuiAppFixture {
+// The program's screens talking to the simulated board.
+class OnTheBoard : public testsupport::GuiAppFixture {
  protected:
   void SetUp() override {
     GuiAppFixture::SetUp();
@@ -50,10 +53,9 @@ class ManualModeTest : public testsupport::GuiAppFixture {
     server->Start();
     (new MicroComm)->connected = true;
     Glob::qmgr.reset(new QuiltManager);
-    screen = dynamic_cast<ManualMode*>(Glob::ifmgr->GetScreen("ManualMode").get());
-    ASSERT_NE(screen, nullptr);
   }
   void TearDown() override {
+    gui::widgets::ScriptedAnswers::Clear();
     Glob::micro.reset();
     server->Stop();
     server.reset();
@@ -62,6 +64,10 @@ class ManualModeTest : public testsupport::GuiAppFixture {
   }
 
   void Control(const std::string& line) { ASSERT_EQ(server->Control(line), ""); }
+  template <class F>
+  auto Board(F f) {
+    return server->With(f);
+  }
   BoardCore::Axis Axis(int axis) {
     return server->With([axis](BoardCore& b) { return b.axis[axis]; });
   }
@@ -73,6 +79,16 @@ class ManualModeTest : public testsupport::GuiAppFixture {
       return heard;
     });
   }
+  std::unique_ptr<boardsim::BoardServer> server;
+};
+
+class ManualModeTest : public OnTheBoard {
+ protected:
+  void SetUp() override {
+    OnTheBoard::SetUp();
+    screen = dynamic_cast<ManualMode*>(Glob::ifmgr->GetScreen("ManualMode").get());
+    ASSERT_NE(screen, nullptr);
+  }
   std::string Caption(const std::string& button) { return screen->GetTextWidget("ManualMode." + button); }
   // Work-loop ticks until the caption of `button` changes from `from`.
   std::string NextCaption(const std::string& button, const std::string& from) {
@@ -83,7 +99,6 @@ class ManualModeTest : public testsupport::GuiAppFixture {
     return Caption(button);
   }
 
-  std::unique_ptr<boardsim::BoardServer> server;
   ManualMode* screen = nullptr;
 };
 
@@ -189,6 +204,78 @@ TEST_F(ManualModeTest, ATouchEndsTheMotorTestAfterItsCycle) {
   SDL_Event left;
   ASSERT_EQ(SDL_PollEvent(&left), 1);
   EXPECT_EQ(left.type, SDL_KEYDOWN);
+}
+
+// The main menu's checks at the first work-loop tick with the motors up.
+class FirstStartTest : public OnTheBoard {
+ protected:
+  void SetUp() override {
+    OnTheBoard::SetUp();
+    menu = new MainMenu;
+    menu->CreateScreen();
+    Glob::app->startup = true;
+    Glob::app->SetFloat("Xres", 238);
+    Glob::app->SetFloat("Yres", 238);
+  }
+  // Scripts the boxes, runs one tick and answers which boxes were shown.
+  std::vector<std::string> BoxesShown(const std::string& calibrationanswer) {
+    const std::vector<std::string> boxes = {"ACAdapterNotOngui::widgets::MessageBox", "MoveMachinePopup",
+                                            "Not Calibrated", "ConfReset"};
+    for (const std::string& box : boxes)
+      gui::widgets::ScriptedAnswers::Script(box, box == "Not Calibrated" ? calibrationanswer : "Continue");
+    menu->OnThreadLoop();
+    std::vector<std::string> shown;
+    std::string answer;
+    for (const std::string& box : boxes)
+      if (!gui::widgets::ScriptedAnswers::Take(box, &answer)) shown.push_back(box);
+    return shown;
+  }
+  MainMenu* menu = nullptr;
+};
+
+TEST_F(FirstStartTest, RunOnceWithTheBeepAndZeroTheHeadWhereItStands) {
+  Control("hand 476 -238");
+  TakeHeard();
+  EXPECT_EQ(BoxesShown("Calibrate"),
+            std::vector<std::string>({"ACAdapterNotOngui::widgets::MessageBox", "MoveMachinePopup", "Not Calibrated"}));
+  EXPECT_FALSE(Glob::app->startup);
+  EXPECT_EQ(Axis(0).position, 0);
+  EXPECT_EQ(Axis(1).position, 0);
+  const std::string heard = TakeHeard();
+  const size_t beepon = heard.find(Framed({0xE2, 0x03}));
+  ASSERT_NE(beepon, std::string::npos);
+  EXPECT_LT(beepon, heard.find(Framed({0xA4, 0, 0, 0})));
+  EXPECT_GT(heard.rfind(Framed({0xE2, 0x00})), heard.find(Framed({0xB4, 0, 0, 0})));
+  PlaceholderScreen* measure = dynamic_cast<PlaceholderScreen*>(Glob::ifmgr->GetScreen("Measure").get());
+  ASSERT_NE(measure, nullptr);
+  EXPECT_TRUE(measure->isActive());
+
+  EXPECT_TRUE(BoxesShown("Calibrate").empty());
+}
+
+TEST_F(FirstStartTest, CalibrationWarningOnlyAtTheDefaultResolution) {
+  const struct {
+    float xres, yres;
+    bool warned;
+  } cases[] = {{-238, 238, true}, {238, -238, true}, {238.5f, 238, false}, {250, 250, false}};
+  for (const auto& c : cases) {
+    Glob::app->startup = true;
+    Glob::app->SetFloat("Xres", c.xres);
+    Glob::app->SetFloat("Yres", c.yres);
+    const std::vector<std::string> shown = BoxesShown("Ignore");
+    EXPECT_EQ(std::find(shown.begin(), shown.end(), "Not Calibrated") != shown.end(), c.warned) << c.xres;
+    EXPECT_EQ(Board([](BoardCore& b) { return b.beepcode; }), 0) << c.xres;
+  }
+  EXPECT_FALSE(Glob::ifmgr->GetScreen("Measure")->isActive());
+}
+
+TEST_F(FirstStartTest, WaitForTheMotors) {
+  Glob::micro->connected = false;
+  EXPECT_TRUE(BoxesShown("Ignore").empty());
+  EXPECT_TRUE(Glob::app->startup);
+  Glob::app->confreset = true;
+  EXPECT_EQ(BoxesShown("Ignore"), std::vector<std::string>({"ConfReset"}));
+  EXPECT_FALSE(Glob::app->confreset);
 }
 
 }  // namespace
