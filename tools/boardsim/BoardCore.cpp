@@ -53,18 +53,16 @@ bool Spend(int& fault) {
 }  // namespace
 
 int FrameLength(unsigned char command, bool* query) {
-  static const struct {
+  // A command by its low nibble, whether it is a query, and the length FrameLength gives.
+  struct CommandShape {
     unsigned char low;
     bool query;
     int length;
-  } kMotor[] = {{0x0, false, 1}, {0x1, true, 1}, {0x2, false, 3}, {0x3, true, 3}, {0x4, false, 3},
-                {0x5, true, 1},  {0x6, false, 1}, {0x7, false, 2}, {0x8, true, 1}, {0x9, true, 3},
-                {0xA, false, 3}};
-  static const struct {
-    unsigned char low;
-    bool query;
-    int length;
-  } kInterface[] = {{0x0, false, 1}, {0x1, true, 1}, {0x2, false, 1}, {0x3, true, 1}};
+  };
+  static const CommandShape kMotor[] = {{0x0, false, 1}, {0x1, true, 1}, {0x2, false, 3}, {0x3, true, 3},
+                                        {0x4, false, 3}, {0x5, true, 1}, {0x6, false, 1}, {0x7, false, 2},
+                                        {0x8, true, 1},  {0x9, true, 3}, {0xA, false, 3}};
+  static const CommandShape kInterface[] = {{0x0, false, 1}, {0x1, true, 1}, {0x2, false, 1}, {0x3, true, 1}};
   unsigned char low = command & 0x0F;
   *query = false;
   if (command == 0xFB) return 0;
