@@ -68,7 +68,7 @@ class GuiFixture : public ::testing::Test {
     e.motion.xrel = e.motion.yrel = 0;
     SDL_PushEvent(&e);
   }
-  static void PushKey(SDLKey sym, SDLMod mod = KMOD_NONE) {
+  static void PushKey(SDLKey sym, SDLMod mod = KMOD_NONE, Uint16 unicode = 0) {
     SDL_Event e;
     e.type = SDL_KEYDOWN;
     e.key.type = SDL_KEYDOWN;
@@ -76,7 +76,7 @@ class GuiFixture : public ::testing::Test {
     e.key.keysym.sym = sym;
     e.key.keysym.mod = mod;
     e.key.keysym.scancode = 0;
-    e.key.keysym.unicode = 0;
+    e.key.keysym.unicode = unicode;
     SDL_PushEvent(&e);
   }
 

@@ -37,16 +37,6 @@ class KeyboardTest : public BoardFixture {
     e.keysym.unicode = unicode;
     return k->OnKeyDown(&e);
   }
-  static void PushUnicodeKey(SDLKey sym, Uint16 unicode, SDLMod mod) {
-    SDL_Event e = {};
-    e.type = SDL_KEYDOWN;
-    e.key.type = SDL_KEYDOWN;
-    e.key.state = SDL_PRESSED;
-    e.key.keysym.sym = sym;
-    e.key.keysym.mod = mod;
-    e.key.keysym.unicode = unicode;
-    SDL_PushEvent(&e);
-  }
   // Offers every queued event to the board the way the main loop does.
   void RunEvents() {
     app->AddEventListener(board.get());
@@ -158,10 +148,10 @@ TEST_F(KeyboardTest, PhysicalKeys) {
 
 TEST_F(KeyboardTest, PhysicalKeysReachTheKeyboardThroughTheEventLoop) {
   MakeKeyboard(true);
-  PushUnicodeKey(SDLK_b, 'B', KMOD_LSHIFT);
-  PushUnicodeKey(SDLK_BACKSPACE, 8, KMOD_NONE);
-  PushUnicodeKey(SDLK_F1, 0, KMOD_NONE);
-  PushUnicodeKey(SDLK_RETURN, 13, KMOD_NONE);
+  PushKey(SDLK_b, KMOD_LSHIFT, 'B');
+  PushKey(SDLK_BACKSPACE, KMOD_NONE, 8);
+  PushKey(SDLK_F1);
+  PushKey(SDLK_RETURN, KMOD_NONE, 13);
   RunEvents();
   EXPECT_EQ((std::vector<std::string>{"B", "del", "ent"}), keys.sent);
 }
