@@ -110,6 +110,17 @@ TEST_F(ScreenSettingsTest, ToolsOfferedFollowTheValueKind) {
   }
 }
 
+TEST_F(ScreenSettingsTest, ActiveWidgetOffersItsToolsAgainAtTheNextShowing) {
+  screen->EventShowHandler(false, {});
+  screen->SettingsWidgetClick(screen->count);
+  screen->EventHideHandler(false);
+  screen->hooks.clear();
+  ASSERT_TRUE(screen->EventShowHandler(false, {}));
+  EXPECT_TRUE(screen->showauxkeypad && screen->showplusminus);
+  EXPECT_EQ(ActiveFlags(), std::vector<bool>({false, true, false}));
+  EXPECT_EQ(screen->hooks, std::vector<SettingsWidget*>({screen->count}));
+}
+
 TEST_F(ScreenSettingsTest, AStrangeWidgetActivatesNothing) {
   screen->length->SetActive(true, false);
   SettingsWidget* stranger = gui::widgets::NewSettingsWidget(Screen::swtype, screen->GetWindow().get(), "stranger",
