@@ -85,10 +85,11 @@ tool auxminus "$face" -draw 'rectangle 13,26 45,32'
 word auxplusminus "$face" 30 '+/-'
 
 # Turning.
-tool auxcw "$face" "${pen[@]}" -draw 'ellipse 29,29 17,17 200,60' -stroke none -fill "$outline" \
-  -draw 'polygon 36,42 48,32 48,48'
-tool auxccw "$face" "${pen[@]}" -draw 'ellipse 29,29 17,17 120,340' -stroke none -fill "$outline" \
-  -draw 'polygon 22,42 10,32 10,48'
+# A three-quarter turn ending at the bottom with its head pointing left;
+# the counter-clockwise button is its mirror image.
+tool auxcw "$face" "${pen[@]}" -draw 'ellipse 29,29 15,15 180,450' -stroke none -fill "$outline" \
+  -draw 'polygon 20,44 32,36 32,52'
+convert "$buttons/auxcw.png" -flop "PNG32:$buttons/auxccw.png"
 for step in 1 5 30 45 72 90; do
   word "auxrot$step" "$face" 20 "$step°"
 done
