@@ -97,7 +97,9 @@ TEST_F(SdlDrawTest, LineWidthsDrawTheirStrokes) {
     sdl::line(s, 100, 100, 100, 200, white, Uint8(c.width));
     Rect drawn = Drawn(Rect(90, 150, 20, 1), Color(0, 0, 0));
     EXPECT_EQ(c.columns, drawn.w) << "width " << c.width;
-    if (c.columns) EXPECT_EQ(100, drawn.x) << "width " << c.width;
+    if (c.columns) {
+      EXPECT_EQ(100, drawn.x) << "width " << c.width;
+    }
   }
 }
 

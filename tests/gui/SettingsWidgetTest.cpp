@@ -314,7 +314,9 @@ TEST_F(SettingsWidgetTest, FactoryBuildsTheConfiguredKind) {
       ScrollSetting* scroll = dynamic_cast<ScrollSetting*>(w);
       EXPECT_EQ(c.scroll, scroll != nullptr) << c.swtype;
       EXPECT_EQ(!c.scroll, dynamic_cast<ButtonLabelSetting*>(w) != nullptr) << c.swtype;
-      if (scroll) EXPECT_EQ(10, scroll->GetPixelDist());
+      if (scroll) {
+        EXPECT_EQ(10, scroll->GetPixelDist());
+      }
     }
     const std::string logline = std::string("SettingsWidget::NewSettingsWidget() Reverting to default, unknown swtype: ") +
                                 c.swtype + "\n";
