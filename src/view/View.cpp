@@ -211,8 +211,3 @@ bool View::OnActive(const SDL_ActiveEvent* active) {
   if (Screen* screen = ScreenOnShow()) screen->EventActiveHandler(active);
   return true;
 }
-
-void View::Blit() {
-  updatetimer.start();
-  if (Screen* screen = ScreenOnShow()) screen->EventBlitHandler();
-}

@@ -145,6 +145,10 @@ class View : public gui::widgets::Widget {
   // The start label above s and the end label below e, each on the side
   // facing the other end.
   void DrawStartEndMarks(entities::Point s, entities::Point e);
-
+  void DrawFlashMessage();
+  // The battery charge when it is low or asked for, else the number of the
+  // next screenshot while screenshots are on.
+  void DrawBatteryOrSnapCounter(bool fullsize);
+  void DrawProjectTime();
   void RebuildViewpoints();
 };

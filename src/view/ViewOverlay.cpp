@@ -104,6 +104,19 @@ void ArrowPolygon(ArrowDirection direction, int x, int y, int dx, int dy, Sint16
   }
 }
 
+bool FillsTheDisplay(const View& view) {
+  SDL_Surface* s = gui::core::App::screen;
+  return s && s->w == view.Width() && s->h == view.Height();
+}
+
+// The charger icon is shown on the models that run on battery, and where
+// the configuration asks for it.
+bool ShowsChargerIcon() {
+  const int model = DideveRid::hwver;
+  return Glob::app->ReadInt("chargericon") > 0 ||
+         (model != Zrt150 && model != Zrt250 && model != Zrt350 && model != Zrt360);
+}
+
 float GridStep(GridMode mode) {
   if (mode == Grid12) return 0.5f;
   if (mode == Grid14) return 0.25f;
@@ -186,4 +199,89 @@ void View::DrawFlashArrow(bool flashon) {
   for (const ArrowAim& aim : kUsbPorts)
     if (aim.model == DideveRid::hwver) x = aim.x, y = aim.y;
   DrawArrow(x, y, 255, 0, 0);
+}
+
+// The screen's picture, then the View's own overlays on top of it.
+void View::Blit() {
+  updatetimer.start();
+  Screen* screen = Glob::ifmgr ? Glob::ifmgr->activescreen.get() : nullptr;
+  if (!Glob::qmgr || !screen) {
+    if (Glob::ifmgr) Glob::ifmgr->ShowLogo();
+    return;
+  }
+  const bool fullsize = FillsTheDisplay(*this);
+  if (!fullsize) DrawTopBands();
+  screen->EventBlitHandler();
+  if (debugstr[0]) {
+    font = arial16b;
+    font->SetStyle(TTF_STYLE_NORMAL);
+    font->SetColor(0, 0, char(255));
+    font->Blit(debugstr, 5, 5);
+  }
+  if (!flashmessagestr.empty()) DrawFlashMessage();
+  if (showcross) {
+    const float arm = 5 / dpi;
+    DrawLine(entities::Line(entities::Point(crossx - arm, crossy), entities::Point(crossx + arm, crossy)),
+             Color(0xFF0000FFu), 2);
+    DrawLine(entities::Line(entities::Point(crossx, crossy - arm), entities::Point(crossx, crossy + arm)),
+             Color(0xFF0000FFu), 2);
+  }
+  DrawBatteryOrSnapCounter(fullsize);
+  if (!fullsize && Glob::app) {
+    if (Glob::app->ReadInt("timersdisabled") < 0) DrawProjectTime();
+    if (ShowsChargerIcon() && Glob::ifmgr) Glob::ifmgr->ShowCharger();
+  }
+  if (Glob::ifmgr) Glob::ifmgr->ShowCamera();
+}
+
+void View::DrawFlashMessage() {
+  if (flashmessagefontsize >= 33 && flashmessagefontsize <= 255)
+    font.reset(new gui::draw::Font("", flashmessagefontsize));
+  else
+    font = arial32;
+  font->SetStyle(TTF_STYLE_BOLD);
+  const int tw = font->Width(flashmessagestr);
+  const int x = Width() / 2 - tw / 2, y = Height() / 2 - 42;
+  font->SetColor(0, 0, 0);
+  font->Blit(flashmessagestr, x + 2, y + 2);
+  font->SetColor(char(255), 0, 0);
+  font->Blit(flashmessagestr, x, y);
+  font->SetStyle(TTF_STYLE_NORMAL);
+}
+
+void View::DrawBatteryOrSnapCounter(bool fullsize) {
+  if (!Glob::app) return;
+  const int charge = Glob::app->batterycharge;
+  if (charge <= 9 || showbattery) {
+    font = arial16b;
+    font->SetColor(char(255), char(255), char(255));
+    char text[40];
+    if (charge < 0)
+      snprintf(text, sizeof text, "BATTERY E%d", -charge);
+    else
+      snprintf(text, sizeof text, "BATTERY %d%%", charge);
+    const int tw = font->Width(text);
+    sdl::box(gui::core::App::screen, Width() - tw - 24, 5, Width() - 8, 22,
+             Color(charge >= 10 ? 0x00C800FFu : 0xFF0000FFu));
+    font->Blit(text, Width() - tw - 22, 5);
+  } else if (Glob::app->screenshotenabled && !fullsize && Glob::app->showsnapno) {
+    char text[40];
+    snprintf(text, sizeof text, "SNAP%d  ", Glob::app->snapfileno - 1);
+    snapmsg->SetColor(0, 0, char(255));
+    snapmsg->Blit(text, gui::core::App::screen->w - snapmsg->Width(text) - 16, 5);
+  }
+}
+
+void View::DrawProjectTime() {
+  DideveRid& app = *Glob::app;
+  app.pt = StitchClock::Now();
+  const double minutes =
+      app.projectpause ? app.projecttime0 / 60 : (app.pt.tv_sec - app.pt0.tv_sec + app.projecttime0) / 60;
+  const int hours = int(minutes / 60);
+  char text[80];
+  snprintf(text, sizeof text, app.projectpause ? "PROJECT TIME: %d hr %d min (paused)" : "PROJECT TIME: %d hr %d min",
+           hours, int(minutes - 60 * hours));
+  font = arial16b;
+  font->SetColor(0, 0, char(255));
+  font->Blit(text, gui::core::App::screen->w - 500, 5);
 }

@@ -228,6 +228,7 @@ TEST_F(ScreenTest, DestroyedScreenLeavesNoHandlerBehind) {
 }
 
 TEST_F(ScreenTest, TouchesAndDrawingReachOnlyTheCurrentScreen) {
+  Glob::qmgr.reset(new QuiltManager);
   SDL_MouseButtonEvent press = {};
   press.x = 100, press.y = 120;
   first->EventMouseButtonDownHandler(&press);

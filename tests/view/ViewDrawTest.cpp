@@ -178,4 +178,164 @@ TEST_F(Drawing, FilledPolygonsStayExactAtHighZoom) {
   EXPECT_FALSE(Marked(384, 900)) << "below the View is not the View's";
 }
 
+// --- overlays ---
+
+// A screen on show that draws nothing of its own.
+struct Blank : Screen {
+  Blank() : Screen("Blank", Window) {}
+  void CreateScreen() override {
+    win.reset(new gui::widgets::Window(name, nullptr, gui::core::Rect(0, 682, 768, 341), "Window"));
+    Glob::ifmgr->AddScreen(this);
+  }
+  bool OnBlit() override {
+    ++blits;
+    return true;
+  }
+  int blits = 0;
+};
+
+class Overlays : public Drawing {
+ protected:
+  void SetUp() override {
+    Drawing::SetUp();
+    Glob::qmgr.reset(new QuiltManager);
+    blank = new Blank;
+    blank->CreateScreen();
+    testing::internal::CaptureStdout();
+    Glob::ifmgr->ShowScreen("Blank");
+    testing::internal::GetCapturedStdout();
+    Glob::app->batterycharge = 50;
+    // A model without the charger icon, which stands where the battery box ends.
+    model = DideveRid::hwver;
+    DideveRid::hwver = Zrt150;
+  }
+  void TearDown() override {
+    DideveRid::hwver = model;
+    Drawing::TearDown();
+  }
+  Blank* blank = nullptr;
+  int model = 0;
+};
+
+TEST_F(Overlays, WithoutAQuiltOnlyTheLogoIsShown) {
+  view->Update();
+  EXPECT_EQ(2, blank->blits) << "once when shown";
+  Glob::qmgr.reset();
+  view->Update();
+  EXPECT_EQ(2, blank->blits);
+}
+
+TEST_F(Overlays, BatteryBoxWhenLowOrAskedFor) {
+  const struct {
+    int charge;
+    bool asked;
+    Color box;
+  } cases[] = {{9, false, Color(255, 0, 0)}, {-2, false, Color(255, 0, 0)}, {10, true, Color(0, 200, 0)}};
+  for (const auto& c : cases) {
+    Glob::app->batterycharge = c.charge;
+    view->showbattery = c.asked;
+    view->Update();
+    EXPECT_TRUE(SameRgb(c.box, At(759, 6))) << c.charge;
+  }
+  Glob::app->batterycharge = 10;
+  view->showbattery = false;
+  view->Update();
+  EXPECT_FALSE(SameRgb(Color(255, 0, 0), At(759, 6)));
+  EXPECT_FALSE(SameRgb(Color(0, 200, 0), At(759, 6)));
+}
+
+TEST_F(Overlays, ProjectTimeUnlessTheTimersAreDisabled) {
+  const gui::core::Rect readout(268, 5, 200, 18);
+  Glob::app->SetInt("timersdisabled", 1);
+  view->Update();
+  const Color band = At(300, 20);
+  EXPECT_EQ(gui::core::Rect(), Probe::Drawn(readout, band));
+  Glob::app->SetInt("timersdisabled", -1);
+  view->Update();
+  EXPECT_GT(Probe::Drawn(readout, band).w, 0);
+}
+
+TEST_F(Overlays, FlashMessageSizes) {
+  const gui::core::Rect middle(0, 200, 768, 300);
+  auto height = [&](int size) {
+    view->flashmessagefontsize = size;
+    view->flashmessagestr = "HELLO";
+    view->Update();
+    view->flashmessagestr.clear();
+    return Probe::Drawn(middle, kWhite).h;
+  };
+  const int standard = height(32);
+  EXPECT_GT(standard, 10);
+  EXPECT_EQ(standard, height(300)) << "out of range: the 32-point font";
+  EXPECT_GT(height(40), standard);
+  EXPECT_TRUE(SameRgb(Color(255, 0, 0), At(384, 300)) || Probe::Drawn(middle, kWhite).w > 0);
+}
+
+TEST_F(Overlays, FlashMessageComesAndGoesAndPutsTheFontBack) {
+  view->font = view->arial20;
+  testing::internal::CaptureStdout();
+  view->FlashMessage("Done", 1, 40);
+  EXPECT_NE(std::string::npos, testing::internal::GetCapturedStdout().find("View::FlashMessage(Done, 1ms, fontsize: 40)"));
+  EXPECT_TRUE(view->flashmessagestr.empty());
+  EXPECT_EQ(40, view->flashmessagefontsize);
+  EXPECT_EQ(view->arial20, view->font);
+}
+
+TEST_F(Overlays, CrosshairIsDrawnRedAroundItsCentre) {
+  view->ShowCrossHair(10, 10);
+  view->Update();
+  EXPECT_TRUE(Marked(205, 482));
+  EXPECT_FALSE(Marked(207, 482));
+  view->HideCrossHair();
+  view->Update();
+  EXPECT_FALSE(Marked(205, 482));
+}
+
+TEST_F(Overlays, GridLinesByScale) {
+  view->dpi = 15;
+  view->CalcEndAndViewpoints();
+  Probe::Fill(kWhite);
+  view->DrawGrid(GridOn, Grid14, SnapGridOff);
+  const int row = 600;
+  EXPECT_TRUE(SameRgb(Color(0xC8, 0xC8, 0xC8), At(8, row))) << "half inch";
+  EXPECT_TRUE(SameRgb(Color(0xB0, 0xB0, 0xB0), At(15, row))) << "inch";
+  EXPECT_TRUE(SameRgb(Color(0x60, 0x60, 0x60), At(180, row))) << "twelve inches";
+  EXPECT_FALSE(Marked(4, row)) << "no quarter inch below 21 pixels per inch";
+
+  view->dpi = 2;
+  view->CalcEndAndViewpoints();
+  Probe::Fill(kWhite);
+  view->DrawGrid(GridOn, Grid1, SnapGridOn);
+  EXPECT_TRUE(SameRgb(Color(0x60, 0xFF, 0x60), At(24, row)));
+  EXPECT_FALSE(Marked(2, row));
+
+  Probe::Fill(Color(0, 0, 0));
+  view->DrawGrid(GridOn, Grid1, SnapGridOff);
+  EXPECT_TRUE(SameRgb(Color(0x30, 0x30, 0x30), At(24, row))) << "a half-tone over drawn lines";
+  Probe::Fill(kWhite);
+  view->DrawGrid(GridOff, Grid1, SnapGridOff);
+  EXPECT_EQ(gui::core::Rect(), DrawnIn());
+}
+
+TEST_F(Overlays, ArrowsByModel) {
+  Probe::Fill(kWhite);
+  DideveRid::hwver = MSSurfaceGo;
+  view->DrawArrow(400, 500, 255, 0, 0);
+  const gui::core::Rect right = DrawnIn();
+  Probe::Fill(kWhite);
+  DideveRid::hwver = VLPad;
+  view->DrawArrow(300, 400, 255, 0, 0);
+  const gui::core::Rect down = DrawnIn();
+  Probe::Fill(kWhite);
+  DideveRid::hwver = Unknown;
+  view->DrawFlashArrow(true);
+  const gui::core::Rect up = DrawnIn();
+  // Pointing right at 3 pixels short of the point, the shadow 3 pixels off.
+  EXPECT_EQ(gui::core::Rect(307, 470, 94, 64), right);
+  EXPECT_EQ(gui::core::Rect(270, 310, 64, 94), down);
+  EXPECT_NEAR(248, up.x, 1);
+  EXPECT_EQ(10, up.y) << "the tip of the upward arrow, also of its shadow";
+  EXPECT_TRUE(SameRgb(Color(255, 0, 0), At(278, 60)));
+}
+
 }  // namespace
