@@ -8,8 +8,7 @@
 // well inside its own time limits (5 s for the coarse stage, 10 s for the
 // local search); the hull has none of its own and should take a fraction of
 // a second. Both log heavily: run with standard output sent elsewhere, e.g.
-//   marlo_bench --benchmark_filter='Hull|OnBlock' --benchmark_out=hull.txt \
-//     --benchmark_out_format=console >/dev/null
+//   marlo_bench --benchmark_filter='Hull|OnBlock' --benchmark_out=hull.txt --benchmark_out_format=console >/dev/null
 
 namespace {
 
