@@ -47,6 +47,19 @@ cleanup() {
   if [ -n "$sim_link" ] && [ -L "$sim_link" ]; then rm -f "$sim_link"; fi
   rm -rf "$work"
 }
+# Waits up to five seconds for a check (the remaining arguments) to pass while
+# the program PID runs; shows its LOG and fails when it ends first.
+await() {
+  local pid=$1 log=$2
+  shift 2
+  for _ in $(seq 50); do
+    "$@" && return 0
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  "$@" || { cat "$log" >&2; return 1; }
+}
+
 trap cleanup EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
@@ -72,21 +85,13 @@ fi
 # stops them after it.
 setsid "$boardsim" "$sim_link" >"$work/boardsim.log" 2>&1 &
 sim_pid=$!
-for _ in $(seq 50); do
-  [ -L "$sim_link" ] && break
-  kill -0 "$sim_pid" 2>/dev/null || { cat "$work/boardsim.log" >&2; exit 1; }
-  sleep 0.1
-done
+await "$sim_pid" "$work/boardsim.log" test -L "$sim_link"
 echo "run.sh: board simulator on $sim_link"
 
 if [ -z "${DISPLAY:-}" ]; then
   setsid Xvfb -displayfd 3 -screen 0 768x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
-  for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || { cat "$work/xvfb.log" >&2; exit 1; }
-    sleep 0.1
-  done
+  await "$xvfb_pid" "$work/xvfb.log" test -s "$work/display"
   export DISPLAY=":$(head -n1 "$work/display")"
   echo "run.sh: Xvfb on $DISPLAY"
 fi
