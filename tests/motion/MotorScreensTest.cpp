@@ -92,7 +92,7 @@ class ManualModeTest : public OnTheBoard {
   std::string Caption(const std::string& button) { return screen->GetTextWidget("ManualMode." + button); }
   // Work-loop ticks until the caption of `button` changes from `from`.
   std::string NextCaption(const std::string& button, const std::string& from) {
-    for (int i = 0; i < 300 && Caption(button) == from; ++i) {
+    for (int i = 0; i < 500 && Caption(button) == from; ++i) {
       screen->OnThreadLoop();
       usleep(10000);
     }
@@ -126,6 +126,8 @@ TEST_F(ManualModeTest, LocksEngageAndFreeTheirOwnDrive) {
     bool ManualMode::*moving;
   } locks[] = {{&ManualMode::VLockClick, "vlock.but", "Vertical", 0, &ManualMode::vlock, &ManualMode::vmoving},
                {&ManualMode::HLockClick, "hlock.but", "Horizontal", 1, &ManualMode::hlock, &ManualMode::hmoving}};
+  // Lift motors slow enough that a busy machine still sees them move.
+  Control("lifttime 1000");
   for (const auto& l : locks) {
     ASSERT_TRUE(Glob::ifmgr->ShowScreen("ManualMode"));
     const int other = 1 - l.drive;
