@@ -6,7 +6,6 @@
 #include "app/core/ProgressControl.h"
 
 struct SDL_Surface;
-struct StitchClock;
 class Screen;
 namespace gui {
 namespace widgets {
@@ -106,9 +105,10 @@ class InterfaceManager : public ProgressControl {
   // The charger or no-charger icon by the last mains check.
   void ShowCharger();
   void ShowSnapButton();
-  // The project and stitching times with "Reset" and "Continue", unless the
-  // timers are disabled; "Reset" zeroes the counters and stores that.
-  void ShowTimers(StitchClock& clock, bool& projectpause);
+  // The application's project and stitching times with "Reset" and
+  // "Continue", unless the timers are disabled; "Reset" zeroes the counters
+  // and stores that.
+  void ShowTimers();
 
   size_t GetContextDepth() const { return contextStack.size(); }
   const std::vector<ScreenPtr>& GetScreens() const { return screens; }

@@ -29,18 +29,19 @@ TimerLines FormatTimers(const StitchClock& clock, bool projectpause) {
   return lines;
 }
 
-void InterfaceManager::ShowTimers(StitchClock& clock, bool& projectpause) {
-  if (!Glob::app || Glob::app->ReadInt("timersdisabled") >= 0) return;
+void InterfaceManager::ShowTimers() {
+  DideveRid* app = Glob::app.get();
+  if (!app || app->ReadInt("timersdisabled") >= 0) return;
   gui::widgets::MessageBox box("TimerMsg", true);
-  clock.pt = StitchClock::Now();
-  const TimerLines lines = FormatTimers(clock, projectpause);
+  app->pt = StitchClock::Now();
+  const TimerLines lines = FormatTimers(*app, app->projectpause);
   if (box.Popup(lines.project, lines.stitching, "Reset", "Continue", "") != "Reset") return;
-  clock.projecttime0 = 0;
-  clock.pt0 = StitchClock::Now();
-  Glob::app->SetFloat("timer.projecttime", 0);
-  projectpause = false;
-  Glob::app->SetInt("timer.projectpause", 0);
-  clock.stitchtime0 = 0;
-  Glob::app->SetFloat("timer.stitchtime", 0);
-  Glob::app->WriteConfig();
+  app->projecttime0 = 0;
+  app->pt0 = StitchClock::Now();
+  app->SetFloat("timer.projecttime", 0);
+  app->projectpause = false;
+  app->SetInt("timer.projectpause", 0);
+  app->stitchtime0 = 0;
+  app->SetFloat("timer.stitchtime", 0);
+  app->WriteConfig();
 }

@@ -162,45 +162,50 @@ TEST(TimerLinesTest, ProjectAndStitchingTimes) {
 
 class TimerBoxTest : public OverlaysTest {
  protected:
-  StitchClock clock = Clock(600, 1200, 300);
-  bool paused = true;
+  void SetUp() override {
+    OverlaysTest::SetUp();
+    app().projecttime0 = 1200;
+    app().stitchtime0 = 300;
+    app().projectpause = true;
+  }
+  static DideveRid& app() { return *Glob::app; }
 };
 
 TEST_F(TimerBoxTest, DisabledTimersShowNoBox) {
-  Glob::app->SetInt("timersdisabled", 0);
+  app().SetInt("timersdisabled", 0);
   ScriptedAnswers::Script("TimerMsg", "Reset");
-  ifmgr->ShowTimers(clock, paused);
+  ifmgr->ShowTimers();
   std::string unused;
   EXPECT_TRUE(ScriptedAnswers::Take("TimerMsg", &unused)) << "no box asked";
-  EXPECT_EQ(1200, clock.projecttime0);
+  EXPECT_EQ(1200, app().projecttime0);
 }
 
 TEST_F(TimerBoxTest, ContinueChangesNothing) {
-  ASSERT_EQ(-1, Glob::app->ReadInt("timersdisabled"));
+  ASSERT_EQ(-1, app().ReadInt("timersdisabled"));
   ScriptedAnswers::Script("TimerMsg", "Continue");
   testing::internal::CaptureStdout();
-  ifmgr->ShowTimers(clock, paused);
+  ifmgr->ShowTimers();
   const std::string log = testing::internal::GetCapturedStdout();
   EXPECT_NE(std::string::npos, log.find("PROJECT TIME: 0 hr 20 min (paused), STITCHING TIME: 0 hr 5 min (24 %)"));
-  EXPECT_EQ(1200, clock.projecttime0);
-  EXPECT_EQ(300, clock.stitchtime0);
-  EXPECT_TRUE(paused);
+  EXPECT_EQ(1200, app().projecttime0);
+  EXPECT_EQ(300, app().stitchtime0);
+  EXPECT_TRUE(app().projectpause);
 }
 
 TEST_F(TimerBoxTest, ResetZeroesAndStoresTheCounters) {
-  Glob::app->SetFloat("timer.projecttime", 1200);
-  Glob::app->SetFloat("timer.stitchtime", 300);
-  Glob::app->SetInt("timer.projectpause", 1);
-  Glob::app->WriteConfig();
+  app().SetFloat("timer.projecttime", 1200);
+  app().SetFloat("timer.stitchtime", 300);
+  app().SetInt("timer.projectpause", 1);
+  app().WriteConfig();
   ScriptedAnswers::Script("TimerMsg", "Reset");
-  ifmgr->ShowTimers(clock, paused);
-  EXPECT_EQ(0, clock.projecttime0);
-  EXPECT_EQ(0, clock.stitchtime0);
-  EXPECT_FALSE(paused);
-  EXPECT_NEAR(StitchClock::Now().tv_sec, clock.pt0.tv_sec, 2);
-  EXPECT_EQ(0, Glob::app->ReadFloat("timer.projecttime"));
-  EXPECT_EQ(0, Glob::app->ReadFloat("timer.stitchtime"));
-  EXPECT_EQ(0, Glob::app->ReadInt("timer.projectpause"));
+  ifmgr->ShowTimers();
+  EXPECT_EQ(0, app().projecttime0);
+  EXPECT_EQ(0, app().stitchtime0);
+  EXPECT_FALSE(app().projectpause);
+  EXPECT_NEAR(StitchClock::Now().tv_sec, app().pt0.tv_sec, 2);
+  EXPECT_EQ(0, app().ReadFloat("timer.projecttime"));
+  EXPECT_EQ(0, app().ReadFloat("timer.stitchtime"));
+  EXPECT_EQ(0, app().ReadInt("timer.projectpause"));
   EXPECT_NE(std::string::npos, root->Root().Read("conf/stitch.conf").find("timer.stitchtime=0"));
 }
 
