@@ -232,6 +232,8 @@ class Screen {
   bool IsCurrentScreen() const;
   // Reads the needle into curposx, curposy while following it; true when read.
   bool FollowNeedle();
+  // The widget of that full name; a missing one is logged for `operation`.
+  gui::widgets::Widget* FindNamedWidget(const std::string& name, const char* operation);
   gui::widgets::Button* FindButton(const std::string& name, const char* operation);
   gui::widgets::Widget* FindViewWidget(const std::string& name);
   void ShowOrHideVW(const std::string& name, bool visible, bool update, const char* operation);

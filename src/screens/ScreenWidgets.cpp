@@ -8,11 +8,16 @@
 
 gui::widgets::Widget* Screen::FindChildWidget(const std::string& widgetname) { return win->FindChild(widgetname); }
 
-gui::widgets::Button* Screen::FindButton(const std::string& widgetname, const char* operation) {
+gui::widgets::Widget* Screen::FindNamedWidget(const std::string& widgetname, const char* operation) {
   if (!win) return nullptr;
   gui::widgets::Widget* found = FindChildWidget(widgetname);
   if (!found) printf("SCR::%s(%s) Unable to find widget\n", operation, widgetname.c_str());
-  return static_cast<gui::widgets::Button*>(found);
+  return found;
+}
+
+// Callers name only buttons here; settings widgets are buttons too.
+gui::widgets::Button* Screen::FindButton(const std::string& widgetname, const char* operation) {
+  return static_cast<gui::widgets::Button*>(FindNamedWidget(widgetname, operation));
 }
 
 void Screen::DisableButton(const std::string& widgetname, const std::string& disablestr1,
@@ -29,7 +34,7 @@ void Screen::EnableButton(const std::string& widgetname, bool update) {
 }
 
 void Screen::UpdateWidget(const std::string& widgetname) {
-  if (gui::widgets::Widget* widget = FindButton(widgetname, "UpdateWidget")) widget->Update();
+  if (gui::widgets::Widget* widget = FindNamedWidget(widgetname, "UpdateWidget")) widget->Update();
 }
 
 void Screen::SetActiveWidget(const std::string& widgetname, bool isactive, bool update) {
@@ -58,11 +63,11 @@ void Screen::SetTextWidget(const std::string& widgetname, const std::string& new
 }
 
 void Screen::HideWidget(const std::string& widgetname, bool update) {
-  if (gui::widgets::Widget* widget = FindButton(widgetname, "HideWidget")) widget->SetVisible(false, update);
+  if (gui::widgets::Widget* widget = FindNamedWidget(widgetname, "HideWidget")) widget->SetVisible(false, update);
 }
 
 void Screen::ShowWidget(const std::string& widgetname, bool update) {
-  if (gui::widgets::Widget* widget = FindButton(widgetname, "ShowWidget")) widget->SetVisible(true, update);
+  if (gui::widgets::Widget* widget = FindNamedWidget(widgetname, "ShowWidget")) widget->SetVisible(true, update);
 }
 
 // --- widgets on the View ---
