@@ -32,7 +32,8 @@ class DideveRid : public gui::core::App, public ConfigStore, public StitchClock 
   int Args(int, char**) { return 0; }
   // False when the display could not be set up; the start-up stopped there.
   bool DisplayReady() const { return displayready; }
-  // Ends the event loop after the current event and writes the configuration.
+  // Ends the event loop after the current event, writes the configuration
+  // and unmounts the USB drive.
   void Shutdown() override;
   // Releases the quilt, the screen manager, the View and the motion link, in
   // that order, once the event loop has returned: the handlers that asked for

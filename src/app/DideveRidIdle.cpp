@@ -9,6 +9,7 @@
 #include "app/InterfaceManager.h"
 #include "app/core/Glob.h"
 #include "motion/MicroComm.h"
+#include "mrlib/process.h"
 #include "screens/Screen.h"
 #include "view/View.h"
 
@@ -104,7 +105,9 @@ void DideveRid::EveryMinute() {
   const int openfiles = NumFilesOpen();
   if (openfiles > kTooManyOpenFiles) {
     printf("ERROR: There are currently %d files open, system crash imminent.\n", openfiles);
-    printf("List of currently open files:\n%s", mrlib::runprocess({"/bin/ls", "-la", "/proc/" + std::to_string(getpid()) + "/fd"}).output.c_str());
+    const std::string listing =
+        mrlib::runprocess({"/bin/ls", "-la", "/proc/" + std::to_string(getpid()) + "/fd"}).output;
+    printf("List of currently open files:\n%s", listing.c_str());
   }
   batterycharge = BatteryCharge();
   if (batterycharge != h.lastbatterycharge) {

@@ -131,7 +131,8 @@ DideveRid::DideveRid(int width, int height, bool fullscreen) : displaywidth(widt
   idletimer.start();
   keydowntime.start();
 
-  const int cpufrequency = fs::readfiletoint(mrlib::SystemPath("/sys/devices/system/cpu/cpu0/cpufreq/scaling_cur_freq"));
+  const int cpufrequency =
+      fs::readfiletoint(mrlib::SystemPath("/sys/devices/system/cpu/cpu0/cpufreq/scaling_cur_freq"));
   if (cpufrequency > 0) printf("CPU Frequency: %d\n", cpufrequency);
   DetermineHWVersion();
   ApplyKioskDelayPatch();
