@@ -20,18 +20,13 @@
 #include "gui/widgets/Label.h"
 #include "gui/widgets/Window.h"
 #include "support/AppFixture.h"
+#include "support/BoardLink.h"
 #include "support/gui_root.h"
 
 namespace {
 
 using boardsim::BoardCore;
-
-std::string Framed(std::initializer_list<int> values) {
-  std::string bytes;
-  unsigned sum = 0;
-  for (int v : values) bytes += static_cast<char>(v), sum += static_cast<unsigned char>(v);
-  return bytes + static_cast<char>(sum & 0x7F);
-}
+using testsupport::Framed;
 
 // Records what the link shows the operator.
 class RecordingHost : public MotionHost {
@@ -85,15 +80,7 @@ class MicroCommLink : public testsupport::AppFixture {
     return *link;
   }
   void Control(const std::string& line) { ASSERT_EQ(server->Control(line), ""); }
-  // The bytes the board heard, once the last of them had time to arrive.
-  std::string TakeHeard() {
-    usleep(20000);
-    return server->With([](BoardCore& b) {
-      std::string heard = b.heard;
-      b.heard.clear();
-      return heard;
-    });
-  }
+  std::string TakeHeard() { return testsupport::TakeHeard(*server); }
   std::vector<BoardCore::RelayEdge> RelayLog() {
     return server->With([](BoardCore& b) { return b.relaylog; });
   }

@@ -19,20 +19,15 @@
 #include "screens/ManualMode.h"
 #include "screens/Placeholder.h"
 #include "support/AppFixture.h"
+#include "support/BoardLink.h"
 #include "view/View.h"
 
 namespace {
 
 using boardsim::BoardCore;
+using testsupport::Framed;
 
 const int kUp = 1, kDown = 2;
-
-std::string Framed(std::initializer_list<int> values) {
-  std::string bytes;
-  unsigned sum = 0;
-  for (int v : values) bytes += static_cast<char>(v), sum += static_cast<unsigned char>(v);
-  return bytes + static_cast<char>(sum & 0x7F);
-}
 
 size_t Occurrences(const std::string& text, const std::string& part) {
   size_t n = 0;
@@ -71,14 +66,7 @@ class OnTheBoard : public testsupport::GuiAppFixture {
   BoardCore::Axis Axis(int axis) {
     return server->With([axis](BoardCore& b) { return b.axis[axis]; });
   }
-  std::string TakeHeard() {
-    usleep(20000);
-    return server->With([](BoardCore& b) {
-      std::string heard = b.heard;
-      b.heard.clear();
-      return heard;
-    });
-  }
+  std::string TakeHeard() { return testsupport::TakeHeard(*server); }
   std::unique_ptr<boardsim::BoardServer> server;
 };
 
