@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "app/DideveRid.h"
 #include "model/QuiltTestSupport.h"
 #include "support/AppFixture.h"
 
