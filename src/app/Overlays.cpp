@@ -36,7 +36,9 @@ const char* LogoFile(int hwver) {
   }
 }
 
+// Without an open display (tools, tests) the image stays as loaded.
 SDL_Surface* ToDisplayFormat(SDL_Surface* loaded) {
+  if (!SDL_GetVideoSurface()) return loaded;
   SDL_Surface* converted = SDL_DisplayFormat(loaded);
   SDL_FreeSurface(loaded);
   return converted;

@@ -5,10 +5,12 @@
 
 #include "ShellFixture.h"
 #include "app/DideveRid.h"
+#include "app/InterfaceManager.h"
 #include "app/TimerBox.h"
 #include "gui/widgets/Window.h"
 #include "gui/widgets/ScriptedAnswers.h"
 #include "screens/Screen.h"
+#include "support/gui_root.h"
 
 namespace {
 
@@ -207,6 +209,12 @@ TEST_F(TimerBoxTest, ResetZeroesAndStoresTheCounters) {
   EXPECT_EQ(0, app().ReadFloat("timer.stitchtime"));
   EXPECT_EQ(0, app().ReadInt("timer.projectpause"));
   EXPECT_NE(std::string::npos, root->Root().Read("conf/stitch.conf").find("timer.stitchtime=0"));
+}
+
+TEST(OverlayImages, LoadWithoutAnOpenDisplay) {
+  testsupport::GuiRoot data;  // images present, no video mode set
+  InterfaceManager manager;
+  EXPECT_NE(nullptr, manager.camera);
 }
 
 }  // namespace
