@@ -111,6 +111,11 @@ class InterfaceManager : public ProgressControl {
   void ShowTimers();
 
   size_t GetContextDepth() const { return contextStack.size(); }
+  // The context `fromnewest` visits below the current one (0 is the current
+  // visit), or null when the stack is not that deep.
+  ContextPtr GetContext(size_t fromnewest) const {
+    return fromnewest < contextStack.size() ? contextStack[contextStack.size() - 1 - fromnewest] : ContextPtr();
+  }
   const std::vector<ScreenPtr>& GetScreens() const { return screens; }
   boost::shared_ptr<gui::widgets::Window> GetMessageWindow() const { return msgwin; }
 

@@ -335,3 +335,9 @@ bool Screen::CalcDisplayCenter(float a, float b, float c, float d, bool smooth, 
   if ((showzoombut && curzoomstate == ZoomOn) || !Glob::view) return false;
   return Glob::view->CalcDisplayCenter(a, b, c, d, smooth, padpercent) != 0;
 }
+
+std::string Screen::GetPreviousScreenName() const {
+  if (!Glob::ifmgr) return "";
+  InterfaceManager::ContextPtr below = Glob::ifmgr->GetContext(1);
+  return below ? below->Get("screen") : "";
+}

@@ -107,6 +107,8 @@ class Screen {
   std::string GetModalData() const { return modaldata; }
   bool isActive() const { return active; }
   std::string GetName() const { return name; }
+  // The screen shown before this one, for screens that return to their caller.
+  std::string GetPreviousScreenName() const;
   const std::vector<std::string>& GetArgs() const { return screenargs; }
   boost::shared_ptr<gui::widgets::Window> GetWindow() const { return win; }
   boost::shared_ptr<gui::widgets::Window> GetHelpWindow() const { return helpwin; }

@@ -106,6 +106,15 @@ TEST_F(ScreenTest, ShowBackAndModalRunsReachTheHooksInOrder) {
   EXPECT_EQ(gui::core::App::app->GetEventListeners().back(), first->GetWindow().get());
 }
 
+TEST_F(ScreenTest, PreviousScreenIsTheOneShownBeforeThisVisit) {
+  ifmgr().ShowScreen("First");
+  EXPECT_EQ("", first->GetPreviousScreenName()) << "a single visit has no caller";
+  ifmgr().ShowScreen("Second");
+  EXPECT_EQ("First", second->GetPreviousScreenName());
+  ifmgr().GetContext(1)->Remove("screen");
+  EXPECT_EQ("", second->GetPreviousScreenName()) << "only the visit below is searched";
+}
+
 TEST_F(ScreenTest, GoingBackKeepsTheArgumentsAndShowingReplacesThem) {
   first->EventShowHandler(false, {"first"});
   first->EventShowHandler(true, {"ignored"});
