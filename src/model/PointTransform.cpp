@@ -3,18 +3,12 @@
 #include <cstdio>
 #include <iostream>
 
-#include "app/InterfaceManager.h"
-#include "app/core/Glob.h"
 #include "model/PointManager.h"
+#include "model/ProgressKeepAlive.h"
 
 using entities::Point;
 
 namespace {
-
-// Long transforms keep the progress box turning; a cancel does not stop them.
-void KeepProgressAlive() {
-  if (Glob::ifmgr && Glob::ifmgr->progactive) Glob::ifmgr->UpdateProgressImpl();
-}
 
 // Turns p about the origin by the angle whose sine and cosine are given.
 void Rotate(Point& p, float s, float c) {
@@ -72,14 +66,14 @@ int PointManager::CalcTrans(float skipdist) {
     pointstran.emplace_back();
     pointstran.back().SetTransType(list.TransType());
   }
-  KeepProgressAlive();
+  KeepProgressBoxAlive();
   epointstran.resize(epoints.size());
-  KeepProgressAlive();
+  KeepProgressBoxAlive();
   ThinInto(skipdist);
-  KeepProgressAlive();
+  KeepProgressBoxAlive();
   for (unsigned k = 0; k < epoints.size(); k++) epointstran[k].ps = epoints[k].ps;
   TransformPoints();
-  KeepProgressAlive();
+  KeepProgressBoxAlive();
   CollectSnapPoints(extremes);
   CleanUpAndClip();
   AddSnapEnds();
@@ -137,7 +131,7 @@ void PointManager::ThinInto(float skipdist) {
 
 void PointManager::TransformPoints() {
   for (PointList& list : pointstran) {
-    KeepProgressAlive();
+    KeepProgressBoxAlive();
     for (Point& p : list) {
       p.x = p.x * scalex * scale;
       p.y = p.y * scaley * scale;
@@ -150,11 +144,11 @@ void PointManager::TransformPoints() {
     }
   }
   if (rotation != 0 || std::isnan(rotation)) {
-    KeepProgressAlive();
+    KeepProgressBoxAlive();
     float s = std::sin(rotation), c = std::cos(rotation);
     for (PointList& list : pointstran) {
       for (Point& p : list) {
-        KeepProgressAlive();
+        KeepProgressBoxAlive();
         Rotate(p, s, c);
       }
     }

@@ -4,9 +4,8 @@
 #include <iostream>
 #include <sstream>
 
-#include "app/InterfaceManager.h"
-#include "app/core/Glob.h"
 #include "model/BinaryStream.h"
+#include "model/ProgressKeepAlive.h"
 #include "model/QuiltManager.h"
 #include "mrlib/Timer.h"
 #include "mrlib/filesystem.h"
@@ -227,7 +226,7 @@ int QuiltManager::ReadQuilt(std::istream& instream, const std::string& filename)
       return -1;
     }
     Add(pattern);
-    if (Glob::ifmgr) Glob::ifmgr->UpdateProgress();
+    KeepProgressBoxAlive();
   }
   // A damaged or missing order leaves the quilt without one; the load stands.
   seqmgr->ReadStream(instream);

@@ -7,6 +7,7 @@
 #include "app/InterfaceManager.h"
 #include "app/core/Glob.h"
 #include "entities/Line.h"
+#include "model/ProgressKeepAlive.h"
 #include "model/QuiltManager.h"
 #include "model/SequenceManager.h"
 
@@ -21,10 +22,6 @@ const float SharpTurnDegrees = 30;
 // Dwell points closer than this along the path are merged.
 const float MinDwellGap = 0.05f;
 const float SamePosition = 0.00001f;
-
-void UpdateProgress() {
-  if (Glob::ifmgr) Glob::ifmgr->UpdateProgress();
-}
 
 bool IsStop(TransitionType::TransitionType t) {
   return t == TransitionType::TieOff || t == TransitionType::JumpStitch;
@@ -43,7 +40,7 @@ void SequenceManager::AppendPattern(const PatternManagerPtr& pattern,
       sequence.push_back(SequencePoint(lists[j][k], trans, false, 0));
       sequencebacktrace.push_back(SequenceBackTrace{pattern, j, k, true});
       trans = TransitionType::Continuous;
-      UpdateProgress();
+      KeepProgressBoxAlive();
     }
     if (overlapdist <= 0 || lists[j].size() == 0) continue;
     // A loop that ends where a run of the pattern began stitches over that
@@ -164,7 +161,7 @@ void SequenceManager::CalcDwellPoints() {
     const float dot = std::max(-1.0f, std::min(1.0f, a.Dot(b)));
     const float degrees = float(std::acos(dot) * 180 / M_PI);
     if (degrees > SharpTurnDegrees) sequence[i + 1].dwell = true;
-    UpdateProgress();
+    KeepProgressBoxAlive();
   }
   sequence.back().dwell = true;
 }
