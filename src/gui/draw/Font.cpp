@@ -28,14 +28,23 @@ const SDL_Color kDefaultColor = {32, 64, 176, 0};
 
 std::string Font::DefaultFile() { return mrlib::ProgramRoot() + "data/fonts/arial.ttf"; }
 
-Font::Font(std::string file, int size)
+Font::Font(std::string file, int size, Opening opening)
     : ttffont(nullptr),
       rw(nullptr),
       color(kDefaultColor),
       filename(file.empty() ? DefaultFile() : file),
       fontsize(size),
-      style(0) {
-  if (LoadFont() == 0) TTF_SetFontStyle(ttffont, style);
+      style(0),
+      waitingToOpen(opening == OpenOnFirstUse) {
+  if (opening == OpenNow) Open();
+}
+
+// Opens the face at the stored size and gives it the stored style. Any
+// earlier wait ends here, through CloseFont.
+bool Font::Open() {
+  if (LoadFont() != 0) return false;
+  TTF_SetFontStyle(ttffont, style);
+  return true;
 }
 
 Font::~Font() { CloseFont(); }
@@ -96,14 +105,19 @@ void Font::CloseFont() {
   if (rw) SDL_RWclose(rw);
   rw = nullptr;
   filebuf.reset();
+  waitingToOpen = false;
 }
 
-int Font::GetHeight() { return ttffont ? TTF_FontHeight(ttffont) : 0; }
+int Font::GetHeight() {
+  OpenIfWaiting();
+  return ttffont ? TTF_FontHeight(ttffont) : 0;
+}
 
 // The rendered size of each line of the text; empty, after the error line,
 // when no face is open.
 std::vector<Font::LineSize> Font::LineSizes(const char* operation, const std::string& text) {
   std::vector<LineSize> sizes;
+  OpenIfWaiting();
   if (!ttffont) {
     std::cout << "ERROR: Font::" << operation << "(" << text << ") ttffont is NULL, filename: " << filename << "\n";
     return sizes;
@@ -131,13 +145,11 @@ int Font::Width(const std::string& text) {
 
 void Font::SetSize(int size) {
   fontsize = size;
-  if (LoadFont() == 0)
-    TTF_SetFontStyle(ttffont, style);
-  else
-    std::cout << "Font::SetSize() Failed to re-load font.\n";
+  if (!waitingToOpen && !Open()) std::cout << "Font::SetSize() Failed to re-load font.\n";
 }
 
 void Font::SetStyle(int newstyle) {
+  OpenIfWaiting();
   if (!ttffont) {
     std::cout << "gui::draw::Font::SetStyle() ttffont is null\n";
     return;
@@ -155,6 +167,7 @@ void Font::SetColor(char r, char g, char b) {
 void Font::SetColorDefault() { color = kDefaultColor; }
 
 void Font::Blit(SDL_Surface* dest, const std::string& text, int x, int y) {
+  OpenIfWaiting();
   if (!ttffont) {
     std::cout << "ERROR: Font::Blit() ttffont is NULL, test: " << text << "  filename: " << filename << "\n";
     return;

@@ -22,7 +22,12 @@ class FontInitHandler {
 // opened from it, so hundreds of widgets cost one copy of the file.
 class Font {
  public:
-  Font(std::string filename, int size);
+  // Opening a face is costly; a font made for a widget that may never show
+  // text can wait until it first measures or draws. Until then a new size
+  // is only remembered.
+  enum Opening { OpenNow, OpenOnFirstUse };
+
+  Font(std::string filename, int size, Opening opening = OpenNow);
   ~Font();
   Font(const Font&) = delete;
   Font& operator=(const Font&) = delete;
@@ -53,6 +58,10 @@ class Font {
     int w, h;
   };
   std::vector<LineSize> LineSizes(const char* operation, const std::string& text);
+  bool Open();
+  void OpenIfWaiting() {
+    if (waitingToOpen) Open();
+  }
   typedef boost::shared_ptr<const std::vector<char> > FileBytes;
   static FileBytes ReadShared(const std::string& file);
 
@@ -63,6 +72,7 @@ class Font {
   std::string filename;
   int fontsize;
   int style;
+  bool waitingToOpen;
   static FontInitHandler fih;
 };
 

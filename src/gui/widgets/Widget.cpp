@@ -29,7 +29,9 @@ Widget::Widget(Widget* parentWidget, const std::string& widgetName, const core::
     }
   }
   SetRect(x, r.y, w, r.h, false);
-  font.reset(new draw::Font("", 20));
+  // Most widgets (list rows, panels) never show text: their face opens when
+  // first measured or drawn.
+  font.reset(new draw::Font("", 20, draw::Font::OpenOnFirstUse));
   if (parent) parent->AddChild(this);
 }
 
@@ -109,14 +111,27 @@ void Widget::MoveChildren(int dx, int dy, bool update) {
   if (update) Update();
 }
 
+// Only the ancestors themselves are refreshed on the way up, not their other
+// children: every geometry change already refreshes the changed widget's
+// subtree, so the siblings are current, and refilling a long list stays
+// linear in its length.
 void Widget::CalcDstRect(bool updateparent) {
-  if (updateparent && parent) parent->CalcDstRect(true);
+  if (updateparent && parent) parent->CalcOwnDstRectFromTop();
+  CalcOwnDstRect();
+  for (Widget* child : children) child->CalcDstRect(false);
+}
+
+void Widget::CalcOwnDstRect() {
   dstrect = rect;
   if (parent) {
     dstrect.x = Sint16(parent->dstrect.x + rect.x);
     dstrect.y = Sint16(parent->dstrect.y + rect.y);
   }
-  for (Widget* child : children) child->CalcDstRect(false);
+}
+
+void Widget::CalcOwnDstRectFromTop() {
+  if (parent) parent->CalcOwnDstRectFromTop();
+  CalcOwnDstRect();
 }
 
 bool Widget::IsInside(Uint16 x, Uint16 y) const {

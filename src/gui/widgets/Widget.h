@@ -126,6 +126,8 @@ class Widget : public core::EventHandler {
   bool needsupdate;
 
  private:
+  void CalcOwnDstRect();
+  void CalcOwnDstRectFromTop();
   bool AncestorsVisible() const;
   template <typename Event>
   bool RouteMouse(bool (core::EventHandler::*route)(const Event*),
