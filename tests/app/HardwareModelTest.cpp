@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cstdio>
 
@@ -12,16 +11,11 @@ namespace {
 // Machine files under a throw-away system root, and the model detected anew.
 class HardwareModelTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    setenv("MARLO_SYSROOT", root.Path("sys").c_str(), 1);
-    DideveRid::hwver = Unknown;
-  }
-  void TearDown() override {
-    unsetenv("MARLO_SYSROOT");
-    DideveRid::hwver = Unknown;
-  }
+  void SetUp() override { DideveRid::hwver = Unknown; }
+  void TearDown() override { DideveRid::hwver = Unknown; }
 
   testsupport::TempRoot root;
+  testsupport::ScopedEnv sysroot{"MARLO_SYSROOT", root.Path("sys")};
 };
 
 TEST_F(HardwareModelTest, ModelFileDecidesWhenInRange) {

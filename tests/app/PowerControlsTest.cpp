@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <chrono>
 #include <string>
@@ -20,11 +19,7 @@ const char* const kCopyScript = "cat \"$1\" >\"$2\" &";
 // command is recorded instead of run unless a test drops the recorder.
 class PowerControlsTest : public ::testing::Test {
  protected:
-  void SetUp() override { setenv("MARLO_SYSROOT", sys.c_str(), 1); }
-  void TearDown() override {
-    unsetenv("MARLO_SYSROOT");
-    DideveRid::hwver = Unknown;
-  }
+  void TearDown() override { DideveRid::hwver = Unknown; }
 
   // A battery reader copying the system file `from` to the file `to`.
   Argv CopyReader(const std::string& from, const std::string& to) const {
@@ -33,6 +28,7 @@ class PowerControlsTest : public ::testing::Test {
 
   testsupport::TempRoot root;
   const std::string sys = root.Path("sys");
+  testsupport::ScopedEnv sysroot{"MARLO_SYSROOT", sys};
   std::unique_ptr<mrlib::ProcessRecorder> recorder{new mrlib::ProcessRecorder};
   DideveRid app;
 };

@@ -1,11 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <stdexcept>
 #include <string>
 
 #include "app/DideveRid.h"
@@ -20,27 +16,7 @@
 
 namespace apptest {
 
-// An empty folder that stands for the machine's /sys, /proc, /etc and /dev
-// (MARLO_SYSROOT) while it lives: no board, no battery, no adapter.
-class TempSysRoot {
- public:
-  TempSysRoot() {
-    char pattern[] = "/tmp/marlo-sys-XXXXXX";
-    if (!mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
-    path = pattern;
-    setenv("MARLO_SYSROOT", path.c_str(), 1);
-  }
-  ~TempSysRoot() {
-    unsetenv("MARLO_SYSROOT");
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-  }
-  void Write(const std::string& absolute, const std::string& content) const {
-    std::filesystem::create_directories(std::filesystem::path(path + absolute).parent_path());
-    std::ofstream(path + absolute, std::ios::binary) << content;
-  }
-  std::string path;
-};
+using testsupport::TempSysRoot;
 
 // The application object as the running program has it: it is the App with
 // the display open (headless), with its configuration, the View, the screen

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -19,10 +18,8 @@ using Argv = std::vector<std::string>;
 // split and run, so only argument vectors keep it whole.
 class UsbDriveTest : public ::testing::Test {
  protected:
-  void SetUp() override { setenv("MARLO_USBDRIVE", mountpoint.c_str(), 1); }
   void TearDown() override {
     mrlib::setprocesshandler(nullptr);
-    unsetenv("MARLO_USBDRIVE");
     DideveRid::hwver = Unknown;
   }
 
@@ -40,6 +37,7 @@ class UsbDriveTest : public ::testing::Test {
 
   testsupport::TempRoot root;
   const std::string mountpoint = root.Path("usb drive; touch pwned");
+  testsupport::ScopedEnv usbdrive{"MARLO_USBDRIVE", mountpoint};
   std::vector<Argv> runs;
   int umounts = 0;
   DideveRid app;

@@ -15,27 +15,59 @@ inline std::string SourceDir() {
   return here.substr(0, here.rfind("tests/support/"));
 }
 
+// Sets an environment variable while it lives, then puts back what was
+// there before (or nothing).
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::string& value) : name(name) {
+    const char* old = getenv(name);
+    hadold = old != nullptr;
+    if (hadold) oldvalue = old;
+    setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnv() {
+    if (hadold)
+      setenv(name, oldvalue.c_str(), 1);
+    else
+      unsetenv(name);
+  }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  const char* name;
+  std::string oldvalue;
+  bool hadold = false;
+};
+
+// A fresh folder /tmp/<prefix>-XXXXXX, removed with all it holds when the
+// object goes.
+class TempFolder {
+ public:
+  explicit TempFolder(const std::string& prefix) : path(MakeFolder(prefix)) {}
+  ~TempFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+
+  const std::string path;  // without a final "/"
+
+ private:
+  static std::string MakeFolder(const std::string& prefix) {
+    std::string pattern = "/tmp/" + prefix + "-XXXXXX";
+    if (!mkdtemp(&pattern[0])) throw std::runtime_error("mkdtemp failed");
+    return pattern;
+  }
+};
+
 // A throw-away program root: a fresh folder under /tmp with conf/ made,
 // entered in MARLO_ROOT for the lifetime of the object and removed after.
 class TempRoot {
  public:
-  TempRoot() {
-    char pattern[] = "/tmp/marlo-root-XXXXXX";
-    if (!mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
-    root = std::string(pattern) + "/";
+  TempRoot() : folder("marlo-root"), root(folder.path + "/"), env("MARLO_ROOT", root) {
     std::filesystem::create_directories(root + "conf");
-    const char* old = getenv("MARLO_ROOT");
-    hadold = old != nullptr;
-    if (hadold) oldroot = old;
-    setenv("MARLO_ROOT", root.c_str(), 1);
-  }
-  ~TempRoot() {
-    if (hadold)
-      setenv("MARLO_ROOT", oldroot.c_str(), 1);
-    else
-      unsetenv("MARLO_ROOT");
-    std::error_code ignored;
-    std::filesystem::remove_all(root, ignored);
   }
   TempRoot(const TempRoot&) = delete;
   TempRoot& operator=(const TempRoot&) = delete;
@@ -65,9 +97,25 @@ class TempRoot {
   }
 
  private:
+  TempFolder folder;
   std::string root;
-  std::string oldroot;
-  bool hadold = false;
+  ScopedEnv env;
+};
+
+// An empty folder that stands for the machine's /sys, /proc, /etc and /dev
+// (MARLO_SYSROOT) while it lives: no board, no battery, no adapter.
+class TempSysRoot : public TempFolder {
+ public:
+  TempSysRoot() : TempFolder("marlo-sys"), env("MARLO_SYSROOT", path) {}
+
+  // `absolute` is the machine's path, e.g. "/etc/vl/hwver".
+  void Write(const std::string& absolute, const std::string& content) const {
+    std::filesystem::create_directories(std::filesystem::path(path + absolute).parent_path());
+    std::ofstream(path + absolute, std::ios::binary) << content;
+  }
+
+ private:
+  ScopedEnv env;
 };
 
 }  // namespace testsupport
