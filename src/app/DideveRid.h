@@ -86,6 +86,8 @@ class DideveRid : public gui::core::App, public ConfigStore, public StitchClock 
   // System probes for the log and for checks before copies: -1 when the
   // probe cannot be read.
   static int NumFilesOpen();
+  // Lists the program's open files in the log.
+  static void LogOpenFiles();
   static int FreeHDSpacePercent();
   static int FreeHDSpaceMegs();
   static int FreeMem();

@@ -1,7 +1,6 @@
 // The idle step: the work loop of the screen on show and the periodic
 // housekeeping.
 #include <time.h>
-#include <unistd.h>
 
 #include <cstdio>
 
@@ -9,13 +8,11 @@
 #include "app/InterfaceManager.h"
 #include "app/core/Glob.h"
 #include "motion/MicroComm.h"
-#include "mrlib/process.h"
 #include "screens/Screen.h"
 #include "view/View.h"
 
 namespace {
 
-const int kMaxScreenshots = 50;
 const int kTooManyOpenFiles = 500;
 // The View counts as stale when it was last drawn longer ago than this.
 const double kStaleViewSeconds = 0.5;
@@ -105,9 +102,7 @@ void DideveRid::EveryMinute() {
   const int openfiles = NumFilesOpen();
   if (openfiles > kTooManyOpenFiles) {
     printf("ERROR: There are currently %d files open, system crash imminent.\n", openfiles);
-    const std::string listing =
-        mrlib::runprocess({"/bin/ls", "-la", "/proc/" + std::to_string(getpid()) + "/fd"}).output;
-    printf("List of currently open files:\n%s", listing.c_str());
+    LogOpenFiles();
   }
   batterycharge = BatteryCharge();
   if (batterycharge != h.lastbatterycharge) {
@@ -153,11 +148,4 @@ void DideveRid::SaveProjectTimer() {
   SetInt("timer.projectpause", projectpause ? 1 : 0);
   const bool disabled = ReadInt("timersdisabled") >= 1;
   SetFloat("timer.projecttime", disabled ? 0.0f : float(pt.tv_sec - pt0.tv_sec + projecttime0));
-}
-
-void DideveRid::Snapshot() {
-  if (snapfileno <= kMaxScreenshots)
-    TakeScreenshot();
-  else if (Glob::view)
-    Glob::view->FlashMessage("TOO MANY SCREENSHOTS!", 1000, 32);
 }

@@ -132,6 +132,13 @@ void DideveRid::TakeScreenshot() {
     printf("SApp::TakeScreenshot() TOO MANY SCREENSHOTS!\n");
 }
 
+void DideveRid::Snapshot() {
+  if (snapfileno <= kMaxScreenshots)
+    TakeScreenshot();
+  else if (Glob::view)
+    Glob::view->FlashMessage("TOO MANY SCREENSHOTS!", 1000, 32);
+}
+
 bool DideveRid::SaveScreenshot(std::string filename) {
   const mrlib::Timer timer;
   // Neither the picture counter nor the camera may be in the picture.

@@ -1,7 +1,5 @@
 // The USB drive on its fixed mount point, and the one background command
 // whose output the screens' work loops poll.
-#include <unistd.h>
-
 #include <cstdio>
 #include <sstream>
 
@@ -119,8 +117,7 @@ int DideveRid::UnmountUSB() {
   }
   if (!mounted) return 0;
   printf("DideveRid::UnmountUSB() Failed to unmount USB drive, attempted multiple times.\n");
-  printf("List of currently open files:\n");
-  RunAndLog({"/bin/ls", "-la", "/proc/" + std::to_string(getpid()) + "/fd"});
+  LogOpenFiles();
   return -1;
 }
 

@@ -10,6 +10,7 @@
 #include "app/DideveRid.h"
 #include "mrlib/filesystem.h"
 #include "mrlib/paths.h"
+#include "mrlib/process.h"
 
 namespace fs = mrlib::filesystem;
 
@@ -77,6 +78,12 @@ int DideveRid::DetermineHWVersion() {
 int DideveRid::NumFilesOpen() {
   const int lines = fs::runproctoint("/bin/ls -la /proc/" + std::to_string(getpid()) + "/fd |wc -l");
   return lines < 0 ? -1 : lines - 2;
+}
+
+void DideveRid::LogOpenFiles() {
+  const std::string listing =
+      mrlib::runprocess({"/bin/ls", "-la", "/proc/" + std::to_string(getpid()) + "/fd"}).output;
+  printf("List of currently open files:\n%s", listing.c_str());
 }
 
 int DideveRid::FreeHDSpacePercent() {
