@@ -113,6 +113,22 @@ void ShowCameraFeedback(bool on) {
 
 }  // namespace
 
+void DideveRid::ResumeScreenshots() {
+  const std::string folder = ScreenshotFolder();
+  snapfileno = 0;
+  screenshotenabled = false;
+  if (!fs::is_directory(folder)) return;
+  const int pictures = int(fs::listdir(folder, false, false).size());
+  if (pictures > 0) {
+    screenshotenabled = true;
+    snapfileno = pictures + 1;
+    showsnapno = true;
+  } else {
+    fs::remove_all(folder, true);
+  }
+  if (Glob::view) Glob::view->Update();
+}
+
 void DideveRid::TakeScreenshot() {
   if (!screenshotenabled) {
     screenshotenabled = true;

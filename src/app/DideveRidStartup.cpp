@@ -255,22 +255,6 @@ void DideveRid::LoadTimers() {
   projectpause = ReadInt("timer.projectpause") == 1;
 }
 
-void DideveRid::ResumeScreenshots() {
-  const std::string folder = mrlib::ProgramRoot() + "screenshots";
-  snapfileno = 0;
-  screenshotenabled = false;
-  if (!fs::is_directory(folder)) return;
-  const int pictures = int(fs::listdir(folder, false, false).size());
-  if (pictures > 0) {
-    screenshotenabled = true;
-    snapfileno = pictures + 1;
-    showsnapno = true;
-  } else {
-    fs::remove_all(folder, true);
-  }
-  if (Glob::view) Glob::view->Update();
-}
-
 void DideveRid::SetCursorType(int type) {
   if (type == 1)
     SDL_SetCursor(cursor1);
