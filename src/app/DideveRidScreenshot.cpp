@@ -126,7 +126,7 @@ void DideveRid::ResumeScreenshots() {
   } else {
     fs::remove_all(folder, true);
   }
-  if (Glob::view) Glob::view->Update();
+  RedrawView();
 }
 
 void DideveRid::TakeScreenshot() {
