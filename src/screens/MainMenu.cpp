@@ -34,8 +34,6 @@ const char kCleanUpHint[] = "Please clean it up in Utilities > Library Maintenan
 const char kAutosaveMark[] = "PROGRESS)";
 const size_t kAutosaveSuffixLength = 18;  // " (IN PROGRESS).vlq"
 
-bool MotorsConnected() { return Glob::micro && Glob::micro->connected; }
-
 void Notice(gui::widgets::MessageBox& box, const std::string& line1, const std::string& line2) {
   box.Popup(line1, line2, "Continue", "", "");
 }

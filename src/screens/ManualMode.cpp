@@ -21,8 +21,6 @@ namespace {
 // Without motors a lock change only takes the time a drive would.
 const useconds_t kDemoLockTime = 4000000;
 
-bool MotorsConnected() { return Glob::micro && Glob::micro->connected; }
-
 // Takes the pending events up to the first touch; those queued after it stay.
 bool TouchWaiting() {
   SDL_Event event;

@@ -202,8 +202,10 @@ void Screen::EventHideHandler(bool backpressed) {
   Unlist(win.get());
 }
 
+bool Screen::MotorsConnected() { return Glob::micro && Glob::micro->connected; }
+
 bool Screen::FollowNeedle() {
-  if (!showcrosshairs || !Glob::micro || !Glob::micro->connected) return false;
+  if (!showcrosshairs || !MotorsConnected()) return false;
   Glob::micro->GetXY(&curposx, &curposy);
   return true;
 }
@@ -312,7 +314,7 @@ void Screen::EventBlitHandler() {
     }
   }
   if (showgridbut) view->DrawGrid(curgridstate, curgridmode, cursnapgridmode);
-  if (showcrosshairs && Glob::micro && Glob::micro->connected && surface) {
+  if (showcrosshairs && MotorsConnected() && surface) {
     const Sint16 x = Sint16(view->ScreenX(curposx)), y = Sint16(view->ScreenY(curposy));
     const Sint16 w = Sint16(view->Width()), h = Sint16(view->Height());
     for (Sint16 i = 0; i < 3; ++i) {

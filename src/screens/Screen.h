@@ -155,6 +155,9 @@ class Screen {
   bool DefaultScreenLeftHandler(gui::widgets::Button* but);
   bool DefaultScreenRightHandler(gui::widgets::Button* but);
 
+  // A motion board answered and is linked.
+  static bool MotorsConnected();
+
   static int instancecount;
   static std::string swtype;
   static gui::widgets::Button::Type mbtype;
