@@ -125,11 +125,7 @@ class DemoStartupTest : public ::testing::Test {
     for (int i = 1; i <= 7; i++) root->Root().Write("screenshots/snap0" + std::to_string(i) + ".png", "x");
   }
   void TearDown() override {
-    Glob::qmgr.reset();
-    Glob::ifmgr.reset();
-    Glob::view.reset();
-    Glob::micro.reset();
-    Glob::app.reset();
+    testsupport::StopApp();
     SDL_Quit();
     DideveRid::hwver = Unknown;
     sysroot.reset();
