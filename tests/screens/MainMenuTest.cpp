@@ -4,7 +4,6 @@
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <fcntl.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -48,9 +47,7 @@ class MainMenuTest : public testsupport::GuiAppFixture {
  protected:
   void SetUp() override {
     GuiAppFixture::SetUp();
-    sysroot = root->Path("system");
-    std::filesystem::create_directories(sysroot);
-    setenv("MARLO_SYSROOT", sysroot.c_str(), 1);
+    sysroot.reset(new testsupport::TempSysRoot);
     Glob::qmgr.reset(new QuiltManager);
     new MicroComm;
     Glob::micro->connected = false;
@@ -59,7 +56,6 @@ class MainMenuTest : public testsupport::GuiAppFixture {
   }
   void TearDown() override {
     ScriptedAnswers::Clear();
-    unsetenv("MARLO_SYSROOT");
     GuiAppFixture::TearDown();
   }
 
@@ -79,7 +75,7 @@ class MainMenuTest : public testsupport::GuiAppFixture {
     return dynamic_cast<PlaceholderScreen*>(Glob::ifmgr->GetScreen(name).get());
   }
 
-  std::string sysroot;
+  std::unique_ptr<testsupport::TempSysRoot> sysroot;
   MainMenu* menu = nullptr;
 };
 
@@ -243,13 +239,13 @@ TEST_F(MainMenuTest, MouseIsFoundByProductOrInputName) {
   } devices[] = {{"/sys/class/usb_device/usbdev1.4/device/product", "Pointer 9\nrest"},
                  {"/dev/input/by-id/Pointer 9", ""}};
   for (const auto& d : devices) {
-    root->Root().Write("system" + d.file, d.content);
+    sysroot->Write(d.file, d.content);
     menu->testmouse = true;
     menu->OnThreadLoop();
     EXPECT_TRUE(Glob::app->MouseFound) << d.file;
     EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE) << d.file;
-    std::filesystem::remove_all(sysroot + "/sys");
-    std::filesystem::remove_all(sysroot + "/dev");
+    std::filesystem::remove_all(sysroot->path + "/sys");
+    std::filesystem::remove_all(sysroot->path + "/dev");
   }
   Glob::app->SetInt("cursor", 1);
   menu->testmouse = true;

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -40,10 +39,9 @@ class OnTheBoard : public testsupport::GuiAppFixture {
  protected:
   void SetUp() override {
     GuiAppFixture::SetUp();
-    const std::string sysroot = root->Path("system");
-    std::filesystem::create_directories(sysroot + "/dev");
-    setenv("MARLO_SYSROOT", sysroot.c_str(), 1);
-    server.reset(new boardsim::BoardServer(sysroot + "/dev/ttyUSB0"));
+    sysroot.reset(new testsupport::TempSysRoot);
+    std::filesystem::create_directories(sysroot->path + "/dev");
+    server.reset(new boardsim::BoardServer(sysroot->path + "/dev/ttyUSB0"));
     ASSERT_EQ(server->Error(), "");
     server->Start();
     (new MicroComm)->connected = true;
@@ -54,7 +52,7 @@ class OnTheBoard : public testsupport::GuiAppFixture {
     Glob::micro.reset();
     server->Stop();
     server.reset();
-    unsetenv("MARLO_SYSROOT");
+    sysroot.reset();
     GuiAppFixture::TearDown();
   }
 
@@ -67,6 +65,7 @@ class OnTheBoard : public testsupport::GuiAppFixture {
     return server->With([axis](BoardCore& b) { return b.axis[axis]; });
   }
   std::string TakeHeard() { return testsupport::TakeHeard(*server); }
+  std::unique_ptr<testsupport::TempSysRoot> sysroot;
   std::unique_ptr<boardsim::BoardServer> server;
 };
 
