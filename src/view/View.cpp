@@ -1,5 +1,6 @@
 #include "view/View.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
