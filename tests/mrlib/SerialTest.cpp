@@ -12,6 +12,8 @@
 #include <memory>
 #include <string>
 
+#include "support/TempRoot.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -70,17 +72,9 @@ std::string ReadText(const fs::path& path) {
 // A system root under MARLO_SYSROOT with the /dev and /sys entries a test lays out.
 class SerialPort : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/serialtest.XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root = pattern;
-    fs::create_directories(root / "dev");
-    setenv("MARLO_SYSROOT", root.c_str(), 1);
-  }
+  void SetUp() override { fs::create_directories(root / "dev"); }
   void TearDown() override {
     if (port.isOpen()) port.closeDevice();
-    unsetenv("MARLO_SYSROOT");
-    fs::remove_all(root);
   }
 
   // /dev/<node> leads to a new pseudo-terminal; driver and latency timer in sysfs when given.
@@ -96,7 +90,8 @@ class SerialPort : public ::testing::Test {
   }
   fs::path LatencyTimer(const std::string& node) { return root / "sys/class/tty" / node / "device/latency_timer"; }
 
-  fs::path root;
+  testsupport::TempSysRoot sysroot;
+  fs::path root{sysroot.path};
   std::vector<std::unique_ptr<PseudoTerminal>> terminals;
   mrlib::Serial port;
 };

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "mrlib/Serial.h"
+#include "support/TempRoot.h"
 
 extern char** environ;
 
@@ -24,11 +25,7 @@ namespace fs = std::filesystem;
 class BoardsimProgram : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/boardsimtest.XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root = pattern;
     fs::create_directories(root / "dev");
-    setenv("MARLO_SYSROOT", root.c_str(), 1);
     std::string link = (root / "dev/ttyUSB0").string(), fifo = (root / "control").string();
     std::string output = (root / "output").string();
     const char* argv[] = {MARLO_BOARDSIM, link.c_str(), "--control", fifo.c_str(), nullptr};
@@ -48,8 +45,6 @@ class BoardsimProgram : public ::testing::Test {
       int status;
       waitpid(child, &status, 0);
     }
-    unsetenv("MARLO_SYSROOT");
-    fs::remove_all(root);
   }
 
   void Control(const std::string& line) {
@@ -68,7 +63,8 @@ class BoardsimProgram : public ::testing::Test {
     return reply;
   }
 
-  fs::path root;
+  testsupport::TempSysRoot sysroot;
+  fs::path root{sysroot.path};
   pid_t child = -1;
   mrlib::Serial port;
 };
