@@ -19,6 +19,7 @@
 #include "gui/core/App.h"
 #include "gui/widgets/Label.h"
 #include "gui/widgets/Window.h"
+#include "model/QuiltTestSupport.h"
 #include "support/AppFixture.h"
 #include "support/BoardLink.h"
 #include "support/gui_root.h"
@@ -26,6 +27,7 @@
 namespace {
 
 using boardsim::BoardCore;
+using entities::Point;
 using testsupport::Framed;
 
 // Records what the link shows the operator.
@@ -549,4 +551,20 @@ TEST_F(MicroCommLink, MotorStatusShowsFreshLiftStatesInThePanelLabel) {
   gui::widgets::Window other("Other", nullptr, gui::core::Rect(0, 682, 768, 342), "Window");
   link.MotorStatusIdleSignal(&other);  // a panel without the label is left alone
   SDL_Quit();
+}
+
+TEST_F(MicroCommLink, ReAlignMovesTheQuiltFromItsReferencePointToTheNeedle) {
+  Connect();
+  Control("hand 476 -238");  // the needle stands at (2, -1)
+  QuiltManager quilt;
+  PatternManagerPtr pattern = quilttest::SquarePattern(Point(5, 5));
+  BlockManagerPtr block = quilttest::SquareBlock(Point(1, 2));
+  quilt.Add(pattern);
+  quilt.Add(block);
+  quilt.refp = Point(0.5f, 0.5f);
+
+  quilt.ReAlign();
+  EXPECT_EQ(Point(6.5f, 3.5f), pattern->offset);
+  EXPECT_EQ(Point(2.5f, 0.5f), block->offset);
+  EXPECT_EQ(Point(2, -1), quilt.refp) << "the needle is the new reference point";
 }
