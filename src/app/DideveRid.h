@@ -1,6 +1,7 @@
 #pragma once
 #include <SDL/SDL.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -91,6 +92,10 @@ class DideveRid : public gui::core::App, public ConfigStore, public StitchClock 
   static int FreeHDSpacePercent();
   static int FreeHDSpaceMegs();
   static int FreeMem();
+  // While set, these stand in for the machine's free memory and free disk
+  // figures in megabytes (tests, benchmarks).
+  static std::function<int()> freememstandin;
+  static std::function<int()> freehdspacestandin;
 
   // Deleted library files go to their library's "Recycle Bin" catalog under
   // a free name; the bin is then trimmed to its limit.

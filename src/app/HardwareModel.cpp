@@ -15,6 +15,8 @@
 namespace fs = mrlib::filesystem;
 
 int DideveRid::hwver = Unknown;
+std::function<int()> DideveRid::freememstandin;
+std::function<int()> DideveRid::freehdspacestandin;
 
 namespace {
 
@@ -93,12 +95,20 @@ int DideveRid::FreeHDSpacePercent() {
 }
 
 int DideveRid::FreeHDSpaceMegs() {
+  if (freehdspacestandin) return freehdspacestandin();
   return fs::runproctoint("df -m /root |grep -v Filesystem |awk '{ print $4 }'");
 }
 
 int DideveRid::FreeMem() {
-  const int free = fs::runproctoint("free -m |grep \"buffers/cache\" |awk '{ print $4 }'");
-  if (free > 0) return free;
+  if (freememstandin) return freememstandin();
+  // Callers ask before every file they load: once "free" has shown that it
+  // prints no buffers/cache line, no further shell is started for it.
+  static bool freehasbuffersline = true;
+  if (freehasbuffersline) {
+    const int free = fs::runproctoint("free -m |grep \"buffers/cache\" |awk '{ print $4 }'");
+    if (free > 0) return free;
+    freehasbuffersline = false;
+  }
   std::ifstream in(mrlib::SystemPath("/proc/meminfo"));
   std::ostringstream meminfo;
   meminfo << in.rdbuf();
