@@ -1,5 +1,6 @@
 #include "app/HardwareModel.h"
 
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -92,8 +93,14 @@ int DideveRid::FreeHDSpacePercent() {
   return used < 0 ? -1 : 100 - used;
 }
 
+std::function<int()> DideveRid::freespaceprobe;
+
+// Read in-process: the imports ask before every tenth file.
 int DideveRid::FreeHDSpaceMegs() {
-  return fs::runproctoint("df -m /root |grep -v Filesystem |awk '{ print $4 }'");
+  if (freespaceprobe) return freespaceprobe();
+  struct statvfs disk;
+  if (statvfs(mrlib::ProgramRoot().c_str(), &disk) != 0) return -1;
+  return static_cast<int>(static_cast<unsigned long long>(disk.f_bavail) * disk.f_frsize / (1024 * 1024));
 }
 
 int DideveRid::FreeMem() {
