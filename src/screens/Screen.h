@@ -134,6 +134,10 @@ class Screen {
   int ShowHelpScreen();
   bool HelpBackHandler(gui::widgets::Button* but);
 
+  // The ruler's read-out of the distance between its handles, in inches or,
+  // when "units" is 1, in centimetres.
+  std::string MeasureText() const;
+
   // --- settings widgets: the touched one is what plus, minus and the keypad change ---
 
   int AddSettingsWidget(gui::widgets::SettingsWidget* widget);

@@ -47,18 +47,20 @@ void HandleMark(const View& view, int x, int y) {
   ViewLine(view, x + 1, y - 5, x + 1, y + 5, 200, 0, 200, 255);
 }
 
-// The length in inches to the nearest 0.05, or in centimetres to the whole
-// millimetre.
-std::string LengthText(double inches, bool metric) {
+}  // namespace
+
+// Inches to the nearest 0.05, or centimetres to the whole millimetre.
+std::string Screen::MeasureText() const {
+  if (!Glob::view) return "";
+  const float dpi = Glob::view->dpi;
+  const double inches = std::hypot((mx2 - mx1) / dpi, (my2 - my1) / dpi);
   char text[40];
-  if (metric)
+  if (Glob::app && Glob::app->ReadInt("units") == 1)
     snprintf(text, sizeof text, "L: % 3.1fcm", std::round(inches * 25.4) / 10);
   else
     snprintf(text, sizeof text, "L: % 3.2f\"", std::round(inches * 20) / 20);
   return text;
 }
-
-}  // namespace
 
 void Screen::ParkMeasureHandles() {
   measureend = 0;
@@ -161,8 +163,7 @@ void Screen::DrawMeasureOverlay() {
   View::FontPtr font = view->arial16b;
   font->SetStyle(TTF_STYLE_NORMAL);
   font->SetColor(0, 0, char(204));
-  const double inches = std::hypot((mx2 - mx1) / view->dpi, (my2 - my1) / view->dpi);
-  const std::string text = LengthText(inches, Glob::app && Glob::app->ReadInt("units") == 1);
+  const std::string text = MeasureText();
   const int w = font->Width(text);
   const int hx = firstmeasure ? mx1 : mx2, hy = firstmeasure ? my1 : my2;
   // The read-out keeps clear of the right edge of a 768-pixel panel.

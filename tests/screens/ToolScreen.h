@@ -69,6 +69,27 @@ struct ToolScreen : Screen {
   Calls calls;
 };
 
+// A touch as the display sends it, through the App.
+inline void SendButton(gui::core::App& app, Uint8 type, int x, int y) {
+  SDL_Event e = {};
+  e.type = type;
+  e.button.type = type;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = Uint16(x);
+  e.button.y = Uint16(y);
+  app.ProcessEvent(e);
+}
+
+inline void SendDrag(gui::core::App& app, int x, int y) {
+  SDL_Event e = {};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.type = SDL_MOUSEMOTION;
+  e.motion.state = SDL_BUTTON(1);
+  e.motion.x = Uint16(x);
+  e.motion.y = Uint16(y);
+  app.ProcessEvent(e);
+}
+
 // Every tool of the toolbar withdrawn.
 inline void NoTools(Screen* s) {
   s->showauxbar = s->showzoombut = s->showgridbut = s->showsnapbut = s->showplusminus = s->showrotation = false;
@@ -101,30 +122,13 @@ class ToolbarFixture : public testsupport::GuiAppFixture {
     screen->calls.clear();
     Log();
   }
-  void Button(Uint8 type, int x, int y) {
-    SDL_Event e = {};
-    e.type = type;
-    e.button.type = type;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.x = Uint16(x);
-    e.button.y = Uint16(y);
-    app->ProcessEvent(e);
-  }
-  void Press(int x, int y) { Button(SDL_MOUSEBUTTONDOWN, x, y); }
-  void Release(int x, int y) { Button(SDL_MOUSEBUTTONUP, x, y); }
+  void Press(int x, int y) { SendButton(*app, SDL_MOUSEBUTTONDOWN, x, y); }
+  void Release(int x, int y) { SendButton(*app, SDL_MOUSEBUTTONUP, x, y); }
   void Tap(int x, int y) {
     Press(x, y);
     Release(x, y);
   }
-  void Drag(int x, int y) {
-    SDL_Event e = {};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.type = SDL_MOUSEMOTION;
-    e.motion.state = SDL_BUTTON(1);
-    e.motion.x = Uint16(x);
-    e.motion.y = Uint16(y);
-    app->ProcessEvent(e);
-  }
+  void Drag(int x, int y) { SendDrag(*app, x, y); }
   // A point inside a toolbar rectangle, clear of its neighbours' edges.
   static int Mid(const SDL_Rect& r, bool vertical = false) { return vertical ? r.y + r.h / 2 : r.x + r.w / 2; }
   void TapOn(const SDL_Rect& r) { Tap(Mid(r), Mid(r, true)); }
