@@ -88,7 +88,8 @@ class Child {
 class KioskEndToEndTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!OnPath("Xvfb") || !OnPath("import")) GTEST_SKIP() << "Xvfb and ImageMagick's import are needed";
+    if (!OnPath("Xvfb") || !OnPath("import") || !OnPath("xdotool"))
+      GTEST_SKIP() << "Xvfb, ImageMagick's import and xdotool are needed";
     root.reset(new testsupport::GuiRoot);
     root->Root().Write("conf/sysno", "1");
     sysroot.reset(new apptest::TempSysRoot);
@@ -133,6 +134,11 @@ class KioskEndToEndTest : public ::testing::Test {
   void StartKiosk() {
     kiosk.reset(new Child({kKiosk}, Log("kiosk.log")));
     ASSERT_GT(kiosk->pid, 0);
+  }
+  // A touch on the X display at a widget's position.
+  void Tap(int x, int y) {
+    EXPECT_EQ(0, mrlib::runprocess({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "click", "1"})
+                     .status);
   }
   std::string Log(const std::string& name) const { return sysroot->path + "/" + name; }
   std::string Control() const { return sysroot->path + "/control"; }
@@ -194,6 +200,30 @@ TEST_F(KioskEndToEndTest, WithoutTheBoardEntersDemoMode) {
   EXPECT_NE(std::string::npos, ReadFile(Log("kiosk.log")).find("*DEMO MODE*"));
   EXPECT_GT(ScreenColours(), 2u);
   EXPECT_EQ(0, kiosk->Stop(10000));
+}
+
+// A screen without a picture of its own shows the open quilt; the empty
+// quilt of a fresh start has nothing to fit and leaves the View as it was.
+TEST_F(KioskEndToEndTest, MainMenuLeadsToAScreenShowingTheEmptyQuilt) {
+  ASSERT_EQ(0, access(kKiosk.c_str(), X_OK)) << "build marlokiosk first";
+  StartBoard();
+  StartKiosk();
+  ASSERT_TRUE(WaitForText(Log("kiosk.log"), "SCR::EventShowHandler(MainMenu)", 20000)) << ReadFile(Log("kiosk.log"));
+  // The first start asks a few questions in boxes over the menu, with one
+  // button in the middle or two either side of it; "Ignore" on the left.
+  bool shown = false;
+  for (int i = 0; i < 15 && !shown; ++i) {
+    Tap(279, 896);
+    Tap(379, 896);
+    Tap(22 + 27, 682 + 122 + 28);  // the square of "Design/Sew Quilt"
+    shown = WaitForText(Log("kiosk.log"), "SCR::EventShowHandler(DSQuilt)", 700);
+  }
+  ASSERT_TRUE(shown) << ReadFile(Log("kiosk.log"));
+  EXPECT_GT(ScreenColours(), 2u);
+  EXPECT_EQ(0, kiosk->Stop(10000));
+  const std::string log = ReadFile(Log("kiosk.log"));
+  for (const char* fault : {"nothing to fit", "Unable to load", "Error:", "is NULL", "screen name is empty"})
+    EXPECT_EQ(std::string::npos, log.find(fault)) << fault;
 }
 
 }  // namespace
