@@ -14,6 +14,7 @@
 #include "screens/ManualMode.h"
 #include "screens/Placeholder.h"
 #include "screens/Screen.h"
+#include "screens/SewQuilt.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ const ScreenKind kScreenKinds[] = {
     {"Selector", W, false, nullptr},         {"BlockInput", W, false, nullptr},
     {"QSelect", W, false, nullptr},          {"BlockDigitize", W, false, nullptr},
     {"QScaler", W, false, nullptr},          {"BlockEnterRect", W, false, nullptr},
-    {"SewQuilt", W, false, nullptr},         {"Repeat", W, false, nullptr},
+    {"SewQuilt", W, false, &NewScreen<SewQuilt>},       {"Repeat", W, false, nullptr},
     {"Sequence", W, false, nullptr},         {"AddBlock", W, false, nullptr},
     {"DSPattern", W, false, nullptr},        {"Save", W, false, nullptr},
     {"SaveQuiltOrPattern", W, false, nullptr}, {"ManualMode", W, false, &NewScreen<ManualMode>},
