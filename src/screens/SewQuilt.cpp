@@ -282,32 +282,11 @@ bool SewQuilt::NotYet(const char* handler) {
   return true;
 }
 
-// Each visit starts on the first page with the settings and speeds read
-// from the configuration and the diagnostic drawings off.
-bool SewQuilt::OnShow(bool) {
-  SetMode(StitchMode::MoveToPoint, StitchModeB::B);
-  activescreen = "Main";
-  MoveScreenOffsetTo(0, 10, true);
-  LoadSettings();
-  DideveRid& app = *Glob::app;
-  app.SetInt("bumpdisplay", -1);
-  app.SetInt("sewquilt.trace", -1);
-  trace.clear();
-  minips = app.ReadFloat("sew.minips");
-  if (minips < 0) minips = 1.4f;
-  maxips = app.ReadFloat("sew.maxips");
-  metric = app.ReadInt("units") == 1;
-  firstcall = true;
-  UpdateView();
-  return true;
-}
-
 bool SewQuilt::OnBlit() { return false; }
 bool SewQuilt::OnMouseMotion(const SDL_MouseMotionEvent*) { return false; }
 bool SewQuilt::OnMouseButtonDown(const SDL_MouseButtonEvent*) { return false; }
 bool SewQuilt::OnMouseButtonUp(const SDL_MouseButtonEvent*) { return false; }
 void SewQuilt::OnHide(bool) {}
-bool SewQuilt::OnThreadLoop() { return false; }
 void SewQuilt::OnLeftClick() {}
 void SewQuilt::OnRightClick() {}
 void SewQuilt::OnUpClick() {}

@@ -103,6 +103,9 @@ class SewQuilt : public Screen {
   bool MaxDownClick(gui::widgets::Button* but);
 
   // --- the machine ---
+  // The screen's fixed pauses; tests shorten them through `waitfactor`.
+  static void Wait(unsigned microseconds);
+  static double waitfactor;
   void UpdateCurPos();
   void StopMachine(bool wait);
   bool MoveToPoint(entities::Point p);
@@ -193,6 +196,8 @@ class SewQuilt : public Screen {
   bool stopatpoint;
 
   // --- adjusting the sewing area ---
+  // The values of `clipselected`.
+  enum ClipLine { kNoLine = -1, kBottomLine = 0, kLeftLine = 1, kRightLine = 2, kTopLine = 3 };
   bool clipmoved;
   bool sequpdate;
   // -1 none, 0 bottom, 1 left, 2 right, 3 top.
@@ -242,6 +247,39 @@ class SewQuilt : public Screen {
   gui::widgets::SettingsWidget* config9sw;
 
  private:
+  static const int kSettleReadings = 20;
+  // The least speed a stitch run steps at, in/s.
+  static constexpr float kLeastStitchSpeed = 0.1f;
+
+  // The needle into `curpos` without moving the View.
+  void ReadNeedle();
+  // Whether the View keeps the needle in its middle in this mode and step.
+  bool FollowsNeedle() const;
+  // The View on the needle unless the operator zoomed.
+  void CenterOnNeedle();
+  // The endings of a move; each gives false.
+  bool EndStopped();
+  bool EndNotReady();
+  bool EndObstruction();
+  bool LagsBehind();
+  bool Arrive(entities::Point p);
+  // The work loop's steps of the waiting, holding and travelling modes.
+  bool MainsLost();
+  void HoldPosition();
+  void WaitReleased();
+  void Travel();
+  void FollowRestartPoint();
+  void ServeLocks();
+  void ShowLockState(const char* button, const char* direction, bool moving, bool lock, bool& changing);
+  void FollowClipLine();
+  // `value` for the clip line `line`, kept off the tweak reference point.
+  double TweakHold(int line, double value);
+  // Steps of a visit's start.
+  void ResetVisit();
+  void RestorePosition();
+  void LoadMachineSettings();
+  // The path's total X and Y travel, for the log.
+  void LogTravel();
   // A handler whose behaviour is not built yet says so in the log.
   bool NotYet(const char* handler);
   void CreateButtons();
