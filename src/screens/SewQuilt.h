@@ -248,6 +248,7 @@ class SewQuilt : public Screen {
 
  private:
   static const int kSettleReadings = 20;
+  bool inthreadloop = false;
   // The least speed a stitch run steps at, in/s.
   static constexpr float kLeastStitchSpeed = 0.1f;
 
@@ -270,7 +271,6 @@ class SewQuilt : public Screen {
   void Travel();
   void FollowRestartPoint();
   void ServeLocks();
-  void ShowLockState(const char* button, const char* direction, bool moving, bool lock, bool& changing);
   void FollowClipLine();
   // `value` for the clip line `line`, kept off the tweak reference point.
   double TweakHold(int line, double value);

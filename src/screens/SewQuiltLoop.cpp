@@ -13,6 +13,7 @@
 #include "model/QuiltManager.h"
 #include "motion/MicroComm.h"
 #include "mrlib/Timer.h"
+#include "screens/LockButton.h"
 #include "screens/SewQuilt.h"
 #include "view/View.h"
 
@@ -91,7 +92,13 @@ void SewQuilt::ShowObstruction() {
 // One step of the work loop: the safety checks, the step of the current
 // mode, then the needle and the View brought up to date.
 bool SewQuilt::OnThreadLoop() {
-  if (!Glob::qmgr || !Glob::qmgr->seqmgr) return true;
+  // A message box raised by a step must not run the loop again inside it.
+  if (inthreadloop || !Glob::qmgr || !Glob::qmgr->seqmgr) return true;
+  struct Running {
+    bool& flag;
+    explicit Running(bool& f) : flag(f) { flag = true; }
+    ~Running() { flag = false; }
+  } running(inthreadloop);
   const SequenceManagerPtr holdsequence = Glob::qmgr->seqmgr;
   mrlib::Timer cycle;
   if (MotorsConnected()) {
@@ -266,20 +273,11 @@ void SewQuilt::FollowRestartPoint() {
 void SewQuilt::ServeLocks() {
   if (stitchmodeb == StitchModeB::C && MotorsConnected()) {
     MicroComm& micro = *Glob::micro;
-    ShowLockState("SewQuilt.vlock.but", "Vertical", micro.XAuxMoving(), vlock, vmoving);
-    ShowLockState("SewQuilt.hlock.but", "Horizontal", micro.YAuxMoving(), hlock, hmoving);
+    ShowLockState(*this, "SewQuilt.vlock.but", "Vertical", micro.XAuxMoving(), vlock, vmoving);
+    ShowLockState(*this, "SewQuilt.hlock.but", "Horizontal", micro.YAuxMoving(), hlock, hmoving);
     UpdateCurPos();
   }
   RedrawView();
-}
-
-void SewQuilt::ShowLockState(const char* button, const char* direction, bool moving, bool lock, bool& changing) {
-  if (moving) {
-    SetTextWidget(button, lock ? "Engaging..." : "Disengaging...", false);
-  } else if (changing) {
-    changing = false;
-    SetTextWidget(button, std::string(lock ? "Turn Off " : "Turn On ") + direction + " Lock", false);
-  }
 }
 
 // With snapping the picked line follows the needle, and the path is made

@@ -186,6 +186,8 @@ bool SewQuilt::LagsBehind() {
     return false;
   }
   if (lag + bumpacc > limit) {
+    printf("SewQuilt: needle lags %.2f in behind (%.2f,%.2f) at queue level %d\n", lag + bumpacc, target.x, target.y,
+           n);
     bumpacc = 0;
     return true;
   }

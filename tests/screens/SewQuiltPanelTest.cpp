@@ -157,7 +157,9 @@ TEST_F(SewQuiltPanelTest, EachModeShowsItsControlsTitleAndInstructions) {
     EXPECT_EQ(Text("instructions1.label"), c.line2) << where;
     EXPECT_EQ(screen->subscreen, c.subscreen) << where;
     EXPECT_TRUE(std::filesystem::exists("data/help/SewQuilt" + c.subscreen + ".help")) << c.subscreen;
-    if (c.preview) EXPECT_FALSE(screen->showmarkbut) << where;
+    if (c.preview) {
+      EXPECT_FALSE(screen->showmarkbut) << where;
+    }
   }
 }
 
@@ -237,7 +239,9 @@ TEST_F(SewQuiltPanelTest, ReadOutsTellRemainingLengthAndTime) {
     Show(StitchMode::Sewing);
     EXPECT_EQ(Text("completed.label"), c.length);
     EXPECT_EQ(Visible("time.label"), !c.time.empty()) << c.maxips;
-    if (!c.time.empty()) EXPECT_EQ(Text("time.label"), c.time);
+    if (!c.time.empty()) {
+      EXPECT_EQ(Text("time.label"), c.time);
+    }
     EXPECT_EQ(Visible("regulator.label"), c.regulator) << c.maxips;
   }
   Seq().sequence.clear();
