@@ -1,6 +1,4 @@
 #pragma once
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -12,17 +10,17 @@
 #include "motion/MicroComm.h"
 #include "support/AppFixture.h"
 #include "support/BoardLink.h"
+#include "support/TempRoot.h"
 
-namespace boardtest {
+namespace testsupport {
 
-using boardsim::BoardCore;
-
-// The program's screens talking to the simulated board.
-class OnTheBoard : public testsupport::GuiAppFixture {
+// The program's screens talking to the simulated board, linked in a
+// throw-away system root where the link looks for its adapter.
+class OnTheBoard : public GuiAppFixture {
  protected:
   void SetUp() override {
     GuiAppFixture::SetUp();
-    sysroot.reset(new testsupport::TempSysRoot);
+    sysroot.reset(new TempSysRoot);
     std::filesystem::create_directories(sysroot->path + "/dev");
     server.reset(new boardsim::BoardServer(sysroot->path + "/dev/ttyUSB0"));
     ASSERT_EQ(server->Error(), "");
@@ -44,12 +42,12 @@ class OnTheBoard : public testsupport::GuiAppFixture {
   auto Board(F f) {
     return server->With(f);
   }
-  BoardCore::Axis Axis(int axis) {
-    return server->With([axis](BoardCore& b) { return b.axis[axis]; });
+  boardsim::BoardCore::Axis Axis(int axis) {
+    return server->With([axis](boardsim::BoardCore& b) { return b.axis[axis]; });
   }
   std::string TakeHeard() { return testsupport::TakeHeard(*server); }
-  std::unique_ptr<testsupport::TempSysRoot> sysroot;
+  std::unique_ptr<TempSysRoot> sysroot;
   std::unique_ptr<boardsim::BoardServer> server;
 };
 
-}  // namespace boardtest
+}  // namespace testsupport
