@@ -90,12 +90,14 @@ class DideveRid : public gui::core::App, public ConfigStore, public StitchClock 
   // Lists the program's open files in the log.
   static void LogOpenFiles();
   static int FreeHDSpacePercent();
+  // Megabytes free for non-root users on the disk holding the program root.
   static int FreeHDSpaceMegs();
+  // While set, FreeHDSpaceMegs answers with it instead (tests).
+  static std::function<int()> freespaceprobe;
   static int FreeMem();
-  // While set, these stand in for the machine's free memory and free disk
-  // figures in megabytes (tests, benchmarks).
+  // While set, stands in for the machine's free memory in megabytes (tests,
+  // benchmarks).
   static std::function<int()> freememstandin;
-  static std::function<int()> freehdspacestandin;
 
   // Deleted library files go to their library's "Recycle Bin" catalog under
   // a free name; the bin is then trimmed to its limit.

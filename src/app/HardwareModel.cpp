@@ -1,5 +1,6 @@
 #include "app/HardwareModel.h"
 
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -16,7 +17,6 @@ namespace fs = mrlib::filesystem;
 
 int DideveRid::hwver = Unknown;
 std::function<int()> DideveRid::freememstandin;
-std::function<int()> DideveRid::freehdspacestandin;
 
 namespace {
 
@@ -94,9 +94,14 @@ int DideveRid::FreeHDSpacePercent() {
   return used < 0 ? -1 : 100 - used;
 }
 
+std::function<int()> DideveRid::freespaceprobe;
+
+// Read in-process: the imports ask before every tenth file.
 int DideveRid::FreeHDSpaceMegs() {
-  if (freehdspacestandin) return freehdspacestandin();
-  return fs::runproctoint("df -m /root |grep -v Filesystem |awk '{ print $4 }'");
+  if (freespaceprobe) return freespaceprobe();
+  struct statvfs disk;
+  if (statvfs(mrlib::ProgramRoot().c_str(), &disk) != 0) return -1;
+  return static_cast<int>(static_cast<unsigned long long>(disk.f_bavail) * disk.f_frsize / (1024 * 1024));
 }
 
 int DideveRid::FreeMem() {

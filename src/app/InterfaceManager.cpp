@@ -15,6 +15,7 @@
 #include "screens/Placeholder.h"
 #include "screens/Selector.h"
 #include "screens/Screen.h"
+#include "screens/USBLoad.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ const ScreenKind kScreenKinds[] = {
     {"Sequence", W, false, nullptr},         {"AddBlock", W, false, nullptr},
     {"DSPattern", W, false, nullptr},        {"Save", W, false, nullptr},
     {"SaveQuiltOrPattern", W, false, nullptr}, {"ManualMode", W, false, &NewScreen<ManualMode>},
-    {"Utilities", W, false, nullptr},        {"USBLoad", W, false, nullptr},
+    {"Utilities", W, false, nullptr},        {"USBLoad", W, false, &NewScreen<USBLoad>},
     {"Pantograph", W, false, nullptr},       {"DirectorySelector", W, false, nullptr},
     {"DirectoryCreator", M, false, nullptr}, {"System", W, false, nullptr},
     {"ReAlign", W, false, nullptr},          {"Record", W, false, nullptr},

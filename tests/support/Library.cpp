@@ -65,7 +65,7 @@ SystemFigures::SystemFigures(int freememmegs, int freediskmegs) : freemem(freeme
     ++memqueries;
     return freemem;
   };
-  DideveRid::freehdspacestandin = [this] {
+  DideveRid::freespaceprobe = [this] {
     ++diskqueries;
     return freedisk;
   };
@@ -73,7 +73,7 @@ SystemFigures::SystemFigures(int freememmegs, int freediskmegs) : freemem(freeme
 
 SystemFigures::~SystemFigures() {
   DideveRid::freememstandin = nullptr;
-  DideveRid::freehdspacestandin = nullptr;
+  DideveRid::freespaceprobe = nullptr;
 }
 
 }  // namespace testsupport
