@@ -19,6 +19,7 @@
 #include "screens/Placeholder.h"
 #include "support/AppFixture.h"
 #include "support/BoardLink.h"
+#include "SimulatedBoard.h"
 #include "view/View.h"
 
 namespace {
@@ -39,20 +40,14 @@ class OnTheBoard : public testsupport::GuiAppFixture {
  protected:
   void SetUp() override {
     GuiAppFixture::SetUp();
-    sysroot.reset(new testsupport::TempSysRoot);
-    std::filesystem::create_directories(sysroot->path + "/dev");
-    server.reset(new boardsim::BoardServer(sysroot->path + "/dev/ttyUSB0"));
-    ASSERT_EQ(server->Error(), "");
-    server->Start();
-    (new MicroComm)->connected = true;
+    board.reset(new testsupport::SimulatedBoard);
+    ASSERT_EQ(board->Error(), "");
+    server = board->server.get();
     Glob::qmgr.reset(new QuiltManager);
   }
   void TearDown() override {
     gui::widgets::ScriptedAnswers::Clear();
-    Glob::micro.reset();
-    server->Stop();
-    server.reset();
-    sysroot.reset();
+    board.reset();
     GuiAppFixture::TearDown();
   }
 
@@ -65,8 +60,8 @@ class OnTheBoard : public testsupport::GuiAppFixture {
     return server->With([axis](BoardCore& b) { return b.axis[axis]; });
   }
   std::string TakeHeard() { return testsupport::TakeHeard(*server); }
-  std::unique_ptr<testsupport::TempSysRoot> sysroot;
-  std::unique_ptr<boardsim::BoardServer> server;
+  std::unique_ptr<testsupport::SimulatedBoard> board;
+  boardsim::BoardServer* server = nullptr;
 };
 
 class ManualModeTest : public OnTheBoard {
