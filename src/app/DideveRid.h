@@ -95,6 +95,9 @@ class DideveRid : public gui::core::App, public ConfigStore, public StitchClock 
   // While set, FreeHDSpaceMegs answers with it instead (tests).
   static std::function<int()> freespaceprobe;
   static int FreeMem();
+  // While set, stands in for the machine's free memory in megabytes (tests,
+  // benchmarks).
+  static std::function<int()> freememstandin;
 
   // Deleted library files go to their library's "Recycle Bin" catalog under
   // a free name; the bin is then trimmed to its limit.

@@ -16,6 +16,7 @@
 namespace fs = mrlib::filesystem;
 
 int DideveRid::hwver = Unknown;
+std::function<int()> DideveRid::freememstandin;
 
 namespace {
 
@@ -104,8 +105,15 @@ int DideveRid::FreeHDSpaceMegs() {
 }
 
 int DideveRid::FreeMem() {
-  const int free = fs::runproctoint("free -m |grep \"buffers/cache\" |awk '{ print $4 }'");
-  if (free > 0) return free;
+  if (freememstandin) return freememstandin();
+  // Callers ask before every file they load: once "free" has shown that it
+  // prints no buffers/cache line, no further shell is started for it.
+  static bool freehasbuffersline = true;
+  if (freehasbuffersline) {
+    const int free = fs::runproctoint("free -m |grep \"buffers/cache\" |awk '{ print $4 }'");
+    if (free > 0) return free;
+    freehasbuffersline = false;
+  }
   std::ifstream in(mrlib::SystemPath("/proc/meminfo"));
   std::ostringstream meminfo;
   meminfo << in.rdbuf();

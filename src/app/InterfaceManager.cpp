@@ -13,6 +13,7 @@
 #include "screens/MainMenu.h"
 #include "screens/ManualMode.h"
 #include "screens/Placeholder.h"
+#include "screens/Selector.h"
 #include "screens/Screen.h"
 #include "screens/USBLoad.h"
 
@@ -40,7 +41,7 @@ const ScreenKind kScreenKinds[] = {
     {"MainMenu", W, true, &NewScreen<MainMenu>},       {"DSQuilt", W, false, nullptr},
     {"QEditMain", W, true, nullptr},         {"QEditMainPattern", W, true, nullptr},
     {"QEditMainBlock", W, true, nullptr},    {"QEditAdd", W, false, nullptr},
-    {"Selector", W, false, nullptr},         {"BlockInput", W, false, nullptr},
+    {"Selector", W, false, &NewScreen<Selector>}, {"BlockInput", W, false, nullptr},
     {"QSelect", W, false, nullptr},          {"BlockDigitize", W, false, nullptr},
     {"QScaler", W, false, nullptr},          {"BlockEnterRect", W, false, nullptr},
     {"SewQuilt", W, false, nullptr},         {"Repeat", W, false, nullptr},
