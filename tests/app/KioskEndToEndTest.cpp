@@ -51,11 +51,15 @@ TEST_F(KioskEndToEndTest, ConnectsToTheBoardShowsTheMainMenuAndStopsOnASignal) {
   EXPECT_TRUE(run->Root().Exists("conf/stitch.conf"));
 }
 
-TEST_F(KioskEndToEndTest, WithoutTheBoardEntersDemoMode) {
+TEST_F(KioskEndToEndTest, WithoutTheBoardEntersDemoModeAndAnswersATap) {
   ASSERT_TRUE(run->StartKiosk());
   ASSERT_TRUE(run->WaitForKioskLog("SCR::EventShowHandler(MainMenu)")) << run->KioskLog();
   EXPECT_NE(std::string::npos, run->KioskLog().find("*DEMO MODE*"));
   EXPECT_GT(Colours(run->Screenshot("menu.png")), 2u);
+  // A first start tells that the configuration was made anew; a tap on the
+  // box's OK button closes it.
+  ASSERT_TRUE(run->Tap(380, 896));
+  EXPECT_TRUE(run->WaitForKioskLog("MessageBox::Popup() is DONE", 5000)) << run->KioskLog();
   EXPECT_EQ(0, run->StopKiosk());
 }
 
