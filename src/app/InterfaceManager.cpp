@@ -14,6 +14,7 @@
 #include "screens/ManualMode.h"
 #include "screens/Placeholder.h"
 #include "screens/Selector.h"
+#include "screens/Sequence.h"
 #include "screens/Screen.h"
 #include "screens/USBLoad.h"
 
@@ -45,7 +46,7 @@ const ScreenKind kScreenKinds[] = {
     {"QSelect", W, false, nullptr},          {"BlockDigitize", W, false, nullptr},
     {"QScaler", W, false, nullptr},          {"BlockEnterRect", W, false, nullptr},
     {"SewQuilt", W, false, nullptr},         {"Repeat", W, false, nullptr},
-    {"Sequence", W, false, nullptr},         {"AddBlock", W, false, nullptr},
+    {"Sequence", W, false, &NewScreen<Sequence>},         {"AddBlock", W, false, nullptr},
     {"DSPattern", W, false, nullptr},        {"Save", W, false, nullptr},
     {"SaveQuiltOrPattern", W, false, nullptr}, {"ManualMode", W, false, &NewScreen<ManualMode>},
     {"Utilities", W, false, nullptr},        {"USBLoad", W, false, &NewScreen<USBLoad>},
