@@ -325,6 +325,31 @@ TEST_F(SequenceTest, ConfigPageMovesByTheDisplayWidth) {
   EXPECT_EQ(x, Widget("back.but")->GetDstRect().x);
 }
 
+TEST_F(SequenceTest, EverySubModeHasItsHelpPage) {
+  screen = Show();
+  std::vector<std::string> seen;
+  auto note = [&] { seen.push_back(screen->subscreen + (screen->screenoffset ? "1" : "")); };
+  note();
+  Touch(Mid(a));
+  Press("next.but");
+  Touch(Mid(c));
+  Press("next.but");
+  note();
+  Press("jumpstitch.but");
+  Touch(Mid(b));
+  Press("next.but");
+  Press("jumpstitch.but");
+  note();
+  Press("remove.but");
+  note();
+  Press("back.but");
+  screen->ConfigClick(nullptr);
+  note();
+  EXPECT_EQ((std::vector<std::string>{"SelectPattern", "ConnectPatterns", "Complete", "Remove", "Config1"}), seen);
+  for (const std::string& page : seen)
+    EXPECT_TRUE(std::filesystem::exists(root->Root().Path("data/help/Sequence" + page + ".help"))) << page;
+}
+
 // --- leaving ---
 
 TEST_F(SequenceTest, SewAndPreviewGenerateThePathAndGoOn) {
@@ -473,6 +498,29 @@ TEST_F(SequenceRows, AlternatingRowByRow) {
   EXPECT_FALSE(Rightwards(rows[3]));
   EXPECT_TRUE(Rightwards(rows[4]));
   EXPECT_EQ(TransitionType::TieOff, order().GetTrans(1));
+}
+
+// A touch on "Stop" arriving while the rows are added, pushed from a timer
+// (the questions before the run empty the event queue).
+Uint32 PushStopTouch(Uint32 interval, void*) {
+  Probe::PushButton(SDL_MOUSEBUTTONDOWN, 384, 1024 - 74);
+  return interval;
+}
+
+TEST_F(SequenceRows, StopEndsAWholeRunAfterTheRowBeingAdded) {
+  for (int row = 5; row < 60; ++row) {
+    PatternManagerPtr p = Line(Point(0, 2 + 2 * row), Point(10, 2 + 2 * row));
+    quilt().patterns.push_back(p);
+  }
+  for (const char* answer : {"L to R", "JUMP", "WHOLE"}) ScriptedAnswers::Script("Auto Sequencing", answer);
+  ASSERT_EQ(0, SDL_InitSubSystem(SDL_INIT_TIMER));
+  SDL_TimerID timer = SDL_AddTimer(10, PushStopTouch, nullptr);
+  screen->RepeatClick(nullptr);
+  SDL_RemoveTimer(timer);
+  gui::core::App::PurgeEvents();
+  EXPECT_GT(order().current, 1u);
+  EXPECT_LT(order().current, 60u) << "stopped early";
+  EXPECT_FALSE(screen->autosequence);
 }
 
 TEST_F(SequenceRows, CancelChangesNothing) {
