@@ -15,6 +15,7 @@
 #include "screens/Placeholder.h"
 #include "screens/QScaler.h"
 #include "screens/Selector.h"
+#include "screens/Sequence.h"
 #include "screens/Screen.h"
 #include "screens/SewQuilt.h"
 #include "screens/USBLoad.h"
@@ -47,7 +48,7 @@ const ScreenKind kScreenKinds[] = {
     {"QSelect", W, false, nullptr},          {"BlockDigitize", W, false, nullptr},
     {"QScaler", W, false, &NewScreen<QScaler>},       {"BlockEnterRect", W, false, nullptr},
     {"SewQuilt", W, false, &NewScreen<SewQuilt>},       {"Repeat", W, false, nullptr},
-    {"Sequence", W, false, nullptr},         {"AddBlock", W, false, nullptr},
+    {"Sequence", W, false, &NewScreen<Sequence>}, {"AddBlock", W, false, nullptr},
     {"DSPattern", W, false, nullptr},        {"Save", W, false, nullptr},
     {"SaveQuiltOrPattern", W, false, nullptr}, {"ManualMode", W, false, &NewScreen<ManualMode>},
     {"Utilities", W, false, nullptr},        {"USBLoad", W, false, &NewScreen<USBLoad>},
