@@ -19,13 +19,12 @@
 #include "screens/Placeholder.h"
 #include "support/AppFixture.h"
 #include "support/BoardLink.h"
-#include "OnTheBoard.h"
+#include "support/OnTheBoard.h"
 #include "view/View.h"
 
 namespace {
 
 using boardsim::BoardCore;
-using boardtest::OnTheBoard;
 using testsupport::Framed;
 
 const int kUp = 1, kDown = 2;
@@ -35,6 +34,8 @@ size_t Occurrences(const std::string& text, const std::string& part) {
   for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
   return n;
 }
+
+using testsupport::OnTheBoard;
 
 class ManualModeTest : public OnTheBoard {
  protected:

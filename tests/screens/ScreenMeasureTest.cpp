@@ -4,7 +4,7 @@
 
 #include "app/DideveRid.h"
 #include "motion/MicroComm.h"
-#include "OnTheBoard.h"
+#include "support/OnTheBoard.h"
 #include "ToolScreen.h"
 
 namespace {
@@ -140,7 +140,7 @@ TEST_F(MeasureTest, LinesFarOffTheViewAreCutNotWrapped) {
 
 // The needle button puts both handles on the head read from the board; the
 // idle tick then brings the end handle along while the start stays.
-class NeedleRuler : public boardtest::OnTheBoard {
+class NeedleRuler : public testsupport::OnTheBoard {
  protected:
   void SetUp() override {
     OnTheBoard::SetUp();
