@@ -1,5 +1,6 @@
 #include "app/HardwareModel.h"
 
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -15,6 +16,7 @@
 namespace fs = mrlib::filesystem;
 
 int DideveRid::hwver = Unknown;
+std::function<int()> DideveRid::freememstandin;
 
 namespace {
 
@@ -92,13 +94,26 @@ int DideveRid::FreeHDSpacePercent() {
   return used < 0 ? -1 : 100 - used;
 }
 
+std::function<int()> DideveRid::freespaceprobe;
+
+// Read in-process: the imports ask before every tenth file.
 int DideveRid::FreeHDSpaceMegs() {
-  return fs::runproctoint("df -m /root |grep -v Filesystem |awk '{ print $4 }'");
+  if (freespaceprobe) return freespaceprobe();
+  struct statvfs disk;
+  if (statvfs("/root", &disk) != 0) return -1;
+  return static_cast<int>(static_cast<unsigned long long>(disk.f_bavail) * disk.f_frsize / (1024 * 1024));
 }
 
 int DideveRid::FreeMem() {
-  const int free = fs::runproctoint("free -m |grep \"buffers/cache\" |awk '{ print $4 }'");
-  if (free > 0) return free;
+  if (freememstandin) return freememstandin();
+  // Callers ask before every file they load: once "free" has shown that it
+  // prints no buffers/cache line, no further shell is started for it.
+  static bool freehasbuffersline = true;
+  if (freehasbuffersline) {
+    const int free = fs::runproctoint("free -m |grep \"buffers/cache\" |awk '{ print $4 }'");
+    if (free > 0) return free;
+    freehasbuffersline = false;
+  }
   std::ifstream in(mrlib::SystemPath("/proc/meminfo"));
   std::ostringstream meminfo;
   meminfo << in.rdbuf();

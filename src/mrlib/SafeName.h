@@ -1,0 +1,32 @@
+#pragma once
+// Names typed by the operator or taken from files (quilt, pattern, block and
+// catalog names, names inside foreign files and archives) become file or
+// folder names only through these functions, so no such name can reach
+// another folder, hide itself or carry bytes a terminal or a log would act on.
+//
+//   const std::string file = mrlib::pathinside(catalogfolder, name + ".vlq");
+//   if (file.empty()) refuse;
+
+#include <string>
+
+namespace mrlib {
+
+// Longest file name made from a name, in bytes: room is left below the file
+// system's 255 for a date stamp, an extension and a temporary-file suffix.
+const size_t kMaxSafeNameBytes = 200;
+
+// The name as a single file or folder name: "/" becomes "-", control
+// characters are dropped, leading dots are dropped (no hidden names, no "."
+// or ".."), and it is cut to kMaxSafeNameBytes without splitting a UTF-8
+// character. "" when nothing is left: the caller refuses the name.
+std::string safefilename(const std::string& name);
+
+// True when `path` lies strictly inside `folder`, judged on the written
+// paths with "." and ".." components resolved (links are not followed).
+bool liesinside(const std::string& path, const std::string& folder);
+
+// folder + "/" + safefilename(name), or "" when the name is refused or the
+// result would not lie inside the folder.
+std::string pathinside(const std::string& folder, const std::string& name);
+
+}  // namespace mrlib
