@@ -92,8 +92,15 @@ int DideveRid::FreeHDSpacePercent() {
   return used < 0 ? -1 : 100 - used;
 }
 
+// df prints a header line, then the file system's line with the free
+// megabytes in its fourth column.
 int DideveRid::FreeHDSpaceMegs() {
-  return fs::runproctoint("df -m /root |grep -v Filesystem |awk '{ print $4 }'");
+  const mrlib::ProcessResult df = mrlib::runprocess({"df", "-m", "/root"});
+  std::istringstream lines(df.output);
+  std::string header, device, size, used;
+  long available = -1;
+  if (df.status != 0 || !std::getline(lines, header) || !(lines >> device >> size >> used >> available)) return -1;
+  return static_cast<int>(available);
 }
 
 int DideveRid::FreeMem() {
