@@ -1,6 +1,7 @@
 #pragma once
 #include <SDL/SDL.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -89,8 +90,14 @@ class DideveRid : public gui::core::App, public ConfigStore, public StitchClock 
   // Lists the program's open files in the log.
   static void LogOpenFiles();
   static int FreeHDSpacePercent();
+  // Megabytes free for non-root users on the disk holding the program root.
   static int FreeHDSpaceMegs();
+  // While set, FreeHDSpaceMegs answers with it instead (tests).
+  static std::function<int()> freespaceprobe;
   static int FreeMem();
+  // While set, stands in for the machine's free memory in megabytes (tests,
+  // benchmarks).
+  static std::function<int()> freememstandin;
 
   // Deleted library files go to their library's "Recycle Bin" catalog under
   // a free name; the bin is then trimmed to its limit.

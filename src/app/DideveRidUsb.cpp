@@ -17,20 +17,21 @@ const int kUnmountRetries = 20;
 const int kFirstForcedRetry = 11;
 const int kBackgroundWaitMs = 30000;
 
-// The partition the drive shows up as on each model.
+// The partition the drive shows up as on each model, under MARLO_SYSROOT like
+// the other device paths, so a test run never names a real partition.
 std::string UsbDevice(int model) {
   switch (model) {
     case Zrt150:
     case EightHundred:
     case Surface3:
     case MSSurfaceGo:
-      return "/dev/sda1";
+      return mrlib::SystemPath("/dev/sda1");
     case VLPad:
     case N2600:
     case MSIWindpad:
-      return "/dev/sdc1";
+      return mrlib::SystemPath("/dev/sdc1");
     default:
-      return "/dev/sdb1";
+      return mrlib::SystemPath("/dev/sdb1");
   }
 }
 

@@ -1,5 +1,6 @@
 #include "app/HardwareModel.h"
 
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -15,6 +16,7 @@
 namespace fs = mrlib::filesystem;
 
 int DideveRid::hwver = Unknown;
+std::function<int()> DideveRid::freememstandin;
 
 namespace {
 
@@ -92,20 +94,26 @@ int DideveRid::FreeHDSpacePercent() {
   return used < 0 ? -1 : 100 - used;
 }
 
-// df prints a header line, then the file system's line with the free
-// megabytes in its fourth column.
+std::function<int()> DideveRid::freespaceprobe;
+
+// Read in-process: the imports ask before every tenth file.
 int DideveRid::FreeHDSpaceMegs() {
-  const mrlib::ProcessResult df = mrlib::runprocess({"df", "-m", "/root"});
-  std::istringstream lines(df.output);
-  std::string header, device, size, used;
-  long available = -1;
-  if (df.status != 0 || !std::getline(lines, header) || !(lines >> device >> size >> used >> available)) return -1;
-  return static_cast<int>(available);
+  if (freespaceprobe) return freespaceprobe();
+  struct statvfs disk;
+  if (statvfs(mrlib::ProgramRoot().c_str(), &disk) != 0) return -1;
+  return static_cast<int>(static_cast<unsigned long long>(disk.f_bavail) * disk.f_frsize / (1024 * 1024));
 }
 
 int DideveRid::FreeMem() {
-  const int free = fs::runproctoint("free -m |grep \"buffers/cache\" |awk '{ print $4 }'");
-  if (free > 0) return free;
+  if (freememstandin) return freememstandin();
+  // Callers ask before every file they load: once "free" has shown that it
+  // prints no buffers/cache line, no further shell is started for it.
+  static bool freehasbuffersline = true;
+  if (freehasbuffersline) {
+    const int free = fs::runproctoint("free -m |grep \"buffers/cache\" |awk '{ print $4 }'");
+    if (free > 0) return free;
+    freehasbuffersline = false;
+  }
   std::ifstream in(mrlib::SystemPath("/proc/meminfo"));
   std::ostringstream meminfo;
   meminfo << in.rdbuf();

@@ -16,7 +16,9 @@
 #include "screens/MainMenu.h"
 #include "screens/ManualMode.h"
 #include "screens/Placeholder.h"
+#include "screens/Selector.h"
 #include "screens/Screen.h"
+#include "screens/USBLoad.h"
 
 namespace {
 
@@ -42,14 +44,14 @@ const ScreenKind kScreenKinds[] = {
     {"MainMenu", W, true, &NewScreen<MainMenu>},       {"DSQuilt", W, false, nullptr},
     {"QEditMain", W, true, nullptr},         {"QEditMainPattern", W, true, nullptr},
     {"QEditMainBlock", W, true, nullptr},    {"QEditAdd", W, false, nullptr},
-    {"Selector", W, false, nullptr},         {"BlockInput", W, false, nullptr},
+    {"Selector", W, false, &NewScreen<Selector>}, {"BlockInput", W, false, nullptr},
     {"QSelect", W, false, nullptr},          {"BlockDigitize", W, false, nullptr},
     {"QScaler", W, false, nullptr},          {"BlockEnterRect", W, false, nullptr},
     {"SewQuilt", W, false, nullptr},         {"Repeat", W, false, nullptr},
     {"Sequence", W, false, nullptr},         {"AddBlock", W, false, nullptr},
     {"DSPattern", W, false, nullptr},        {"Save", W, false, nullptr},
     {"SaveQuiltOrPattern", W, false, nullptr}, {"ManualMode", W, false, &NewScreen<ManualMode>},
-    {"Utilities", W, false, nullptr},        {"USBLoad", W, false, nullptr},
+    {"Utilities", W, false, nullptr},        {"USBLoad", W, false, &NewScreen<USBLoad>},
     {"Pantograph", W, false, nullptr},       {"DirectorySelector", W, false, &NewScreen<DirectorySelector>},
     {"DirectoryCreator", M, false, &NewScreen<DirectoryCreator>}, {"System", W, false, nullptr},
     {"ReAlign", W, false, nullptr},          {"Record", W, false, nullptr},

@@ -1,17 +1,18 @@
 #pragma once
-// The date and time appended to the names of dated copies, such as the
-// backups of the work-in-progress quilt: " 3-5-2024  9h 07m" is 9:07 on the
-// 5th of March 2024 (month, day, year, the hour padded with a blank, the
-// minute with a zero). The leading blank separates it from the name.
+// The date suffix of dated backup names, shared by every screen that makes
+// them: a quilt "Star" backed up on 5 March 2024 at 9:07 becomes
+// "Star" + datestamp(...) + ".vlq" = "Star 3-5-2024  9h 07m.vlq".
 
 #include <ctime>
 #include <string>
 
 namespace mrlib {
 
-std::string DateStamp(const std::tm& localtime);
+// " month-day-year hourh minutem": month and day without padding, the hour
+// padded with a blank to two places, the minute with a zero.
+std::string datestamp(const std::tm& local);
 
-// The stamp of the current local time.
-std::string DateStampNow();
+// The stamp of a moment in local time.
+std::string datestamp(std::time_t when);
 
 }  // namespace mrlib

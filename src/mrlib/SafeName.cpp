@@ -1,39 +1,71 @@
 #include "mrlib/SafeName.h"
 
-#include <algorithm>
-#include <filesystem>
-#include <system_error>
+#include <vector>
 
 namespace mrlib {
 
 namespace {
 
-bool IsControl(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }
+bool IsControl(unsigned char c) { return c < 0x20 || c == 0x7f; }
 
-std::filesystem::path Resolved(const std::string& path) {
-  std::error_code error;
-  std::filesystem::path resolved = std::filesystem::weakly_canonical(std::filesystem::absolute(path), error);
-  if (error) return std::filesystem::path();
-  return resolved.lexically_normal();
+bool IsUtf8Continuation(unsigned char c) { return (c & 0xc0) == 0x80; }
+
+// The components of a path with "." dropped and ".." taking one back; a
+// ".." above the start is kept, so it can never match a folder's components.
+std::vector<std::string> Components(const std::string& path) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t end = path.find('/', start);
+    if (end == std::string::npos) end = path.size();
+    const std::string part = path.substr(start, end - start);
+    if (part == "..") {
+      if (!parts.empty() && parts.back() != "..")
+        parts.pop_back();
+      else
+        parts.push_back(part);
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+    start = end + 1;
+  }
+  return parts;
 }
 
 }  // namespace
 
-std::string SafeName(const std::string& name) {
-  if (name.empty() || name.size() > kMaxSafeNameLength) return "";
-  if (name.find_first_not_of(' ') == std::string::npos) return "";
-  if (name[0] == '.' || name.find('/') != std::string::npos) return "";
-  if (std::any_of(name.begin(), name.end(), IsControl)) return "";
-  return name;
+std::string safefilename(const std::string& name) {
+  std::string safe;
+  for (unsigned char c : name) {
+    if (IsControl(c)) continue;
+    if (safe.empty() && c == '.') continue;
+    safe += c == '/' ? '-' : char(c);
+  }
+  if (safe.size() > kMaxSafeNameBytes) {
+    size_t cut = kMaxSafeNameBytes;
+    while (cut > 0 && IsUtf8Continuation(static_cast<unsigned char>(safe[cut]))) --cut;
+    safe.resize(cut);
+  }
+  return safe;
 }
 
-bool IsInsideFolder(const std::string& path, const std::string& folder) {
-  const std::filesystem::path inner = Resolved(path);
-  std::filesystem::path outer = Resolved(folder);
-  if (inner.empty() || outer.empty()) return false;
-  if (!outer.has_filename()) outer = outer.parent_path();  // a trailing "/"
-  const std::filesystem::path relative = inner.lexically_relative(outer);
-  return !relative.empty() && *relative.begin() != ".." && relative != ".";
+bool liesinside(const std::string& path, const std::string& folder) {
+  if (path.empty() || folder.empty() || (path[0] == '/') != (folder[0] == '/')) return false;
+  const std::vector<std::string> inner = Components(path);
+  const std::vector<std::string> outer = Components(folder);
+  if (inner.size() <= outer.size()) return false;
+  for (size_t i = 0; i < outer.size(); ++i)
+    if (inner[i] != outer[i]) return false;
+  return true;
+}
+
+std::string pathinside(const std::string& folder, const std::string& name) {
+  const std::string safe = safefilename(name);
+  if (safe.empty()) return "";
+  std::string path = folder;
+  if (path.empty() || path.back() != '/') path += '/';
+  path += safe;
+  return liesinside(path, folder) ? path : "";
 }
 
 }  // namespace mrlib

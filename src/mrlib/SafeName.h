@@ -1,31 +1,32 @@
 #pragma once
 // Names typed by the operator or taken from files (quilt, pattern, block and
-// catalog names) become file or folder names only through SafeName, and the
-// caller then checks with IsInsideFolder that the path it built stays in its
-// catalog. Together they keep a name from reaching another folder ("..",
-// "a/b"), hiding itself (".name") or carrying bytes a file name should not.
+// catalog names, names inside foreign files and archives) become file or
+// folder names only through these functions, so no such name can reach
+// another folder, hide itself or carry bytes a terminal or a log would act on.
 //
-//   const std::string name = mrlib::SafeName(typed);
-//   if (name.empty()) { refuse; }
-//   const std::string path = folder + name + ".vlp";
-//   if (!mrlib::IsInsideFolder(path, folder)) { refuse; }
+//   const std::string file = mrlib::pathinside(catalogfolder, name + ".vlq");
+//   if (file.empty()) refuse;
 
-#include <cstddef>
 #include <string>
 
 namespace mrlib {
 
-// The longest name accepted, in bytes.
-const size_t kMaxSafeNameLength = 100;
+// Longest file name made from a name, in bytes: room is left below the file
+// system's 255 for a date stamp, an extension and a temporary-file suffix.
+const size_t kMaxSafeNameBytes = 200;
 
-// The name unchanged when it can be a file or folder name; "" when it is
-// refused: empty or only blanks, beginning with ".", holding "/" or a control
-// character, or longer than kMaxSafeNameLength.
-std::string SafeName(const std::string& name);
+// The name as a single file or folder name: "/" becomes "-", control
+// characters are dropped, leading dots are dropped (no hidden names, no "."
+// or ".."), and it is cut to kMaxSafeNameBytes without splitting a UTF-8
+// character. "" when nothing is left: the caller refuses the name.
+std::string safefilename(const std::string& name);
 
-// True when `path` lies below `folder` (not the folder itself), judged on the
-// paths with "." and ".." resolved and with the links of their existing parts
-// followed.
-bool IsInsideFolder(const std::string& path, const std::string& folder);
+// True when `path` lies strictly inside `folder`, judged on the written
+// paths with "." and ".." components resolved (links are not followed).
+bool liesinside(const std::string& path, const std::string& folder);
+
+// folder + "/" + safefilename(name), or "" when the name is refused or the
+// result would not lie inside the folder.
+std::string pathinside(const std::string& folder, const std::string& name);
 
 }  // namespace mrlib

@@ -60,10 +60,11 @@ ProcessResult runprocess(const std::vector<std::string>& argv) { return Backgrou
 
 BackgroundProcess::BackgroundProcess(const std::vector<std::string>& argv) {
   if (const ProcessHandler& handler = installedhandler()) {
-    ProcessResult reply = handler(argv);
-    exitstatus = reply.status;
-    unread = reply.output;
-    return;
+    if (std::optional<ProcessResult> reply = handler(argv)) {
+      exitstatus = reply->status;
+      unread = reply->output;
+      return;
+    }
   }
   spawn(argv, pid, pipefd);
 }
@@ -130,7 +131,7 @@ bool BackgroundProcess::ended(std::string& output, bool block) {
 void setprocesshandler(ProcessHandler handler) { installedhandler() = std::move(handler); }
 
 ProcessRecorder::ProcessRecorder(ProcessResult reply) : reply(std::move(reply)) {
-  setprocesshandler([this](const std::vector<std::string>& argv) {
+  setprocesshandler([this](const std::vector<std::string>& argv) -> std::optional<ProcessResult> {
     runs.push_back(argv);
     return this->reply;
   });

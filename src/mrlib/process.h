@@ -20,6 +20,7 @@
 #include <sys/types.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,9 +72,11 @@ class BackgroundProcess {
 
 // Test hook. While a handler is installed every run, plain or in the
 // background, is given to it instead of starting a program, and its result is
-// what the caller sees (a background run then ends at its first poll). An
+// what the caller sees (a background run then ends at its first poll). A
+// handler that answers std::nullopt lets that program run for real (tests
+// run tar or rsync on throw-away folders while mount stays recorded). An
 // empty handler restores real runs.
-using ProcessHandler = std::function<ProcessResult(const std::vector<std::string>& argv)>;
+using ProcessHandler = std::function<std::optional<ProcessResult>(const std::vector<std::string>& argv)>;
 void setprocesshandler(ProcessHandler handler);
 
 // Records the argument vector of every run while it lives and answers each

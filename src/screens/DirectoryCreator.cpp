@@ -20,9 +20,18 @@ using gui::widgets::Button;
 namespace {
 
 const char kNameLabel[] = "DirectoryCreator.name.label";
+const size_t kMaxCatalogName = 100;
 
 bool IsReserved(const std::string& name) {
   return name == "Work In Progress" || name == "Work In Progress Backup" || name == "Search Results";
+}
+
+// A catalog is created under the very name typed, so a name the checked
+// file-name function would have to change is refused, as are blank and
+// overlong ones.
+bool IsValidCatalogName(const std::string& name) {
+  return name.size() <= kMaxCatalogName && name.find_first_not_of(' ') != std::string::npos &&
+         mrlib::safefilename(name) == name;
 }
 
 }  // namespace
@@ -118,8 +127,8 @@ void DirectoryCreator::Create() {
     Refuse("MBAlreadyExists", "The specified catalog already exists!");
     return;
   }
-  const std::string folder = DirectorySelector::CatalogFile(library, inputBuf, "");
-  if (folder.empty()) {
+  const std::string folder = mrlib::pathinside(library, inputBuf);
+  if (!IsValidCatalogName(inputBuf) || folder.empty()) {
     Refuse("MBBadName", "That is not a valid catalog name!");
     return;
   }

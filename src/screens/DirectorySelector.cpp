@@ -72,14 +72,6 @@ std::string DirectorySelector::SearchResultName(const std::string& name) {
   return at == std::string::npos || at == 0 ? name : name.substr(0, at);
 }
 
-std::string DirectorySelector::CatalogFile(const std::string& folder, const std::string& name,
-                                           const std::string& extension) {
-  const std::string safe = mrlib::SafeName(name + extension);
-  if (safe.empty()) return "";
-  const std::string path = folder + "/" + safe;
-  return mrlib::IsInsideFolder(path, folder) ? path : std::string();
-}
-
 void DirectorySelector::CreateScreen() {
   win.reset(new gui::widgets::Window(name, nullptr, Rect(0, 682, 768, 341), "Window"));
   Glob::ifmgr->AddScreen(this);
@@ -243,7 +235,7 @@ bool DirectorySelector::SelectClick(Button*) {
     if (selecteddir.empty()) return true;
   }
   const std::string library = LibraryFolder(savemode);
-  const std::string catalogfolder = library.empty() || selecteddir.empty() ? "" : CatalogFile(library, selecteddir, "");
+  const std::string catalogfolder = library.empty() ? "" : mrlib::pathinside(library, selecteddir);
   if (catalogfolder.empty() || !fs::is_directory(catalogfolder)) {
     printf("DirectorySelector::SelectClick() no catalog chosen ('%s'), nothing stored\n", selecteddir.c_str());
     return true;

@@ -40,9 +40,6 @@ class DirectorySelector : public Screen {
   // A library search names its copies "<name> @ <catalog>": the name before
   // the first " @ ", or the whole name when that would leave nothing.
   static std::string SearchResultName(const std::string& name);
-  // The file `name` + `extension` in `folder`, or "" when the name cannot be
-  // a file name there.
-  static std::string CatalogFile(const std::string& folder, const std::string& name, const std::string& extension);
 
   // The chosen row; cleared on every showing so that only a row of this
   // visit (or a catalog just created) can receive a store.

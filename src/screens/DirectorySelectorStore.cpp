@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "model/PatternManager.h"
 #include "model/QuiltManager.h"
 #include "mrlib/DateStamp.h"
+#include "mrlib/SafeName.h"
 #include "mrlib/filesystem.h"
 #include "screens/DirectorySelector.h"
 #include "view/View.h"
@@ -79,7 +81,7 @@ void DirectorySelector::StorePatterns(const std::string& catalogfolder) {
   QuiltManager& quilt = *Glob::qmgr;
   for (const PatternManagerPtr& pattern : quilt.curpats) {
     const std::string name = SearchResultName(pattern->GetName());
-    const std::string path = CatalogFile(catalogfolder, name, ".vlp");
+    const std::string path = mrlib::pathinside(catalogfolder, name + ".vlp");
     if (!path.empty() && !ConfirmOverwrite(path, "MBWantOverwrite", name)) return;
     printf("DirectorySelector::SelectClick(): writing filename pattern: %s\n", path.c_str());
     if (path.empty() || pattern->WriteFile(path) != 0) {
@@ -106,7 +108,7 @@ void DirectorySelector::StorePatterns(const std::string& catalogfolder) {
 void DirectorySelector::StoreBlocks(const std::string& catalogfolder) {
   for (const BlockManagerPtr& block : Glob::qmgr->curblocks) {
     const std::string name = block->GetName();
-    const std::string path = CatalogFile(catalogfolder, name, ".vlb");
+    const std::string path = mrlib::pathinside(catalogfolder, name + ".vlb");
     if (!path.empty() && !ConfirmOverwrite(path, "MBBlockOverwrite", name)) return;
     printf("DirectorySelector::SelectClick(): writing filename block: %s\n", path.c_str());
     if (path.empty() || block->WriteFile(path) != 0) {
@@ -124,7 +126,7 @@ void DirectorySelector::StoreBlocks(const std::string& catalogfolder) {
 void DirectorySelector::StoreQuilt(const std::string& catalogfolder) {
   QuiltManager& quilt = *Glob::qmgr;
   const std::string name = quilt.GetName();
-  const std::string path = CatalogFile(catalogfolder, name, ".vlq");
+  const std::string path = mrlib::pathinside(catalogfolder, name + ".vlq");
   if (!path.empty() && !ConfirmOverwrite(path, "MBQuiltOverwrite", name)) return;
   printf("DirectorySelector::SelectClick() Writing filename quilt: %s\n", path.c_str());
   if (path.empty() || WriteQuiltFlagged(quilt, path, false) != 0) {
@@ -208,9 +210,9 @@ void DirectorySelector::StartNewWorkInProgress() {
 
 void DirectorySelector::WriteDatedBackup() {
   QuiltManager& quilt = *Glob::qmgr;
-  const std::string backupname = quilt.GetName() + mrlib::DateStampNow();
+  const std::string backupname = quilt.GetName() + mrlib::datestamp(std::time(nullptr));
   CreateFolderIfMissing(kBackups);
-  const std::string path = CatalogFile(kBackups, backupname, ".vlq");
+  const std::string path = mrlib::pathinside(kBackups, backupname + ".vlq");
   gui::widgets::MessageBox box("BackupMsg", true);
   if (path.empty() || WriteQuiltFlagged(quilt, path, false) != 0) {
     printf("DirectorySelector::WriteDatedBackup() could not write '%s'\n", path.c_str());

@@ -72,7 +72,7 @@ void DirectorySelector::TransferCatalog(const std::string& savemode, const std::
   const bool move = savemode == "batchmove" || savemode == "batchblockmove";
   const std::string library = LibraryFolder(savemode);
   const std::string sourcecatalog = Glob::ifmgr->GetAll("sourcedir");
-  const std::string from = CatalogFile(library, sourcecatalog, "");
+  const std::string from = mrlib::pathinside(library, sourcecatalog);
   const std::string to = library + catalog;
   printf("fromdir: %s  todir: %s\n", from.c_str(), to.c_str());
 
@@ -90,7 +90,7 @@ void DirectorySelector::TransferCatalog(const std::string& savemode, const std::
       const std::string name = fs::leaf(entry);
       if (name.empty() || name[0] == '.' || !IsRegularFile(entry)) continue;
       const std::string stem = searchresults ? SearchResultName(WithoutExtension(name)) : WithoutExtension(name);
-      const std::string destination = CatalogFile(to, stem, Extension(name));
+      const std::string destination = mrlib::pathinside(to, stem + Extension(name));
       if (destination.empty()) {
         failed.push_back(name);
         continue;

@@ -3,6 +3,8 @@
 #include <SDL/SDL_gfxPrimitives.h>
 #include <SDL/SDL_image.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <iostream>
 #include <sstream>
@@ -27,6 +29,41 @@ namespace {
 
 bool OnSurface(SDL_Surface* surface, int x, int y) {
   return surface && x >= 0 && y >= 0 && x < surface->w && y < surface->h;
+}
+
+// The drawing library takes 16-bit coordinates: a line reaching far off the
+// surface (a long stitch at high zoom) would wrap around and cross it. The
+// line is cut, along its own course, to the surface with a margin wide
+// enough for the extra strokes of thick lines. False when nothing of it is
+// near the surface.
+bool ClipToDrawableRange(SDL_Surface* surface, int& x0, int& y0, int& x1, int& y1) {
+  const double margin = 16;
+  const double lo[2] = {-margin, -margin};
+  const double hi[2] = {surface->w + margin, surface->h + margin};
+  const double from[2] = {double(x0), double(y0)};
+  const double delta[2] = {double(x1) - x0, double(y1) - y0};
+  double t0 = 0, t1 = 1;
+  for (int axis = 0; axis < 2; ++axis) {
+    if (delta[axis] == 0) {
+      if (from[axis] < lo[axis] || from[axis] > hi[axis]) return false;
+      continue;
+    }
+    double enter = (lo[axis] - from[axis]) / delta[axis];
+    double leave = (hi[axis] - from[axis]) / delta[axis];
+    if (enter > leave) std::swap(enter, leave);
+    t0 = std::max(t0, enter);
+    t1 = std::min(t1, leave);
+    if (t0 > t1) return false;
+  }
+  if (t1 < 1) {
+    x1 = int(std::lround(from[0] + t1 * delta[0]));
+    y1 = int(std::lround(from[1] + t1 * delta[1]));
+  }
+  if (t0 > 0) {
+    x0 = int(std::lround(from[0] + t0 * delta[0]));
+    y0 = int(std::lround(from[1] + t0 * delta[1]));
+  }
+  return true;
 }
 
 }  // namespace
@@ -129,24 +166,51 @@ void putpixel(SDL_Surface* surface, int x, int y, Uint32 pixel) {
   if (lock) SDL_UnlockSurface(surface);
 }
 
+SDL_Surface* alphadividedcopy(SDL_Surface* src, float divisor) {
+  if (!src) return nullptr;
+  SDL_Surface* copy = SDL_CreateRGBSurface(SDL_SWSURFACE | SDL_SRCALPHA, src->w, src->h, 32, 0x000000FF,
+                                           0x0000FF00, 0x00FF0000, 0xFF000000);
+  if (!copy) return nullptr;
+  const SDL_PixelFormat& from = *src->format;
+  const SDL_PixelFormat& to = *copy->format;
+  const bool lock = SDL_MUSTLOCK(src);
+  if (lock && SDL_LockSurface(src) < 0) {
+    SDL_FreeSurface(copy);
+    return nullptr;
+  }
+  // A large picture is faded on every zoom step: 32-bit sources are read
+  // straight from their rows rather than through a call per pixel.
+  for (int r = 0; r < src->h; ++r) {
+    Uint32* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(copy->pixels) + r * copy->pitch);
+    const Uint32* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) + r * src->pitch);
+    for (int c = 0; c < src->w; ++c) {
+      Uint8 red, green, blue, alpha;
+      if (from.BytesPerPixel == 4 && from.palette == nullptr) {
+        const Uint32 pixel = in[c];
+        red = Uint8(((pixel & from.Rmask) >> from.Rshift) << from.Rloss);
+        green = Uint8(((pixel & from.Gmask) >> from.Gshift) << from.Gloss);
+        blue = Uint8(((pixel & from.Bmask) >> from.Bshift) << from.Bloss);
+        alpha = from.Amask ? Uint8(((pixel & from.Amask) >> from.Ashift) << from.Aloss) : 255;
+      } else {
+        SDL_GetRGBA(getpixel(src, c, r), src->format, &red, &green, &blue, &alpha);
+      }
+      alpha = Uint8(alpha / divisor);
+      out[c] = (Uint32(red) << to.Rshift) | (Uint32(green) << to.Gshift) | (Uint32(blue) << to.Bshift) |
+               (Uint32(alpha) << to.Ashift);
+    }
+  }
+  if (lock) SDL_UnlockSurface(src);
+  return copy;
+}
+
 int blitsurfacealphamod(SDL_Surface* src, SDL_Rect* srcrect, SDL_Surface* dst, SDL_Rect* dstrect,
                         float alphamod) {
   if (std::abs(alphamod - 1.0f) < 0.01f) return SDL_BlitSurface(src, srcrect, dst, dstrect);
   if (!src || !dst) return -1;
-  SDL_Surface* faded = SDL_CreateRGBSurface(SDL_SWSURFACE | SDL_SRCALPHA, src->w, src->h, 32, 0x000000FF,
-                                            0x0000FF00, 0x00FF0000, 0xFF000000);
-  if (faded) {
-    for (int c = 0; c < src->clip_rect.w; ++c) {
-      for (int r = 0; r < src->clip_rect.h; ++r) {
-        Uint8 red, green, blue, alpha;
-        SDL_GetRGBA(getpixel(src, c, r), faded->format, &red, &green, &blue, &alpha);
-        alpha = Uint8(alpha / alphamod);
-        putpixel(faded, c, r, SDL_MapRGBA(faded->format, red, green, blue, alpha));
-      }
-    }
-  }
+  SDL_Surface* faded = alphadividedcopy(src, alphamod);
+  if (!faded) return 0;
   SDL_BlitSurface(faded, srcrect, dst, dstrect);
-  if (faded) SDL_FreeSurface(faded);
+  SDL_FreeSurface(faded);
   return 0;
 }
 
@@ -173,6 +237,7 @@ void line(SDL_Surface* surface, int x0, int y0, int x1, int y1, Color col, Uint8
   if ((x0 < 0 && x1 < 0) || (y0 < 0 && y1 < 0) || (x0 > surface->w && x1 > surface->w) ||
       (y0 > surface->h && y1 > surface->h))
     return;
+  if (!ClipToDrawableRange(surface, x0, y0, x1, y1)) return;
   const Uint32 c = col.GetUint32();
   for (const Shift& s : byWidth[width].plain)
     lineColor(surface, Sint16(x0 + s.dx), Sint16(y0 + s.dy), Sint16(x1 + s.dx), Sint16(y1 + s.dy), c);

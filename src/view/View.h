@@ -9,6 +9,7 @@
 #include "gui/draw/Font.h"
 #include "gui/widgets/Widget.h"
 #include "model/BlockManager.h"
+#include "model/QuiltManager.h"
 #include "mrlib/Timer.h"
 
 // The grid the screens may lay over the quilt, and whether touches snap to it.
@@ -85,6 +86,9 @@ class View : public gui::widgets::Widget {
 
   // --- drawing primitives, in quilt inches unless said otherwise ---
 
+  // Boxes behind start and end labels.
+  static const Uint32 kStartBoxColor = 0x00FF00B4u, kEndBoxColor = 0xFF0000B4u;
+
   // Nested square outlines at a View pixel; nothing off the View.
   int DrawSquarePoint(int x, int y, Color col, int width);
   int DrawSquarePoint(entities::Point p, Color col, int width);
@@ -105,6 +109,55 @@ class View : public gui::widgets::Widget {
   // Filled opaque; long edges are cut into steps and far points held near
   // the View so the pixels stay in the drawing library's range.
   void DrawFilledPolygon(PointList& pl, Uint8 r, Uint8 g, Uint8 b);
+
+  // --- patterns, blocks and the quilt ---
+
+  // A pattern or block whole: its lists in `col` (lightened when it is
+  // faded) joined by lines in the colour of how the machine travels between
+  // them. Start and end marks for a pattern when forced, or when shown and
+  // it is not faded.
+  int DrawPM(PointManager* pm, SDL_Surface* surface, Color col, Uint8 width, bool drawcenter,
+             bool forcestartend);
+  // The same moved by a drag offset in inches; the centre cross stays put.
+  int DrawPM(PointManager* pm, SDL_Surface* surface, Color col, Uint8 width, float offx, float offy);
+  // In cola up to the point on the object nearest splitp, in colb after it.
+  int DrawPMSplit(PointManager* pm, SDL_Surface* surface, entities::Point splitp, Color cola, Color colb,
+                  Uint8 width);
+  // Only the part before, or after, the point of a list nearest splitp,
+  // without joins, on `surface`.
+  int DrawPMBeforePoint(PointManager* pm, SDL_Surface* surface, entities::Point splitp, Color col, Uint8 width);
+  int DrawPMAfterPoint(PointManager* pm, SDL_Surface* surface, entities::Point splitp, Color col, Uint8 width);
+  // Moved by the offset and drawn only where it lies inside `block`.
+  int DrawClippedPM(PointManager* pm, SDL_Surface* surface, Color col, Uint8 width, PointManager* block,
+                    float offx, float offy);
+  // -1 when there is nothing to mark.
+  int DrawPMStartAndEndPoints(PointManager* pm, SDL_Surface* surface, float offx, float offy);
+  // A cross at the placement point: green for a pattern, black for a block.
+  int DrawPMCenter(PointManager* pm, SDL_Surface* surface);
+  // The control points of a generated pattern, as transformed by the last
+  // drawing of it.
+  int DrawEffectPoints(PointManager* pm);
+  // Red boxes on every point of the open quilt's selection.
+  void ShowCurPMsPoints();
+
+  // The quilt at the current transform: its background picture, then faded
+  // objects, the others, and the selection in red on top. With
+  // sequencevisible the patterns in the stitching order are left to
+  // DrawSequence.
+  int DrawQuilt(QuiltManagerPtr qm, Color col, bool sequencevisible);
+  int DrawQuilt(Color col, bool sequencevisible);
+  // The open quilt's stitch path coloured by how each stretch is travelled
+  // and what is sewn already, with "S" and "E" labels numbered in stitching
+  // order; drawclipped keeps the path inside the sewing run's clip
+  // rectangle, drawfaded draws it with that alpha.
+  int DrawSequence(bool drawclipped, bool drawfaded, int drawfadedalpha);
+
+  // Where objects snap to while they are placed.
+  int DrawSnapPoints();
+  int DrawBlockSnapPoints();
+  int DrawCurSnapPoints();
+  // The blocks' snap points and those of the patterns sewn so far, in black.
+  int DrawAlignmentPoints();
 
   typedef boost::shared_ptr<gui::draw::Font> FontPtr;
   // The font the overlay drawing uses at the moment, one of those below.
@@ -142,6 +195,10 @@ class View : public gui::widgets::Widget {
 
  private:
   void Construct();
+  // The two small rings at a labelled point.
+  void DrawMarkDots(int x, int y);
+  // The font and colour of start and end labels.
+  void SetMarkFont();
   // The start label above s and the end label below e, each on the side
   // facing the other end.
   void DrawStartEndMarks(entities::Point s, entities::Point e);
@@ -151,4 +208,26 @@ class View : public gui::widgets::Widget {
   void DrawBatteryOrSnapCounter(bool fullsize);
   void DrawProjectTime();
   void RebuildViewpoints();
+
+  // Pattern drawing helpers.
+  bool OffView(const PointManager& pm, float offx, float offy) const;
+  // Each point of the list moved by shift, drawn from the last drawn point
+  // unless it lies closer than skip inches in both x and y.
+  void DrawPolyline(const PointList& pl, entities::Point shift, float skip, Color col, Uint8 width);
+  void DrawTransition(const PointList& from, const PointList& to, entities::Point shift, Uint8 width);
+  void PrepareBackground(QuiltManager::BGImage& bg);
+  void DrawBackground(QuiltManager::BGImage& bg);
+  // The stitch path thinned to what shows at the current zoom.
+  void ThinSequence(const SequenceManager& seq);
+  void DrawSequenceLabels(const SequenceManager& seq);
+  // A 10 pixel square around each snap point.
+  void DrawSnapSquares(const PointList& snaps, Color col);
+  // Three circles around snap point `index` of pm, when it has one.
+  void DrawDraggedSnapPoint(PointManager& pm, int index);
+
+  // The thinned stitch path and what it was made from.
+  std::vector<SequencePoint> drawsequence;
+  mrlib::Timer drawtimer;
+  float drawsequencedpi = 0;
+  unsigned drawsequencesize = 0;
 };

@@ -11,9 +11,8 @@ using entities::Point;
 namespace {
 
 const Color kMarkDots(0x2040B0FFu);
-const Color kStartBox(0x00FF00B4u);
-const Color kEndBox(0xFF0000B4u);
-const Uint8 kMarkText[3] = {32, 64, 176};
+const Color kStartBox(View::kStartBoxColor);
+const Color kEndBox(View::kEndBoxColor);
 const int kCircleRadius = 20;
 const int kTargetRadius = 8, kTargetArm = 12;
 // Beyond this many pixels a polygon edge is cut into steps.
@@ -23,12 +22,6 @@ SDL_Surface* Surface() { return gui::core::App::screen; }
 
 // The box behind a one-letter label, corners inclusive.
 void LabelBox(int left, int top, Color col) { sdl::box(Surface(), left, top, left + 12, top + 15, col); }
-
-void Dots(int x, int y) {
-  for (Sint16 r = 1; r <= 2; ++r)
-    circleRGBA(Surface(), Sint16(x), Sint16(y), r, kMarkDots.GetR(), kMarkDots.GetG(), kMarkDots.GetB(),
-               kMarkDots.GetA());
-}
 
 bool Outside(const Point& p, float startx, float starty, float endx, float endy) {
   return p.x < startx || p.x > endx || p.y < starty || p.y > endy;
@@ -108,25 +101,35 @@ void View::DrawLine(entities::Line line, Color color, Uint8 width) {
   sdl::line(Surface(), ScreenX(p0.x), ScreenY(p0.y), ScreenX(p1.x), ScreenY(p1.y), color, width);
 }
 
+void View::DrawMarkDots(int x, int y) {
+  for (Sint16 r = 1; r <= 2; ++r)
+    circleRGBA(Surface(), Sint16(x), Sint16(y), r, kMarkDots.GetR(), kMarkDots.GetG(), kMarkDots.GetB(),
+               kMarkDots.GetA());
+}
+
+void View::SetMarkFont() {
+  font = arial16;
+  font->SetColor(32, 64, 176);
+}
+
 void View::DrawPointLabel(Point p, char ch, Color col, int xcorr) {
   const int x = ScreenX(p.x), y = ScreenY(p.y);
   LabelBox(x + xcorr - 11, y - 21, col);
   font->Blit(std::string(1, ch), x + xcorr - 10, y - 22);
-  Dots(x, y);
+  DrawMarkDots(x, y);
 }
 
 void View::DrawStartEndMarks(Point s, Point e) {
   const int xs = ScreenX(s.x), ys = ScreenY(s.y);
   const int xe = ScreenX(e.x), ye = ScreenY(e.y);
   const int xcorr = s.x > e.x ? 0 : 10;
-  font = arial16;
-  font->SetColor(char(kMarkText[0]), char(kMarkText[1]), char(kMarkText[2]));
+  SetMarkFont();
   LabelBox(xs + xcorr - 11, ys - 21, kStartBox);
   LabelBox(xe - xcorr - 1, ye + 1, kEndBox);
   font->Blit("S", xs + xcorr - 10, ys - 22);
   font->Blit("E", xe - xcorr, ye);
-  Dots(xs, ys);
-  Dots(xe, ye);
+  DrawMarkDots(xs, ys);
+  DrawMarkDots(xe, ye);
 }
 
 int View::DrawPointList(PointList& pl, SDL_Surface*, Color color, Uint8 width, bool drawse) {

@@ -111,6 +111,27 @@ TEST_F(SdlDrawTest, LineBeyondOneEdgeIsSkipped) {
   EXPECT_LT(0, Drawn(Rect(0, 0, 20, 30), Color(0, 0, 0)).w);
 }
 
+TEST_F(SdlDrawTest, FarEndsBeyondTheSixteenBitRangeKeepTheLineOnItsCourse) {
+  SDL_Surface* s = gui::core::App::screen;
+  // 40,000 would wrap to -25,536 and draw leftwards across the surface.
+  const struct {
+    int x1, y1;
+    Rect drawn;  // where the line lies on the 768 x 1024 surface
+  } cases[] = {{40100, 300, Rect(100, 300, 668, 1)},
+               {100, 40300, Rect(100, 300, 1, 724)},
+               {-39900, 300, Rect(0, 300, 101, 1)},
+               {40100, 40300, Rect(100, 300, 668, 668)}};
+  for (const auto& c : cases) {
+    Fill(Color(0, 0, 0));
+    sdl::line(s, 100, 300, c.x1, c.y1, Color(255, 255, 255), 1);
+    const Rect drawn = Drawn(Rect(0, 0, 768, 1024), Color(0, 0, 0));
+    EXPECT_EQ(c.drawn.x, drawn.x) << c.x1 << "," << c.y1;
+    EXPECT_EQ(c.drawn.y, drawn.y) << c.x1 << "," << c.y1;
+    EXPECT_NEAR(c.drawn.w, drawn.w, 1) << c.x1 << "," << c.y1;
+    EXPECT_NEAR(c.drawn.h, drawn.h, 1) << c.x1 << "," << c.y1;
+  }
+}
+
 TEST_F(SdlDrawTest, BlendedPixelAveragesAllChannels) {
   SDL_Surface* s = gui::core::createscreensurface(4, 4);
   sdl::putpixel(s, 1, 1, SDL_MapRGBA(s->format, 255, 255, 255, 255));

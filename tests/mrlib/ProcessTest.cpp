@@ -119,4 +119,20 @@ TEST(Process, HandlerDecidesPerCommand) {
   EXPECT_EQ(mrlib::runprocess({"true"}).status, 0);
 }
 
+TEST(Process, HandlerLetsChosenProgramsRunForReal) {
+  std::vector<Argv> recorded;
+  mrlib::setprocesshandler([&recorded](const Argv& argv) -> std::optional<mrlib::ProcessResult> {
+    if (argv[0] == "echo") return std::nullopt;
+    recorded.push_back(argv);
+    return mrlib::ProcessResult{0, ""};
+  });
+  EXPECT_EQ(mrlib::runprocess({"echo", "a b;c"}).output, "a b;c\n");
+  mrlib::BackgroundProcess background({"echo", "later"});
+  EXPECT_EQ(background.wait().output, "later\n");
+  EXPECT_EQ(background.status(), 0);
+  EXPECT_EQ(mrlib::runprocess({"/sbin/shutdown", "-h", "now"}).status, 0);
+  mrlib::setprocesshandler(nullptr);
+  EXPECT_EQ(recorded, (std::vector<Argv>{{"/sbin/shutdown", "-h", "now"}}));
+}
+
 }  // namespace

@@ -331,7 +331,7 @@ TEST_F(DirectorySelectorTest, ReopeningTheWorkInProgressOffersADatedBackup) {
   ScriptedAnswers::Script("TimerMsg", "Continue");
   ScriptedAnswers::Script("BackupMsg", "Yes");
   ScriptedAnswers::Script("BackupMsg", "OK");
-  const std::string stamp = mrlib::DateStampNow();
+  const std::string stamp = mrlib::datestamp(std::time(nullptr));
   StoreInto("quilt", "Bed", {"Quilt", "WIPSave"});
 
   EXPECT_TRUE(Exists(kQuilts + "Bed/Former.vlq"));
@@ -455,13 +455,13 @@ TEST_F(DirectorySelectorTest, ACopyLeavesItsSourceAndACatalogOntoItselfIsLeftAlo
   const std::string original = root->Root().Read(kBlocks + "Source/One @ Two.vlb");
 
   Glob::ifmgr->curContext->Set("sourcedir", "Source");
-  StoreInto("batchblockcopy", "Target");
+  StoreInto("batchblockcopy", "Target", {"Block", "Select"});
   EXPECT_EQ(root->Root().Read(kBlocks + "Target/One @ Two.vlb"), original) << "only search copies are renamed";
   EXPECT_EQ(root->Root().Read(kBlocks + "Source/One @ Two.vlb"), original);
 
   Glob::ifmgr->ShowScreen("QEditMain");
   Glob::ifmgr->curContext->Set("sourcedir", "Target");
-  StoreInto("batchblockmove", "Target");
+  StoreInto("batchblockmove", "Target", {"Block", "Select"});
   EXPECT_EQ(root->Root().Read(kBlocks + "Target/One @ Two.vlb"), original);
   EXPECT_EQ(Shown(), "Selector");
 }

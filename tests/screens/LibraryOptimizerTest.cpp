@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "LibraryFiles.h"
+#include "app/DideveRid.h"
 #include "app/InterfaceManager.h"
 #include "app/core/Glob.h"
 #include "gui/widgets/Label.h"
@@ -28,20 +29,21 @@ namespace stdfs = std::filesystem;
 
 const std::string kPatterns = "userdata/patterns/";
 
-// df and du as the optimizer reads them; every command is recorded.
+// The free space and du as the optimizer reads them; every command is
+// recorded.
 class SpaceProbes {
  public:
   SpaceProbes(int freemegs, const std::string& duoutput) {
-    mrlib::setprocesshandler([this, freemegs, duoutput](const std::vector<std::string>& argv) {
+    DideveRid::freespaceprobe = [freemegs] { return freemegs; };
+    mrlib::setprocesshandler([this, duoutput](const std::vector<std::string>& argv) {
       runs.push_back(argv);
-      if (argv[0] == "df")
-        return mrlib::ProcessResult{0, "Filesystem 1M-blocks Used Available Use% Mounted on\n/dev/sda1 9000 100 " +
-                                           std::to_string(freemegs) + " 2% /\n"};
-      if (argv[0] == "du") return mrlib::ProcessResult{0, duoutput};
-      return mrlib::ProcessResult{0, ""};
+      return mrlib::ProcessResult{0, argv[0] == "du" ? duoutput : ""};
     });
   }
-  ~SpaceProbes() { mrlib::setprocesshandler(nullptr); }
+  ~SpaceProbes() {
+    mrlib::setprocesshandler(nullptr);
+    DideveRid::freespaceprobe = nullptr;
+  }
   std::vector<std::vector<std::string>> runs;
 };
 
@@ -107,10 +109,7 @@ TEST_F(LibraryOptimizerTest, PlentyOfSpaceAsksFirstAndNoEndsTheRun) {
     const std::string log = Start(c.asked ? "No" : nullptr, "Start");
     EXPECT_EQ(log.find("You are not low on space,") != std::string::npos, c.asked) << c.freemegs;
     EXPECT_EQ(shown, !c.asked) << c.freemegs;
-    EXPECT_EQ(probes.runs[0], (std::vector<std::string>{"df", "-m", "/root"}));
-    if (c.asked) {
-      EXPECT_EQ(probes.runs.size(), 1u) << "nothing measured after No";
-    }
+    EXPECT_EQ(probes.runs.empty(), c.asked) << "nothing measured after No";
     ScriptedAnswers::Clear();
   }
   SpaceProbes probes(10, "10\t/x\n");

@@ -206,7 +206,7 @@ TEST_F(MainMenuTest, ButtonsLeadToTheirScreens) {
     Glob::ifmgr->currentmode = PreviewMode;
     if (!c.answer.empty()) ScriptedAnswers::Script("MBLoadSyncPatterns", c.answer);
     EXPECT_TRUE((menu->*c.click)(nullptr));
-    PlaceholderScreen* target = Placeholder(c.screen);
+    Screen* target = Glob::ifmgr->GetScreen(c.screen).get();
     ASSERT_NE(target, nullptr) << c.screen;
     EXPECT_TRUE(target->isActive()) << c.screen;
     EXPECT_EQ(target->GetArgs(), c.args) << c.screen;

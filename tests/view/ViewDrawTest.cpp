@@ -4,47 +4,17 @@
 #include "app/HardwareModel.h"
 #include "app/InterfaceManager.h"
 #include "app/core/Glob.h"
-#include "gui/GuiFixture.h"
 #include "model/QuiltManager.h"
 #include "screens/Screen.h"
-#include "support/AppFixture.h"
 #include "view/View.h"
-
-namespace gui {
-namespace core {
-void PrintTo(const Rect& r, std::ostream* os) { *os << "(" << r.x << ", " << r.y << ", " << r.w << ", " << r.h << ")"; }
-}  // namespace core
-}  // namespace gui
+#include "view/DrawingFixture.h"
 
 using entities::Line;
 using entities::Point;
 
 namespace {
 
-// The toolkit tests' pixel probes.
-struct Probe : guitest::GuiFixture {
-  using GuiFixture::Drawn;
-  using GuiFixture::Fill;
-  using GuiFixture::PixelAt;
-};
-
-const Color kWhite(255, 255, 255);
-const gui::core::Rect kViewArea(0, 0, 768, 682);
-
-bool SameRgb(Color a, Color b) { return a.GetR() == b.GetR() && a.GetG() == b.GetG() && a.GetB() == b.GetB(); }
-
-// The View of the fixture: 20 pixels per inch, quilt origin at its bottom
-// left, so quilt (x, y) is pixel (20x, 682 - 20y); drawn on a white display.
-class Drawing : public testsupport::GuiAppFixture {
- protected:
-  void SetUp() override {
-    GuiAppFixture::SetUp();
-    Probe::Fill(kWhite);
-  }
-  static Color At(int x, int y) { return Probe::PixelAt(x, y); }
-  static bool Marked(int x, int y) { return !SameRgb(At(x, y), kWhite); }
-  static gui::core::Rect DrawnIn(const gui::core::Rect& area = kViewArea) { return Probe::Drawn(area, kWhite); }
-};
+using namespace viewtest;
 
 TEST_F(Drawing, SquareMarksStayOnTheView) {
   view->DrawSquarePoint(768, 682, Color(0, 0, 255), 1);

@@ -1,0 +1,182 @@
+#pragma once
+#include <SDL/SDL.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "model/BlockManager.h"
+#include "model/PatternManager.h"
+#include "model/QuiltManager.h"
+#include "mrlib/Timer.h"
+#include "screens/Screen.h"
+
+namespace gui {
+namespace widgets {
+class AlphabetScrollBar;
+class Label;
+class ListBox;
+class ListBoxItem;
+template <typename T>
+class ScrollBar;
+}  // namespace widgets
+}  // namespace gui
+
+// The library browser: the operator picks patterns, blocks and quilts from
+// the library and tidies it (delete, move, copy, print, search). Callers show
+// it with two arguments, the kind ("Pattern", "Block", "Quilt") and the
+// purpose ("Select", "Delete", "Move", "Print", "Designer", "Pantograph",
+// "LinePattern", "PathPattern"); the mode follows from them. The control
+// window holds the catalog list and the actions; the open catalog's files
+// are shown as a grid of previews on the View, loaded through three caches
+// that read each file at most once per listing.
+class Selector : public Screen {
+ public:
+  enum SelectorMode {
+    Pattern = 0,
+    PatternDelete = 1,
+    PatternMove = 2,
+    PatternPrint = 3,
+    Block = 4,
+    BlockDelete = 5,
+    BlockMove = 6,
+    Quilt = 7,
+    QuiltDelete = 8,
+    QuiltMove = 9
+  };
+
+  // Pixels of the grid's own coordinates; wider than the display's rectangles.
+  struct BigRect {
+    int32_t x = 0, y = 0, w = 0, h = 0;
+  };
+
+  struct Preview {
+    BigRect rect;        // the cell before scrolling
+    bool selected = false;
+    bool cached = false;  // the loader has asked for the file (whatever came of it)
+    std::string filename;  // the open catalog's folder and the file's own name
+  };
+
+  // One sample of a drag.
+  struct ScreenPoint {
+    Uint16 x = 0, y = 0;
+    Uint32 ms = 0;  // since the touch began
+  };
+
+  Selector();
+  ~Selector() override;
+
+  void CreateScreen() override;
+  bool OnActive(const SDL_ActiveEvent* event) override;
+  // False when the arguments cannot be understood.
+  bool OnShow(bool backpressed) override;
+  void OnHide(bool backpressed) override;
+
+  // Lays the control window out for the catalog or the search layout and
+  // sets the Continue button by the selection.
+  void UpdateView();
+
+  // --- catalogs and previews ---
+
+  bool ListBoxSelect(gui::widgets::ListBoxItem* item, std::string itemname);
+  void UpdatePatterns();
+  void UpdateBlocks();
+  void UpdateQuilts();
+  void UpdatePreviews(std::vector<std::string>& filenames);
+  // The loaded file, or empty when it cannot be loaded or memory is short.
+  // A file that failed is not read again while the listing lasts; one skipped
+  // for memory is tried again at the next request.
+  PatternManagerPtr GetPattern(const std::string& filename);
+  BlockManagerPtr GetBlock(const std::string& filename);
+  QuiltManagerPtr GetQuilt(const std::string& filename);
+  // One element per selected preview, in grid order; empty where the file
+  // cannot be loaded.
+  std::vector<PatternManagerPtr> SelectedPatterns();
+  std::vector<BlockManagerPtr> SelectedBlocks();
+  std::vector<QuiltManagerPtr> SelectedQuilts();
+  unsigned NumSelected() const;
+  void ClearSelected();
+
+  // --- grid geometry ---
+
+  void UpdateBaseRect();
+  void ChangeGridSize(int newgridsizex, int newgridsizey);
+
+  // --- the catalog list's scroll bar and the View's alphabet strip ---
+
+  void ScrollBarChange(int newval);
+  void RemoveScroll();
+
+  // Back leaves the search layout for the catalogs; otherwise it goes back.
+  bool BackClick(gui::widgets::Button* but);
+
+  // --- search ---
+
+  bool SearchClick(gui::widgets::Button* but);
+  void SearchKeyboardClick(std::string key);
+  void PerformSearch(const std::string& searchstring);
+
+  // The pattern, block and quilt kinds of the modes.
+  bool IsPatternKind() const { return selectormode <= PatternPrint; }
+  bool IsBlockKind() const { return selectormode >= Block && selectormode <= BlockMove; }
+  bool IsQuiltKind() const { return selectormode >= Quilt; }
+
+  std::string activescreen;
+  std::vector<std::string> directories;
+  gui::widgets::ListBox* listbox;
+  gui::widgets::ScrollBar<int>* scrollbar;
+  std::string lastdir;
+  unsigned displaystartindex;
+  gui::widgets::Label* searchlabel;
+  std::string curpagename;
+  std::string curfilename;
+  std::string catalogname;
+  std::string commentstr;
+  std::string homedirstr;
+  int32_t curoffset;
+  int32_t curoffsetdest;
+  int32_t maxoffset;
+  int curoffsetdragstart;
+  int ymovestart;
+  double curoffsetpixelsperms;
+  double curoffsetpixelspermsminimum;
+  double curoffsetdir;
+  mrlib::Timer dragtimer;
+  mrlib::Timer animtimer;
+  bool dragstarted;
+  bool gridchange;
+  int32_t dragsamplems;
+  std::vector<ScreenPoint> dragpoints;
+  bool commenton;
+  bool homediron;
+  bool secondrow;
+  bool multi;
+  bool catalogempty;
+  bool divide;
+  int gridsizex, gridsizey;
+  int patterngridsizex, patterngridsizey;
+  int blockgridsizex, blockgridsizey;
+  int quiltgridsizex, quiltgridsizey;
+  BigRect baserect;
+  std::vector<Preview> previews;
+  SelectorMode selectormode;
+  std::map<std::string, PatternManagerPtr> patterncache;
+  std::map<std::string, BlockManagerPtr> blockcache;
+  std::map<std::string, QuiltManagerPtr> quiltcache;
+  char inputBuf[128];
+  gui::widgets::Widget* screensearch;
+  bool firstcall;
+
+ private:
+  // The View's letter strip, or null.
+  static gui::widgets::AlphabetScrollBar* AlphabetStrip();
+  // Steps 12 to 22 of a showing: the catalog list and the catalog opened.
+  void ListCatalogs(const std::string& folder, const std::string& purpose, bool backpressed,
+                    const std::string& instructions0, const std::string& instructions1);
+  // The files of curpagename whose header the test accepts, sorted.
+  bool ListCatalogFiles(int (*headertest)(const std::string&), const char* openfailure, bool logquilts,
+                        std::vector<std::string>* files);
+  // Copies one search hit into the results catalog; a failed copy leaves nothing.
+  void CopySearchHit(const std::string& source, const std::string& destination);
+};

@@ -1,0 +1,225 @@
+#include "KioskRun.h"
+
+#include <SDL/SDL_image.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "mrlib/Timer.h"
+
+extern char** environ;
+
+namespace testsupport {
+
+namespace {
+
+const std::string kKiosk = std::string(MARLO_BINARY_DIR) + "/src/marlokiosk";
+const std::string kBoardSim = std::string(MARLO_BINARY_DIR) + "/tools/boardsim";
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+// A program's output reaches its file a little after it was printed.
+bool WaitForText(const std::string& path, const std::string& text, int ms) {
+  for (mrlib::Timer waited;; usleep(50000)) {
+    if (ReadFile(path).find(text) != std::string::npos) return true;
+    if (waited.curms() >= uint64_t(ms)) return false;
+  }
+}
+
+bool OnPath(const std::string& program) {
+  const char* path = getenv("PATH");
+  std::istringstream folders(path ? path : "");
+  for (std::string folder; std::getline(folders, folder, ':');)
+    if (!folder.empty() && access((folder + "/" + program).c_str(), X_OK) == 0) return true;
+  return false;
+}
+
+// The test process's environment for the programs started here: the private
+// display instead of the caller's, and no headless video driver.
+std::vector<std::string> ChildEnvironment(const std::string& display) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) {
+    const std::string entry = *e;
+    if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("SDL_VIDEODRIVER=", 0) != 0) env.push_back(entry);
+  }
+  if (!display.empty()) env.push_back("DISPLAY=" + display);
+  return env;
+}
+
+std::vector<char*> Pointers(const std::vector<std::string>& strings) {
+  std::vector<char*> pointers;
+  for (const std::string& s : strings) pointers.push_back(const_cast<char*>(s.c_str()));
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+}  // namespace
+
+// A program started for the run, its output in a log file. What still runs
+// when it goes is asked to end, then killed.
+class KioskRun::Child {
+ public:
+  // `passfd`, when given, becomes the program's descriptor 3.
+  Child(const std::vector<std::string>& argv, const std::string& display, const std::string& log, int passfd = -1) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    if (passfd >= 0) posix_spawn_file_actions_adddup2(&actions, passfd, 3);
+    const std::vector<std::string> env = ChildEnvironment(display);
+    if (posix_spawnp(&pid, argv[0].c_str(), &actions, nullptr, Pointers(argv).data(), Pointers(env).data()) != 0)
+      pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+  }
+  ~Child() {
+    if (Stop(2000) == -1 && pid > 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+  }
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+
+  bool Running() const { return pid > 0 && kill(pid, 0) == 0; }
+
+  // Sends SIGTERM and waits: the exit code, or -1 when it ended by a signal
+  // or still runs after `ms` milliseconds.
+  int Stop(int ms) {
+    if (pid <= 0) return -1;
+    kill(pid, SIGTERM);
+    return Wait(ms);
+  }
+  int Wait(int ms) {
+    int status = 0;
+    for (mrlib::Timer waited;; usleep(20000)) {
+      if (waitpid(pid, &status, WNOHANG) == pid) {
+        pid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      }
+      if (waited.curms() >= uint64_t(ms)) return -1;
+    }
+  }
+
+ private:
+  pid_t pid = -1;
+};
+
+std::string KioskRun::MissingTools() {
+  std::string missing;
+  for (const char* tool : {"Xvfb", "import", "xdotool"})
+    if (!OnPath(tool)) missing += std::string(missing.empty() ? "" : " ") + tool;
+  return missing;
+}
+
+KioskRun::KioskRun() {
+  programroot.Root().Write("conf/sysno", "1");
+  mkdir(Path("dev").c_str(), 0755);
+  StartDisplay();
+}
+
+KioskRun::~KioskRun() {
+  // The program first: it still talks to the board and draws on the display.
+  kiosk.reset();
+  board.reset();
+  xvfb.reset();
+  if (displayanswers >= 0) close(displayanswers);
+}
+
+// The display answers with its number on a pipe once it accepts clients, so
+// the first free number is taken and no waiting on a guess is needed. The
+// pipe stays open while the display runs: the server may write its number
+// again later, and ends when it cannot.
+void KioskRun::StartDisplay() {
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("KioskRun: no pipe");
+  displayanswers = fds[0];
+  xvfb.reset(new Child({"Xvfb", "-displayfd", "3", "-noreset", "-screen", "0", "768x1024x24", "-nolisten", "tcp"},
+                       "", Path("xvfb.log"), fds[1]));
+  close(fds[1]);
+  pollfd ready = {fds[0], POLLIN, 0};
+  char number[16] = "";
+  if (poll(&ready, 1, 10000) != 1 || read(fds[0], number, sizeof number - 1) <= 0)
+    throw std::runtime_error("KioskRun: Xvfb did not start: " + ReadFile(Path("xvfb.log")));
+  display = ":" + std::to_string(atoi(number));
+}
+
+bool KioskRun::StartBoard(const std::vector<std::string>& options) {
+  std::vector<std::string> argv = {kBoardSim, Path("dev/ttyUSB0"), "--control", Path("control")};
+  argv.insert(argv.end(), options.begin(), options.end());
+  board.reset(new Child(argv, display, Path("boardsim.log")));
+  return board->Running() && WaitForBoardLog("boardsim: ");
+}
+
+void KioskRun::BoardCommand(const std::string& command) { std::ofstream(Path("control")) << command << "\n"; }
+
+bool KioskRun::StartKiosk(const std::vector<std::string>& arguments) {
+  std::vector<std::string> argv = {kKiosk};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  kiosk.reset(new Child(argv, display, Path("kiosk.log")));
+  return kiosk->Running();
+}
+
+int KioskRun::StopKiosk(int ms) { return kiosk ? kiosk->Stop(ms) : -1; }
+
+std::string KioskRun::KioskLog() const { return ReadFile(Path("kiosk.log")); }
+std::string KioskRun::BoardLog() const { return ReadFile(Path("boardsim.log")); }
+
+bool KioskRun::WaitForKioskLog(const std::string& text, int ms) const {
+  return WaitForText(Path("kiosk.log"), text, ms);
+}
+bool KioskRun::WaitForBoardLog(const std::string& text, int ms) const {
+  return WaitForText(Path("boardsim.log"), text, ms);
+}
+
+// Runs a short helper program on the display to its end: its exit code.
+int KioskRun::Run(const std::vector<std::string>& argv) {
+  Child helper(argv, display, Path("helper.log"));
+  const int status = helper.Wait(10000);
+  if (status != 0)
+    fprintf(stderr, "KioskRun: %s ended with %d: %s\n", argv[0].c_str(), status, ReadFile(Path("helper.log")).c_str());
+  return status;
+}
+
+bool KioskRun::Tap(int x, int y) {
+  return Run({"xdotool", "mousemove", "--sync", std::to_string(x), std::to_string(y), "click", "1"}) == 0;
+}
+
+std::string KioskRun::Screenshot(const std::string& name) {
+  const std::string picture = Path(name);
+  return Run({"import", "-window", "root", picture}) == 0 ? picture : "";
+}
+
+ScreenPicture::ScreenPicture(const std::string& path) : surface(path.empty() ? nullptr : IMG_Load(path.c_str())) {}
+
+ScreenPicture::~ScreenPicture() {
+  if (surface) SDL_FreeSurface(surface);
+}
+
+Uint32 ScreenPicture::Rgb(int x, int y) const {
+  if (!surface || x < 0 || y < 0 || x >= surface->w || y >= surface->h) return 0;
+  SDL_LockSurface(surface);
+  const Uint8* p = static_cast<Uint8*>(surface->pixels) + y * surface->pitch + x * surface->format->BytesPerPixel;
+  Uint32 value = 0;
+  memcpy(&value, p, surface->format->BytesPerPixel);
+  SDL_UnlockSurface(surface);
+  Uint8 r, g, b;
+  SDL_GetRGB(value, surface->format, &r, &g, &b);
+  return Uint32(r) << 16 | Uint32(g) << 8 | b;
+}
+
+}  // namespace testsupport

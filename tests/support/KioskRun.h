@@ -1,0 +1,113 @@
+#pragma once
+// The real program on a screen of its own, for end-to-end roads.
+//
+// A KioskRun owns a private 768x1024 Xvfb, a throw-away program root with the
+// program data installed (machine slot 1), a throw-away system root
+// (MARLO_SYSROOT) and, on request, the board simulator and marlokiosk itself.
+// Everything it started is stopped, and its folders removed, when it goes.
+// The test process keeps its own environment: only the programs started here
+// see the private display (and not the tests' headless video driver).
+//
+//   TEST(SomeRoad, SavesTheQuilt) {
+//     if (!KioskRun::MissingTools().empty()) GTEST_SKIP() << KioskRun::MissingTools();
+//     KioskRun run;
+//     ASSERT_TRUE(run.StartBoard());       // boardsim at <sysroot>/dev/ttyUSB0
+//     ASSERT_TRUE(run.StartKiosk());
+//     ASSERT_TRUE(run.WaitForKioskLog("SCR::EventShowHandler(MainMenu)"));
+//     run.Tap(384, 900);                   // display pixels, as the widgets lie
+//     run.BoardCommand("status");          // a line to the simulator's control FIFO
+//     ASSERT_TRUE(run.WaitForBoardLog("relays 0"));
+//     ScreenPicture shot(run.Screenshot("menu.png"));
+//     EXPECT_EQ(0xFFFFFFu, shot.Rgb(10, 10));
+//     EXPECT_EQ(0, run.StopKiosk());       // SIGTERM and the program's own shut-down
+//     EXPECT_TRUE(run.Root().Exists("conf/stitch.conf"));
+//   }
+//
+// The program runs from MARLO_BINARY_DIR/src/marlokiosk, the simulator from
+// MARLO_BINARY_DIR/tools/boardsim: a test program using this harness depends
+// on both targets. Roads are slow next to unit tests: keep them few and short.
+
+#include <SDL/SDL.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "TempRoot.h"
+#include "gui_root.h"
+
+namespace testsupport {
+
+class KioskRun {
+ public:
+  // The outside programs a run needs that are not on PATH, separated by
+  // spaces; empty when all are there (scripts/install-deps.sh installs them).
+  static std::string MissingTools();
+
+  // Starts the display; throws std::runtime_error when it does not come up.
+  KioskRun();
+  ~KioskRun();
+  KioskRun(const KioskRun&) = delete;
+  KioskRun& operator=(const KioskRun&) = delete;
+
+  const TempRoot& Root() const { return programroot.Root(); }
+  const TempSysRoot& SysRoot() const { return sysroot; }
+  std::string Display() const { return display; }
+
+  // The board simulator, its link where the program's adapter search finds
+  // it, its control FIFO made; `options` follow (e.g. {"--do", "..."}).
+  // True once it answers on its log.
+  bool StartBoard(const std::vector<std::string>& options = {});
+  // Writes one command line to the simulator's control FIFO.
+  void BoardCommand(const std::string& command);
+
+  bool StartKiosk(const std::vector<std::string>& arguments = {});
+  // Asks the program to end and waits for it: its exit code, or -1 when it
+  // did not end in time (it is killed then) or ended by a signal.
+  int StopKiosk(int ms = 10000);
+
+  // What the program and the simulator printed so far; the Wait functions
+  // are true once the text is there, false after `ms` milliseconds.
+  std::string KioskLog() const;
+  std::string BoardLog() const;
+  bool WaitForKioskLog(const std::string& text, int ms = 20000) const;
+  bool WaitForBoardLog(const std::string& text, int ms = 5000) const;
+
+  // A touch at a display pixel: the pointer moves there, presses and lets go.
+  bool Tap(int x, int y);
+  // A picture of the whole display as a PNG file `name` in the system root;
+  // its path, or "" when it could not be taken.
+  std::string Screenshot(const std::string& name);
+
+ private:
+  class Child;
+  void StartDisplay();
+  int Run(const std::vector<std::string>& argv);
+  std::string Path(const std::string& name) const { return sysroot.path + "/" + name; }
+
+  GuiRoot programroot;
+  TempSysRoot sysroot;
+  std::string display;
+  int displayanswers = -1;
+  std::unique_ptr<Child> xvfb, board, kiosk;
+};
+
+// A picture read from a file (a screenshot), for checking its pixels.
+class ScreenPicture {
+ public:
+  explicit ScreenPicture(const std::string& path);
+  ~ScreenPicture();
+  ScreenPicture(const ScreenPicture&) = delete;
+  ScreenPicture& operator=(const ScreenPicture&) = delete;
+
+  bool Loaded() const { return surface != nullptr; }
+  int Width() const { return surface ? surface->w : 0; }
+  int Height() const { return surface ? surface->h : 0; }
+  // The colour at (x, y) as 0xRRGGBB; 0 outside the picture.
+  Uint32 Rgb(int x, int y) const;
+
+ private:
+  SDL_Surface* surface;
+};
+
+}  // namespace testsupport
