@@ -10,6 +10,9 @@
 #include "gui/widgets/MessageBox.h"
 #include "gui/widgets/ScriptedAnswers.h"
 #include "gui/widgets/Window.h"
+#include "screens/DirectoryCreator.h"
+#include "screens/DirectorySelector.h"
+#include "screens/LibraryOptimizer.h"
 #include "screens/MainMenu.h"
 #include "screens/ManualMode.h"
 #include "screens/Placeholder.h"
@@ -52,8 +55,8 @@ const ScreenKind kScreenKinds[] = {
     {"DSPattern", W, false, nullptr},        {"Save", W, false, nullptr},
     {"SaveQuiltOrPattern", W, false, nullptr}, {"ManualMode", W, false, &NewScreen<ManualMode>},
     {"Utilities", W, false, nullptr},        {"USBLoad", W, false, &NewScreen<USBLoad>},
-    {"Pantograph", W, false, nullptr},       {"DirectorySelector", W, false, nullptr},
-    {"DirectoryCreator", M, false, nullptr}, {"System", W, false, nullptr},
+    {"Pantograph", W, false, nullptr},       {"DirectorySelector", W, false, &NewScreen<DirectorySelector>},
+    {"DirectoryCreator", M, false, &NewScreen<DirectoryCreator>}, {"System", W, false, nullptr},
     {"ReAlign", W, false, nullptr},          {"Record", W, false, nullptr},
     {"SewSetup", W, false, nullptr},         {"Measure", W, false, nullptr},
     {"USBLogCopy", W, false, nullptr},       {"ProgramUpdate", M, false, nullptr},
@@ -71,7 +74,7 @@ const ScreenKind kScreenKinds[] = {
     {"ClippingConfirm", M, false, nullptr},  {"PathPattern", W, false, nullptr},
     {"SmoothPattern", W, false, nullptr},    {"QSelectModal", M, false, nullptr},
     {"FanPattern", W, false, nullptr},       {"Synchronize", W, false, nullptr},
-    {"SynchronizeType", W, false, nullptr},  {"LibraryOptimizer", M, false, nullptr},
+    {"SynchronizeType", W, false, nullptr},  {"LibraryOptimizer", M, false, &NewScreen<LibraryOptimizer>},
     {"FreeHandTrainer", W, false, nullptr},  {"Magneto", M, false, nullptr},
     {"Morphing", M, false, nullptr},         {"Distort", M, false, nullptr},
     {"USBLoadImage", M, false, nullptr},     {"PicturePattern", W, false, nullptr},
