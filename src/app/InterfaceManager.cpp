@@ -16,6 +16,7 @@
 #include "screens/QScaler.h"
 #include "screens/Selector.h"
 #include "screens/Screen.h"
+#include "screens/SewQuilt.h"
 #include "screens/USBLoad.h"
 
 namespace {
@@ -45,7 +46,7 @@ const ScreenKind kScreenKinds[] = {
     {"Selector", W, false, &NewScreen<Selector>}, {"BlockInput", W, false, nullptr},
     {"QSelect", W, false, nullptr},          {"BlockDigitize", W, false, nullptr},
     {"QScaler", W, false, &NewScreen<QScaler>},       {"BlockEnterRect", W, false, nullptr},
-    {"SewQuilt", W, false, nullptr},         {"Repeat", W, false, nullptr},
+    {"SewQuilt", W, false, &NewScreen<SewQuilt>},       {"Repeat", W, false, nullptr},
     {"Sequence", W, false, nullptr},         {"AddBlock", W, false, nullptr},
     {"DSPattern", W, false, nullptr},        {"Save", W, false, nullptr},
     {"SaveQuiltOrPattern", W, false, nullptr}, {"ManualMode", W, false, &NewScreen<ManualMode>},

@@ -20,7 +20,6 @@ using gui::widgets::Button;
 namespace {
 
 const size_t kMaxStatusLines = 11;
-const size_t kMaxFileNameBytes = 255;
 const char kInstructionsLabel[] = ".instructions.label";
 
 // The file's bytes, or false when it cannot be read whole.
@@ -165,11 +164,4 @@ UsbTransferScreen::InstallResult UsbTransferScreen::InstallFile(const std::strin
     if (answer != "Replace") return KeptOld;
   }
   return mrlib::writefilesafely(target, bytes) == 0 ? Installed : InstallFailed;
-}
-
-bool UsbTransferScreen::IsCatalogFileName(const std::string& name) {
-  if (name.empty() || name.size() > kMaxFileNameBytes || name[0] == '.') return false;
-  for (unsigned char c : name)
-    if (c == '/' || c < 0x20 || c == 0x7f) return false;
-  return true;
 }

@@ -46,10 +46,6 @@ class UsbTransferScreen : public Screen {
   // temporary file that is checked and renamed, so the old file stays whole
   // until the new one is.
   static InstallResult InstallFile(const std::string& target, const std::string& bytes);
-  // A name from a drive or from inside a file that can be used as a file
-  // name in a catalog: no "/", no leading ".", no control character, not
-  // empty, not longer than a file name may be.
-  static bool IsCatalogFileName(const std::string& name);
 
   gui::widgets::MultiLineEdit* mledit;
   std::vector<std::string> lines;

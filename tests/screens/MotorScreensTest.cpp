@@ -19,7 +19,7 @@
 #include "screens/Placeholder.h"
 #include "support/AppFixture.h"
 #include "support/BoardLink.h"
-#include "SimulatedBoard.h"
+#include "support/OnTheBoard.h"
 #include "view/View.h"
 
 namespace {
@@ -35,34 +35,7 @@ size_t Occurrences(const std::string& text, const std::string& part) {
   return n;
 }
 
-// The program's screens talking to the simulated board.
-class OnTheBoard : public testsupport::GuiAppFixture {
- protected:
-  void SetUp() override {
-    GuiAppFixture::SetUp();
-    board.reset(new testsupport::SimulatedBoard);
-    ASSERT_EQ(board->Error(), "");
-    server = board->server.get();
-    Glob::qmgr.reset(new QuiltManager);
-  }
-  void TearDown() override {
-    gui::widgets::ScriptedAnswers::Clear();
-    board.reset();
-    GuiAppFixture::TearDown();
-  }
-
-  void Control(const std::string& line) { ASSERT_EQ(server->Control(line), ""); }
-  template <class F>
-  auto Board(F f) {
-    return server->With(f);
-  }
-  BoardCore::Axis Axis(int axis) {
-    return server->With([axis](BoardCore& b) { return b.axis[axis]; });
-  }
-  std::string TakeHeard() { return testsupport::TakeHeard(*server); }
-  std::unique_ptr<testsupport::SimulatedBoard> board;
-  boardsim::BoardServer* server = nullptr;
-};
+using testsupport::OnTheBoard;
 
 class ManualModeTest : public OnTheBoard {
  protected:

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "QScalerFixture.h"
-#include "SimulatedBoard.h"
+#include "support/SimulatedBoard.h"
 
 namespace {
 

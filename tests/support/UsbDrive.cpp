@@ -14,7 +14,8 @@ bool RunsForReal(const std::string& program) {
 
 }  // namespace
 
-UsbDriveStandIn::UsbDriveStandIn() : folder("marlo-usb"), env("MARLO_USBDRIVE", folder.path) {
+UsbDriveStandIn::UsbDriveStandIn()
+    : folder("marlo-usb"), env("MARLO_USBDRIVE", folder.path), device(DideveRid::UsbPartition(DideveRid::hwver)) {
   mrlib::setprocesshandler([this](const Argv& argv) { return Answer(argv); });
 }
 
