@@ -77,9 +77,7 @@ TEST_F(QScalerFinishRoutes, ArgumentsContextAndPreviousScreenChooseTheNextScreen
     if (!c.answer.empty()) ScriptedAnswers::Script("MBAnotherBlockPattern", c.answer);
     scaler->FinishedClick(nullptr);
     ASSERT_EQ(Shown(), c.shown);
-    PlaceholderScreen* next = Placeholder(c.shown);
-    ASSERT_NE(next, nullptr);
-    EXPECT_EQ(next->GetArgs(), c.shownargs);
+    EXPECT_EQ(Glob::ifmgr->GetScreen(c.shown)->GetArgs(), c.shownargs);
     std::string left;
     EXPECT_FALSE(ScriptedAnswers::Take("MBAnotherBlockPattern", &left)) << "question not asked";
     EXPECT_EQ(Glob::app->ReadInt("anotherblockpatterndisabled"), c.answer == "Don't ask" ? 1 : -1);
