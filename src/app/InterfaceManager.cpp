@@ -16,6 +16,7 @@
 #include "screens/Selector.h"
 #include "screens/Screen.h"
 #include "screens/USBLoad.h"
+#include "screens/USBLogCopy.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ const ScreenKind kScreenKinds[] = {
     {"DirectoryCreator", M, false, nullptr}, {"System", W, false, nullptr},
     {"ReAlign", W, false, nullptr},          {"Record", W, false, nullptr},
     {"SewSetup", W, false, nullptr},         {"Measure", W, false, nullptr},
-    {"USBLogCopy", W, false, nullptr},       {"ProgramUpdate", M, false, nullptr},
+    {"USBLogCopy", W, false, &NewScreen<USBLogCopy>},       {"ProgramUpdate", M, false, nullptr},
     {"Combine", W, false, nullptr},          {"NoSewZone", W, false, nullptr},
     {"Contour", W, false, nullptr},          {"CrossHatching", W, false, nullptr},
     {"EffectArc", M, false, nullptr},        {"EffectBaptistFan", M, false, nullptr},

@@ -66,11 +66,15 @@ class UsbTransferScreen : public Screen {
   virtual void OtherStep() {}
   // The back button's handler; the screen manager's by default.
   virtual bool BackClick(gui::widgets::Button* but);
+  // The instructions once the drive is found.
+  virtual std::string CopyingText() const { return "Copying files, please wait.\n"; }
   // The import screens refuse to open with less than kMinFreeMegs free.
   virtual bool NeedsFreeSpace() const { return false; }
   // Whether status lines also go to standard output.
   virtual bool LogsStatusLines() const { return true; }
 
+  // A visit starts in step 1 with an empty box and `firstline` in it.
+  void StartVisit(const std::string& firstline);
   void Blink();
   void RedrawView();
 
