@@ -17,6 +17,7 @@
 #include "screens/Screen.h"
 #include "screens/USBLoad.h"
 #include "screens/USBLogCopy.h"
+#include "screens/Utilities.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ const ScreenKind kScreenKinds[] = {
     {"Sequence", W, false, nullptr},         {"AddBlock", W, false, nullptr},
     {"DSPattern", W, false, nullptr},        {"Save", W, false, nullptr},
     {"SaveQuiltOrPattern", W, false, nullptr}, {"ManualMode", W, false, &NewScreen<ManualMode>},
-    {"Utilities", W, false, nullptr},        {"USBLoad", W, false, &NewScreen<USBLoad>},
+    {"Utilities", W, false, &NewScreen<Utilities>},        {"USBLoad", W, false, &NewScreen<USBLoad>},
     {"Pantograph", W, false, nullptr},       {"DirectorySelector", W, false, nullptr},
     {"DirectoryCreator", M, false, nullptr}, {"System", W, false, nullptr},
     {"ReAlign", W, false, nullptr},          {"Record", W, false, nullptr},

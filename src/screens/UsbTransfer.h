@@ -36,6 +36,9 @@ class UsbTransferScreen : public Screen {
   void OnHide(bool back) override;
   bool OnThreadLoop() override;
 
+  // The back button's handler; the screen manager's by default.
+  virtual bool BackClick(gui::widgets::Button* but);
+
   // Appends a status line (the oldest of twelve goes) and redraws the box.
   void AddLine(const std::string& line);
   void SetInstructions(const std::string& text, bool update);
@@ -64,8 +67,6 @@ class UsbTransferScreen : public Screen {
   virtual void WaitUntilUnmountedStep();
   // Steps the frame does not know; nothing by default.
   virtual void OtherStep() {}
-  // The back button's handler; the screen manager's by default.
-  virtual bool BackClick(gui::widgets::Button* but);
   // The instructions once the drive is found.
   virtual std::string CopyingText() const { return "Copying files, please wait.\n"; }
   // The import screens refuse to open with less than kMinFreeMegs free.

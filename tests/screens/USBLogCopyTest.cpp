@@ -157,13 +157,13 @@ TEST_F(USBLogCopyTest, EachModeWritesItsFilesAndGoesBackWhereItCameFrom) {
     ProgramMode mode;
     std::vector<std::string> files;  // on the drive afterwards
     const char* back;
-    ProgramMode after;  // the program mode once the screen is left
+    ProgramMode after;  // once the screen is left (Utilities puts an archive's mode back itself)
   } cases[] = {
       {"logs", NormalMode, {"logs.tar.gz"}, "MainMenu", NormalMode},
       {"help", NormalMode, {"help/A.help", "help/B.help", "libraries/PatternLibrary.txt",
                             "libraries/BlockLibrary.txt", "libraries/QuiltLibrary.txt"}, "MainMenu", NormalMode},
       {"debug", NormalMode, {"debug.tar.gz"}, "MainMenu", NormalMode},
-      {"", ArchiveMode, {"patterns.tar.gz", "blocks.tar.gz", "quilts.tar.gz"}, "Utilities", ArchiveMode},
+      {"", ArchiveMode, {"patterns.tar.gz", "blocks.tar.gz", "quilts.tar.gz"}, "Utilities", NormalMode},
       {"", SaveScreenshotsMode, {"screenshots.tar.gz", "screenshots/snap01.png"}, "Utilities", NormalMode},
       {"", ShareQuiltMode, {"quilts/Shared.vlq"}, "SaveQuiltOrPattern", NormalMode},
       {"", RecordMode, {"patterns/Drawn.dxf"}, "SaveQuiltOrPattern", NormalMode},
