@@ -1,5 +1,9 @@
 // The library listing files and the library archives.
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
 
 #include <cstdint>
 #include <cstdio>
@@ -21,12 +25,6 @@ namespace {
 
 const double kMegabyte = 1048576.0;
 
-std::string Format(const char* format, const std::string& text, long long value) {
-  char line[4200];
-  snprintf(line, sizeof line, format, text.c_str(), value);
-  return line;
-}
-
 std::string Megabytes(const char* format, int32_t bytes) {
   char line[100];
   snprintf(line, sizeof line, format, bytes / kMegabyte);
@@ -44,16 +42,33 @@ std::vector<std::string> Catalogs(const std::string& libraryfolder) {
   return catalogs;
 }
 
-// Every entry of the folder but "." and ".."; false when it cannot be opened.
-bool Entries(const std::string& folder, std::vector<std::string>* names) {
+struct Entry {
+  std::string name;
+  int32_t size;  // as the file-size query gives it: -1 gone, -2 unreadable
+};
+
+// Every entry of the folder but "." and ".." with its size, sorted; false
+// when the folder cannot be opened. Sizes are read relative to the open
+// folder: one call per entry, which keeps large libraries quick.
+bool Entries(const std::string& folder, std::vector<Entry>* entries) {
   DIR* dir = opendir(folder.c_str());
   if (!dir) return false;
+  std::vector<std::string> names;
   while (const dirent* entry = readdir(dir)) {
     const std::string name = entry->d_name;
-    if (name != "." && name != "..") names->push_back(name);
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  mrlib::dirsort(names);
+  for (const std::string& name : names) {
+    struct stat st;
+    int32_t size = -1;
+    if (fstatat(dirfd(dir), name.c_str(), &st, 0) == 0)
+      size = static_cast<int32_t>(st.st_size);
+    else if (errno != ENOENT)
+      size = -2;
+    entries->push_back({name, size});
   }
   closedir(dir);
-  mrlib::dirsort(*names);
   return true;
 }
 
@@ -67,15 +82,13 @@ std::string Listing(const std::string& libraryfolder, const std::string& heading
   int32_t librarytotal = 0;
   for (const std::string& catalog : catalogs) {
     text += "\n" + catalog + "\n";
-    const std::string folder = libraryfolder + "/" + catalog;
-    std::vector<std::string> names;
-    if (!Entries(folder, &names)) continue;
+    std::vector<Entry> entries;
+    if (!Entries(libraryfolder + "/" + catalog, &entries)) continue;
     int32_t catalogtotal = 0;
-    for (const std::string& name : names) {
-      const int32_t size = static_cast<int32_t>(fs::file_size(folder + "/" + name));
-      catalogtotal = static_cast<int32_t>(uint32_t(catalogtotal) + uint32_t(size));
-      librarytotal = static_cast<int32_t>(uint32_t(librarytotal) + uint32_t(size));
-      text += Format("  %s  [%lld bytes]\n", name, size);
+    for (const Entry& entry : entries) {
+      catalogtotal = static_cast<int32_t>(uint32_t(catalogtotal) + uint32_t(entry.size));
+      librarytotal = static_cast<int32_t>(uint32_t(librarytotal) + uint32_t(entry.size));
+      text += "  " + entry.name + "  [" + std::to_string(entry.size) + " bytes]\n";
     }
     text += Megabytes("CATALOG SIZE: %.3f Megabytes\n", catalogtotal);
   }
