@@ -99,13 +99,8 @@ std::function<int()> DideveRid::freespaceprobe;
 // Read in-process: the imports ask before every tenth file.
 int DideveRid::FreeHDSpaceMegs() {
   if (freespaceprobe) return freespaceprobe();
-  // The root may not be laid out yet: its nearest existing folder is on the same disk.
-  std::string folder = mrlib::ProgramRoot();
   struct statvfs disk;
-  while (statvfs(folder.c_str(), &disk) != 0) {
-    if (folder.size() <= 1) return -1;
-    folder = folder.substr(0, folder.find_last_of('/', folder.size() - 2) + 1);
-  }
+  if (statvfs("/root", &disk) != 0) return -1;
   return static_cast<int>(static_cast<unsigned long long>(disk.f_bavail) * disk.f_frsize / (1024 * 1024));
 }
 

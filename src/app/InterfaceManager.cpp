@@ -13,8 +13,10 @@
 #include "screens/MainMenu.h"
 #include "screens/ManualMode.h"
 #include "screens/Placeholder.h"
+#include "screens/QScaler.h"
 #include "screens/Selector.h"
 #include "screens/Screen.h"
+#include "screens/SewQuilt.h"
 #include "screens/USBLoad.h"
 #include "screens/USBLogCopy.h"
 #include "screens/Utilities.h"
@@ -45,8 +47,8 @@ const ScreenKind kScreenKinds[] = {
     {"QEditMainBlock", W, true, nullptr},    {"QEditAdd", W, false, nullptr},
     {"Selector", W, false, &NewScreen<Selector>}, {"BlockInput", W, false, nullptr},
     {"QSelect", W, false, nullptr},          {"BlockDigitize", W, false, nullptr},
-    {"QScaler", W, false, nullptr},          {"BlockEnterRect", W, false, nullptr},
-    {"SewQuilt", W, false, nullptr},         {"Repeat", W, false, nullptr},
+    {"QScaler", W, false, &NewScreen<QScaler>},       {"BlockEnterRect", W, false, nullptr},
+    {"SewQuilt", W, false, &NewScreen<SewQuilt>},       {"Repeat", W, false, nullptr},
     {"Sequence", W, false, nullptr},         {"AddBlock", W, false, nullptr},
     {"DSPattern", W, false, nullptr},        {"Save", W, false, nullptr},
     {"SaveQuiltOrPattern", W, false, nullptr}, {"ManualMode", W, false, &NewScreen<ManualMode>},

@@ -178,29 +178,45 @@ SDL_Surface* alphadividedcopy(SDL_Surface* src, float divisor) {
     SDL_FreeSurface(copy);
     return nullptr;
   }
-  // A large picture is faded on every zoom step: 32-bit sources are read
-  // straight from their rows rather than through a call per pixel.
+  Uint32 divided[256];
+  for (int a = 0; a < 256; ++a) divided[a] = Uint32(Uint8(a / divisor));
+  // A large picture is faded on every zoom step: a source laid out like the
+  // copy (what the scaling gives) only has its alpha byte replaced.
+  const bool samelayout = from.BytesPerPixel == 4 && from.Rmask == to.Rmask && from.Gmask == to.Gmask &&
+                          from.Bmask == to.Bmask && from.Amask == to.Amask;
   for (int r = 0; r < src->h; ++r) {
     Uint32* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(copy->pixels) + r * copy->pitch);
-    const Uint32* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) + r * src->pitch);
+    if (samelayout) {
+      const Uint32* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) + r * src->pitch);
+      for (int c = 0; c < src->w; ++c)
+        out[c] = (in[c] & ~to.Amask) | (divided[(in[c] & to.Amask) >> to.Ashift] << to.Ashift);
+      continue;
+    }
     for (int c = 0; c < src->w; ++c) {
       Uint8 red, green, blue, alpha;
-      if (from.BytesPerPixel == 4 && from.palette == nullptr) {
-        const Uint32 pixel = in[c];
-        red = Uint8(((pixel & from.Rmask) >> from.Rshift) << from.Rloss);
-        green = Uint8(((pixel & from.Gmask) >> from.Gshift) << from.Gloss);
-        blue = Uint8(((pixel & from.Bmask) >> from.Bshift) << from.Bloss);
-        alpha = from.Amask ? Uint8(((pixel & from.Amask) >> from.Ashift) << from.Aloss) : 255;
-      } else {
-        SDL_GetRGBA(getpixel(src, c, r), src->format, &red, &green, &blue, &alpha);
-      }
-      alpha = Uint8(alpha / divisor);
+      SDL_GetRGBA(getpixel(src, c, r), src->format, &red, &green, &blue, &alpha);
       out[c] = (Uint32(red) << to.Rshift) | (Uint32(green) << to.Gshift) | (Uint32(blue) << to.Bshift) |
-               (Uint32(alpha) << to.Ashift);
+               (divided[alpha] << to.Ashift);
     }
   }
   if (lock) SDL_UnlockSurface(src);
   return copy;
+}
+
+bool dividealpha(SDL_Surface* surface, float divisor) {
+  if (!surface || surface->format->BytesPerPixel != 4 || surface->format->Amask == 0) return false;
+  const SDL_PixelFormat& f = *surface->format;
+  Uint32 divided[256];
+  for (int a = 0; a < 256; ++a) divided[a] = Uint32(Uint8(a / divisor));
+  const bool lock = SDL_MUSTLOCK(surface);
+  if (lock && SDL_LockSurface(surface) < 0) return false;
+  for (int r = 0; r < surface->h; ++r) {
+    Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + r * surface->pitch);
+    for (int c = 0; c < surface->w; ++c)
+      row[c] = (row[c] & ~f.Amask) | (divided[(row[c] & f.Amask) >> f.Ashift] << f.Ashift);
+  }
+  if (lock) SDL_UnlockSurface(surface);
+  return true;
 }
 
 int blitsurfacealphamod(SDL_Surface* src, SDL_Rect* srcrect, SDL_Surface* dst, SDL_Rect* dstrect,

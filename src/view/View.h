@@ -151,6 +151,12 @@ class View : public gui::widgets::Widget {
   // order; drawclipped keeps the path inside the sewing run's clip
   // rectangle, drawfaded draws it with that alpha.
   int DrawSequence(bool drawclipped, bool drawfaded, int drawfadedalpha);
+  // The stitch path as DrawSequence last drew it (thinned to what shows at
+  // that zoom) and what it was made from.
+  std::vector<SequencePoint> drawsequence;
+  mrlib::Timer drawtimer;
+  float drawsequencedpi = 0;
+  unsigned drawsequencesize = 0;
 
   // Where objects snap to while they are placed.
   int DrawSnapPoints();
@@ -225,9 +231,4 @@ class View : public gui::widgets::Widget {
   // Three circles around snap point `index` of pm, when it has one.
   void DrawDraggedSnapPoint(PointManager& pm, int index);
 
-  // The thinned stitch path and what it was made from.
-  std::vector<SequencePoint> drawsequence;
-  mrlib::Timer drawtimer;
-  float drawsequencedpi = 0;
-  unsigned drawsequencesize = 0;
 };

@@ -21,6 +21,7 @@
 #include "screens/Placeholder.h"
 #include "support/AppFixture.h"
 #include "support/BoardLink.h"
+#include "support/OnTheBoard.h"
 #include "view/View.h"
 
 namespace {
@@ -36,40 +37,7 @@ size_t Occurrences(const std::string& text, const std::string& part) {
   return n;
 }
 
-// The program's screens talking to the simulated board.
-class OnTheBoard : public testsupport::GuiAppFixture {
- protected:
-  void SetUp() override {
-    GuiAppFixture::SetUp();
-    sysroot.reset(new testsupport::TempSysRoot);
-    std::filesystem::create_directories(sysroot->path + "/dev");
-    server.reset(new boardsim::BoardServer(sysroot->path + "/dev/ttyUSB0"));
-    ASSERT_EQ(server->Error(), "");
-    server->Start();
-    (new MicroComm)->connected = true;
-    Glob::qmgr.reset(new QuiltManager);
-  }
-  void TearDown() override {
-    gui::widgets::ScriptedAnswers::Clear();
-    Glob::micro.reset();
-    server->Stop();
-    server.reset();
-    sysroot.reset();
-    GuiAppFixture::TearDown();
-  }
-
-  void Control(const std::string& line) { ASSERT_EQ(server->Control(line), ""); }
-  template <class F>
-  auto Board(F f) {
-    return server->With(f);
-  }
-  BoardCore::Axis Axis(int axis) {
-    return server->With([axis](BoardCore& b) { return b.axis[axis]; });
-  }
-  std::string TakeHeard() { return testsupport::TakeHeard(*server); }
-  std::unique_ptr<testsupport::TempSysRoot> sysroot;
-  std::unique_ptr<boardsim::BoardServer> server;
-};
+using testsupport::OnTheBoard;
 
 class ManualModeTest : public OnTheBoard {
  protected:
