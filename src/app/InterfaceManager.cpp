@@ -22,6 +22,8 @@
 #include "screens/Screen.h"
 #include "screens/SewQuilt.h"
 #include "screens/USBLoad.h"
+#include "screens/USBLogCopy.h"
+#include "screens/Utilities.h"
 
 namespace {
 
@@ -54,12 +56,12 @@ const ScreenKind kScreenKinds[] = {
     {"Sequence", W, false, &NewScreen<Sequence>}, {"AddBlock", W, false, nullptr},
     {"DSPattern", W, false, nullptr},        {"Save", W, false, nullptr},
     {"SaveQuiltOrPattern", W, false, nullptr}, {"ManualMode", W, false, &NewScreen<ManualMode>},
-    {"Utilities", W, false, nullptr},        {"USBLoad", W, false, &NewScreen<USBLoad>},
+    {"Utilities", W, false, &NewScreen<Utilities>},        {"USBLoad", W, false, &NewScreen<USBLoad>},
     {"Pantograph", W, false, nullptr},       {"DirectorySelector", W, false, &NewScreen<DirectorySelector>},
     {"DirectoryCreator", M, false, &NewScreen<DirectoryCreator>}, {"System", W, false, nullptr},
     {"ReAlign", W, false, nullptr},          {"Record", W, false, nullptr},
     {"SewSetup", W, false, nullptr},         {"Measure", W, false, nullptr},
-    {"USBLogCopy", W, false, nullptr},       {"ProgramUpdate", M, false, nullptr},
+    {"USBLogCopy", W, false, &NewScreen<USBLogCopy>},       {"ProgramUpdate", M, false, nullptr},
     {"Combine", W, false, nullptr},          {"NoSewZone", W, false, nullptr},
     {"Contour", W, false, nullptr},          {"CrossHatching", W, false, nullptr},
     {"EffectArc", M, false, nullptr},        {"EffectBaptistFan", M, false, nullptr},
