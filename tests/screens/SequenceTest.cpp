@@ -16,6 +16,7 @@
 #include "model/QuiltManager.h"
 #include "screens/Placeholder.h"
 #include "support/AppFixture.h"
+#include "support/StandInScreen.h"
 
 using entities::Point;
 using gui::widgets::ScriptedAnswers;
@@ -47,6 +48,8 @@ class SequenceTest : public testsupport::GuiAppFixture {
   void SetUp() override {
     GuiAppFixture::SetUp();
     Glob::qmgr.reset(new QuiltManager);
+    testsupport::StandInScreen("SewQuilt");
+    testsupport::StandInScreen("QEditMain", Screen::Window, true);
     a = Line(Point(5.04f, 10), Point(10, 10));
     b = Line(Point(10.06f, 10), Point(15, 10));
     c = Line(Point(0, 10), Point(5, 10));
