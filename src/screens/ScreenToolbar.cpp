@@ -42,6 +42,8 @@ SDL_Rect Screen::keypadrect, Screen::keyrect[13], Screen::PTrect;
 namespace {
 
 const int kButton = 59;
+// The default picture: patterns in blue, the selection in red.
+const Uint32 kQuiltColour = 0x005AA0FFu, kSelectedColour = 0xFF0000FFu;
 
 // A copy with every pixel's alpha halved. The image cache hands every
 // caller the same surface, so the undimmed image must stay as it is.
@@ -412,12 +414,17 @@ void Screen::EventBlitHandler() {
     return;
   }
   // Without a picture of its own the screen gets the quilt fitted to the
-  // View. Seam: the quilt and its selected patterns are drawn here, in the
-  // middle of an animated fit and after a fit that did not animate, once
-  // the View draws quilts and patterns.
+  // View: drawn in each frame of an animated fit, and after a fit that did
+  // not animate (one that did has drawn its frames already).
   if (!OnBlit() && Glob::qmgr) {
     view->DrawTopBands();
-    if (!view->transition) FitViewToQuilt();
+    if (view->transition) {
+      view->DrawQuilt(Color(kQuiltColour), false);
+    } else if (!FitViewToQuilt()) {
+      view->DrawQuilt(Color(kQuiltColour), false);
+      for (const PatternManagerPtr& pattern : Glob::qmgr->curpats)
+        view->DrawPM(pattern.get(), gui::core::App::screen, Color(kSelectedColour), 3, true, false);
+    }
   }
   if (showgridbut) view->DrawGrid(curgridstate, curgridmode, cursnapgridmode);
   DrawNeedleCrosshair();

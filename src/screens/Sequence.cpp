@@ -21,10 +21,6 @@ const int kPickPixels = 20;
 QuiltManager& Quilt() { return *Glob::qmgr; }
 SequenceManager& Order() { return *Glob::qmgr->seqmgr; }
 
-void RedrawView() {
-  if (Glob::view) Glob::view->Update();
-}
-
 bool ZoomLockApplied() { return Glob::app->ReadInt("sequence.applyzoomlock") >= 0; }
 
 }  // namespace

@@ -22,10 +22,6 @@ const Uint8 kConnectionWidth = 3;
 
 int DisplayWidth() { return gui::core::App::screen ? gui::core::App::screen->w : 768; }
 
-void RedrawView() {
-  if (Glob::view) Glob::view->Update();
-}
-
 // Every button that UpdateView may show, hidden first.
 const char* const kStateButtons[] = {
     "Sequence.swapse.but",  "Sequence.erase.but",        "Sequence.continous.but",  "Sequence.tiedown.but",

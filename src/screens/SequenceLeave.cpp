@@ -30,14 +30,14 @@ bool Sequence::FreeHandTrainerClick(gui::widgets::Button*) { return GoOn("FreeHa
 bool Sequence::BackClick(gui::widgets::Button*) {
   if (activescreen == "Erase") {
     selectednames.clear();
-    if (Glob::view) Glob::view->Update();
+    RedrawView();
     activescreen = "Main";
     showmeasurebut = true;
     curzoomstate = ZoomOff;
     UpdateView();
     return true;
   }
-  if (Glob::view) Glob::view->Update();
+  RedrawView();
   SequenceManager& order = *Glob::qmgr->seqmgr;
   order.SetTainted();
   order.GenerateSequence();

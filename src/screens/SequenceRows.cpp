@@ -21,10 +21,6 @@ bool RunsRightwards(PointManager& p) {
   return p.pointstran.back().back().x > p.pointstran.front().front().x;
 }
 
-void RedrawView() {
-  if (Glob::view) Glob::view->Update();
-}
-
 }  // namespace
 
 bool Sequence::StopTouched() {

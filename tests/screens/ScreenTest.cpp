@@ -270,6 +270,38 @@ TEST_F(ScreenTest, DefaultPictureOfAnEmptyQuiltKeepsTheTransform) {
   EXPECT_EQ(0, view->startx);
 }
 
+// A quilt with two lines, the lower one selected: both are drawn fitted to
+// the View, the selection in red.
+TEST_F(ScreenTest, DefaultPictureShowsTheQuiltAndItsSelection) {
+  struct Plain : Journaled {
+    Plain() : Journaled("Plain", Window) {}
+    bool OnBlit() override { return false; }
+  };
+  Plain* plain = new Plain;
+  plain->CreateScreen();
+  Glob::qmgr.reset(new QuiltManager);
+  PatternManagerPtr lines[2];
+  for (int k = 0; k < 2; ++k) {
+    lines[k].reset(new PatternManager);
+    lines[k]->AddNewPointList();
+    lines[k]->AddPoint(entities::Point(0, 4.0f * k));
+    lines[k]->AddPoint(entities::Point(10, 4.0f * k));
+    Glob::qmgr->Add(lines[k]);
+  }
+  Glob::qmgr->SetCurrentPattern(lines[0]);
+  ifmgr().ShowScreen("Plain");
+  view->Update();  // the fit animates its frames
+  view->Update();  // the fitted picture
+  auto pixel = [&](float x, float y) {
+    Uint8 r, g, b;
+    SDL_GetRGB(sdl::getpixel(gui::core::App::screen, view->ScreenX(x), view->ScreenY(y)),
+               gui::core::App::screen->format, &r, &g, &b);
+    return Color(r, g, b);
+  };
+  EXPECT_EQ(Color(0xFF, 0, 0).GetUint32(), pixel(5, 0).GetUint32());
+  EXPECT_EQ(Color(0x00, 0x5A, 0xA0).GetUint32(), pixel(5, 4).GetUint32());
+}
+
 TEST_F(ScreenTest, FittingLeavesTheOperatorsZoomAlone) {
   first->showzoombut = true;
   first->curzoomstate = Screen::ZoomOn;

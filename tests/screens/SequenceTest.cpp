@@ -14,6 +14,7 @@
 #include "gui/widgets/Button.h"
 #include "gui/widgets/ScriptedAnswers.h"
 #include "model/QuiltManager.h"
+#include "motion/MicroComm.h"
 #include "screens/Placeholder.h"
 #include "support/AppFixture.h"
 #include "support/StandInScreen.h"
@@ -365,6 +366,9 @@ TEST_F(SequenceTest, SewAndPreviewGenerateThePathAndGoOn) {
 
   Touch(Mid(c));
   Press("next.but");
+  // The sewing screen runs without an answering board.
+  new MicroComm;
+  Glob::micro->connected = false;
   Glob::ifmgr->currentmode = NormalMode;
   Press("preview.but");
   EXPECT_EQ("SewQuilt", Glob::ifmgr->GetActiveScreen()->GetName());
