@@ -271,8 +271,8 @@ class Screen {
   bool resetfaded;
 
  private:
-  static bool AppEnding();
-  static void RedrawView();
+  static bool ProgramEnding();
+  static void UpdateView();
   // Fills the empty help window for the page and sub-mode on show.
   void BuildHelpPage();
   // Offers the toolbar tools of the active settings widget again.

@@ -195,18 +195,18 @@ void Screen::PlaceToolbar(const View& view) {
 void Screen::EventMouseButtonDownHandler(const SDL_MouseButtonEvent* buttonevent) {
   mouseDown = true;
   if (buttonevent) mouseDownX = buttonevent->x, mouseDownY = buttonevent->y;
-  if (AppEnding() || !buttonevent || !IsCurrentScreen()) return;
+  if (ProgramEnding() || !buttonevent || !IsCurrentScreen()) return;
   const int x = buttonevent->x, y = buttonevent->y;
   const int vh = Glob::view ? Glob::view->Height() : 0;
   zoomstart = Uint16(y);
   if (KeypadButtonPress(x, y) || KeypadPress(x, y)) {
-    RedrawView();
+    UpdateView();
     return;
   }
   PickMeasureHandle(x, y);
   if (GridPress(x, y)) return;
   if (showzoombut && ZoomPress(x, y)) {
-    RedrawView();
+    UpdateView();
     return;
   }
   RecordingPresses(x, y);
@@ -232,7 +232,7 @@ void Screen::EventMouseButtonDownHandler(const SDL_MouseButtonEvent* buttonevent
 }
 
 void Screen::EventMouseMotionHandler(const SDL_MouseMotionEvent* motion) {
-  if (AppEnding() || !motion) return;
+  if (ProgramEnding() || !motion) return;
   mouseDown = motion->state != 0;
   const int x = motion->x, y = motion->y;
   const int vh = Glob::view ? Glob::view->Height() : 0;
@@ -256,7 +256,7 @@ void Screen::EventMouseMotionHandler(const SDL_MouseMotionEvent* motion) {
 // Input queued while the screen worked on the touch is dropped.
 void Screen::EventMouseButtonUpHandler(const SDL_MouseButtonEvent* buttonevent) {
   mouseDown = false;
-  if (AppEnding() || !buttonevent) return;
+  if (ProgramEnding() || !buttonevent) return;
   panenebled = curzoomstate == ZoomOn && curzoommode == PanMode;
   if (measureon && !snaptoneedle) measureend = 0;
   keypadfinished = false;
@@ -276,7 +276,7 @@ bool Screen::GridPress(int x, int y) {
   if (Hits(gridarect, x, y)) {
     curgridstate = curgridstate == GridOff ? GridOn : GridOff;
     puts(curgridstate == GridOn ? "<GridOn>" : "<GridOff>");
-    RedrawView();
+    UpdateView();
   }
   if (Hits(gridbrect, x, y) && curgridstate == GridOn) {
     static const char* const kLogs[] = {"<Grid1>", "<Grid1/2>", "<Grid1/4>"};
@@ -288,7 +288,7 @@ bool Screen::GridPress(int x, int y) {
   } else {
     return false;
   }
-  RedrawView();
+  UpdateView();
   return true;
 }
 
@@ -338,7 +338,7 @@ bool Screen::SlotPress(int x, int y, const bool pushed[5]) {
     mouseDownOnToolbar = true;
     if (hit(2)) {
       NextRotationStep();
-      RedrawView();
+      UpdateView();
     } else {
       const bool clockwise = !hit(3);
       OnRotateClick(clockwise ? rotationstep : -rotationstep);
@@ -393,13 +393,13 @@ void Screen::ToggleProjectPause() {
     app->SetInt("timer.projectpause", 0);
   }
   app->WriteConfig();
-  RedrawView();
+  UpdateView();
 }
 
 // --- drawing ---
 
 void Screen::EventBlitHandler() {
-  if (AppEnding()) return;
+  if (ProgramEnding()) return;
   const std::string current = Glob::ifmgr ? Glob::ifmgr->GetAll(screenstr) : std::string();
   if (current.empty()) {
     printf("SCR::EventBlitHandler() Current context screen name is empty\n");
@@ -411,13 +411,16 @@ void Screen::EventBlitHandler() {
     printf("SCR::EventBlitHandler() Glob::view is NULL\n");
     return;
   }
-  // Without a picture of its own the screen gets the quilt fitted to the
-  // View. Seam: the quilt and its selected patterns are drawn here, in the
-  // middle of an animated fit and after a fit that did not animate, once
-  // the View draws quilts and patterns.
+  // Without a picture of its own the screen shows the quilt fitted to the
+  // View, its selection in red. A fit that animates draws its own frames.
   if (!OnBlit() && Glob::qmgr) {
     view->DrawTopBands();
-    if (!view->transition) FitViewToQuilt();
+    if (view->transition || FitViewToQuilt() != 1) {
+      view->DrawQuilt(Color(0x005AA0FFu), false);
+      if (!view->transition)
+        for (const PatternManagerPtr& pattern : Glob::qmgr->curpats)
+          view->DrawPM(pattern.get(), gui::core::App::screen, Color(0xFF0000FFu), 3, true, false);
+    }
   }
   if (showgridbut) view->DrawGrid(curgridstate, curgridmode, cursnapgridmode);
   DrawNeedleCrosshair();
