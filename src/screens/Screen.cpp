@@ -30,9 +30,9 @@ void Unlist(gui::widgets::Window* window) {
 
 }  // namespace
 
-bool Screen::ProgramEnding() { return gui::core::App::app && gui::core::App::app->IsShutdown(); }
+bool Screen::AppEnding() { return gui::core::App::app && gui::core::App::app->IsShutdown(); }
 
-void Screen::UpdateView() {
+void Screen::RedrawView() {
   if (Glob::view) Glob::view->Update();
 }
 
@@ -149,7 +149,7 @@ bool Screen::EventShowHandler(bool backpressed, std::vector<std::string> args) {
     std::cout << "  patterns: " << Glob::qmgr->curpats.size() << "(" << Glob::qmgr->patterns.size()
               << ")  blocks: " << Glob::qmgr->curblocks.size() << "(" << Glob::qmgr->blocks.size() << ")";
   std::cout << "\n";
-  if (ProgramEnding()) return false;
+  if (AppEnding()) return false;
   modalquit = false;
   FollowNeedle();
 
@@ -179,13 +179,13 @@ bool Screen::EventShowHandler(bool backpressed, std::vector<std::string> args) {
   if (!Glob::view)
     printf("SCR::EventShowHandler() Glob::view is NULL\n");
   else
-    UpdateView();
+    RedrawView();
   return true;
 }
 
 void Screen::EventHideHandler(bool backpressed) {
   printf("SCR::HideScreen(%s)\n", name.c_str());
-  if (ProgramEnding()) return;
+  if (AppEnding()) return;
   showcrosshairs = mouseDown = mouseDownOnToolbar = false;
   if (Glob::view) Glob::view->showstartend = false;
   if (helpwin) helpwin->SetVisible(false, false);
@@ -205,7 +205,7 @@ bool Screen::FollowNeedle() {
 }
 
 bool Screen::EventThreadLoop() {
-  if (ProgramEnding() || !Glob::ifmgr || Glob::ifmgr->GetAll(screenstr).empty() || name.empty()) return false;
+  if (AppEnding() || !Glob::ifmgr || Glob::ifmgr->GetAll(screenstr).empty() || name.empty()) return false;
   if (win && win->NeedsUpdate()) win->Update();
   const bool following = FollowNeedle();
   if (following && showneedlebut && snaptoneedle && Glob::view) {
@@ -213,12 +213,12 @@ bool Screen::EventThreadLoop() {
     my2 = Glob::view->ScreenY(curposy);
   }
   const bool more = OnThreadLoop();
-  if (following) UpdateView();
+  if (following) RedrawView();
   return more;
 }
 
 void Screen::EventActiveHandler(const SDL_ActiveEvent* activeevent) {
-  if (!ProgramEnding()) OnActive(activeevent);
+  if (!AppEnding()) OnActive(activeevent);
 }
 
 bool Screen::IsCurrentScreen() const { return Glob::ifmgr && Glob::ifmgr->GetAll(screenstr) == name; }

@@ -93,7 +93,7 @@ void Screen::PressKey(int key) {
   } else if (key == kEnter) {
     puts("<Enter>");
     showkeypad = false;
-    UpdateView();
+    RedrawView();
     if (n > 0) {
       keypadval = float(atof(keypadbuf));
       printf("Entered %s on Keypad\n", keypadbuf);
@@ -136,14 +136,14 @@ void Screen::OnViewKeypadEnter(float newval) {
   }
   widget->Update();
   showkeypad = false;
-  UpdateView();
+  RedrawView();
 }
 
 void Screen::OnPlusClick() {
   if (gui::widgets::SettingsWidget* widget = ActiveSettingsWidget()) {
     widget->Increment(true);
     widget->Update();
-    UpdateView();
+    RedrawView();
   }
 }
 
@@ -151,6 +151,6 @@ void Screen::OnMinusClick() {
   if (gui::widgets::SettingsWidget* widget = ActiveSettingsWidget()) {
     widget->Decrement(true);
     widget->Update();
-    UpdateView();
+    RedrawView();
   }
 }

@@ -83,7 +83,7 @@ void Screen::MeasureButton() {
     showneedlebut = showtweakbut = false;
     OnMeasureOff();
   }
-  UpdateView();
+  RedrawView();
 }
 
 // The needle is read from the board at the press, so the handles land on
@@ -125,7 +125,7 @@ void Screen::NudgeMeasureHandle(const bool pushed[5]) {
   if (pushed[2] && x < Glob::view->Width()) ++x;
   if (pushed[3] && y < Glob::view->Height() - 59) ++y;
   if (pushed[4] && y > 0) --y;
-  if (x != oldx || y != oldy) UpdateView();
+  if (x != oldx || y != oldy) RedrawView();
 }
 
 // The held handle moves five sixths of the way to the finger; any motion
@@ -137,7 +137,7 @@ void Screen::FollowMeasureHandle(int x, int y) {
     int& hy = measureend == 1 ? my1 : my2;
     hx = (5 * x + hx) / 6;
     hy = (5 * y + hy) / 6;
-    UpdateView();
+    RedrawView();
   }
   snaptoneedle = false;
 }

@@ -195,18 +195,18 @@ void Screen::PlaceToolbar(const View& view) {
 void Screen::EventMouseButtonDownHandler(const SDL_MouseButtonEvent* buttonevent) {
   mouseDown = true;
   if (buttonevent) mouseDownX = buttonevent->x, mouseDownY = buttonevent->y;
-  if (ProgramEnding() || !buttonevent || !IsCurrentScreen()) return;
+  if (AppEnding() || !buttonevent || !IsCurrentScreen()) return;
   const int x = buttonevent->x, y = buttonevent->y;
   const int vh = Glob::view ? Glob::view->Height() : 0;
   zoomstart = Uint16(y);
   if (KeypadButtonPress(x, y) || KeypadPress(x, y)) {
-    UpdateView();
+    RedrawView();
     return;
   }
   PickMeasureHandle(x, y);
   if (GridPress(x, y)) return;
   if (showzoombut && ZoomPress(x, y)) {
-    UpdateView();
+    RedrawView();
     return;
   }
   RecordingPresses(x, y);
@@ -232,7 +232,7 @@ void Screen::EventMouseButtonDownHandler(const SDL_MouseButtonEvent* buttonevent
 }
 
 void Screen::EventMouseMotionHandler(const SDL_MouseMotionEvent* motion) {
-  if (ProgramEnding() || !motion) return;
+  if (AppEnding() || !motion) return;
   mouseDown = motion->state != 0;
   const int x = motion->x, y = motion->y;
   const int vh = Glob::view ? Glob::view->Height() : 0;
@@ -256,7 +256,7 @@ void Screen::EventMouseMotionHandler(const SDL_MouseMotionEvent* motion) {
 // Input queued while the screen worked on the touch is dropped.
 void Screen::EventMouseButtonUpHandler(const SDL_MouseButtonEvent* buttonevent) {
   mouseDown = false;
-  if (ProgramEnding() || !buttonevent) return;
+  if (AppEnding() || !buttonevent) return;
   panenebled = curzoomstate == ZoomOn && curzoommode == PanMode;
   if (measureon && !snaptoneedle) measureend = 0;
   keypadfinished = false;
@@ -276,7 +276,7 @@ bool Screen::GridPress(int x, int y) {
   if (Hits(gridarect, x, y)) {
     curgridstate = curgridstate == GridOff ? GridOn : GridOff;
     puts(curgridstate == GridOn ? "<GridOn>" : "<GridOff>");
-    UpdateView();
+    RedrawView();
   }
   if (Hits(gridbrect, x, y) && curgridstate == GridOn) {
     static const char* const kLogs[] = {"<Grid1>", "<Grid1/2>", "<Grid1/4>"};
@@ -288,7 +288,7 @@ bool Screen::GridPress(int x, int y) {
   } else {
     return false;
   }
-  UpdateView();
+  RedrawView();
   return true;
 }
 
@@ -338,7 +338,7 @@ bool Screen::SlotPress(int x, int y, const bool pushed[5]) {
     mouseDownOnToolbar = true;
     if (hit(2)) {
       NextRotationStep();
-      UpdateView();
+      RedrawView();
     } else {
       const bool clockwise = !hit(3);
       OnRotateClick(clockwise ? rotationstep : -rotationstep);
@@ -393,13 +393,13 @@ void Screen::ToggleProjectPause() {
     app->SetInt("timer.projectpause", 0);
   }
   app->WriteConfig();
-  UpdateView();
+  RedrawView();
 }
 
 // --- drawing ---
 
 void Screen::EventBlitHandler() {
-  if (ProgramEnding()) return;
+  if (AppEnding()) return;
   const std::string current = Glob::ifmgr ? Glob::ifmgr->GetAll(screenstr) : std::string();
   if (current.empty()) {
     printf("SCR::EventBlitHandler() Current context screen name is empty\n");

@@ -183,7 +183,7 @@ void Screen::ZoomTap(int x, int y) {
 void Screen::DragZoom(int y) {
   View* view = Glob::view.get();
   if (!view) return;
-  UpdateView();
+  RedrawView();
   if (std::abs(mouseDownY - y) <= kDragDeadZone) return;
   const float cx = view->curx + view->curwidth / 2, cy = view->cury + view->curheight / 2;
   const float e = (zoomstart - y) / kDragPixelsPerStep, f = std::fabs(e) + 1;
@@ -197,7 +197,7 @@ void Screen::DragZoom(int y) {
   view->curx = cx - w / 2;
   view->cury = cy - h / 2;
   view->CalcDisplay(view->curx, view->cury, w, h, false, 10);
-  UpdateView();
+  RedrawView();
   zoomstart = Uint16(y);
 }
 
@@ -207,7 +207,7 @@ void Screen::Pan(int x, int y) {
   if (!view) return;
   view->CalcDisplay(pandownpoint.x + (mouseDownX - x) / view->dpi, pandownpoint.y + (y - mouseDownY) / view->dpi,
                     view->curwidth, view->curheight, false, 10);
-  UpdateView();
+  RedrawView();
 }
 
 void Screen::DrawZoomTools() {
