@@ -413,17 +413,15 @@ void Screen::EventBlitHandler() {
     printf("SCR::EventBlitHandler() Glob::view is NULL\n");
     return;
   }
-  // Without a picture of its own the screen gets the quilt fitted to the
-  // View: drawn in each frame of an animated fit, and after a fit that did
-  // not animate (one that did has drawn its frames already).
+  // Without a picture of its own the screen shows the quilt fitted to the
+  // View, its selection in red. A fit that animates draws its own frames.
   if (!OnBlit() && Glob::qmgr) {
     view->DrawTopBands();
-    if (view->transition) {
+    if (view->transition || FitViewToQuilt() != 1) {
       view->DrawQuilt(Color(kQuiltColour), false);
-    } else if (!FitViewToQuilt()) {
-      view->DrawQuilt(Color(kQuiltColour), false);
-      for (const PatternManagerPtr& pattern : Glob::qmgr->curpats)
-        view->DrawPM(pattern.get(), gui::core::App::screen, Color(kSelectedColour), 3, true, false);
+      if (!view->transition)
+        for (const PatternManagerPtr& pattern : Glob::qmgr->curpats)
+          view->DrawPM(pattern.get(), gui::core::App::screen, Color(kSelectedColour), 3, true, false);
     }
   }
   if (showgridbut) view->DrawGrid(curgridstate, curgridmode, cursnapgridmode);

@@ -147,4 +147,30 @@ TEST_F(ZoomTest, OnePointQuiltKeepsThePicture) {
   EXPECT_FLOAT_EQ(20, view->curwidth);
 }
 
+// A screen without a picture of its own shows the quilt fitted to the View,
+// the selected pattern in red over the rest.
+TEST_F(ZoomTest, ScreenWithoutAPictureShowsTheQuiltAndItsSelection) {
+  PatternManagerPtr plain(new PatternManager), chosen(new PatternManager);
+  for (PatternManagerPtr p : {plain, chosen}) {
+    const float y = p == plain ? 0 : 10;
+    p->AddPoint(0, y);
+    p->AddPoint(30, y);
+    p->CalcTrans(0);
+    Glob::qmgr->Add(p);
+  }
+  Glob::qmgr->SetCurrentPattern(chosen);
+  view->Update();
+  EXPECT_FLOAT_EQ(30, view->curwidth) << "fitted to the quilt";
+  int blue = 0, red = 0;
+  for (int y = 30; y < 620; ++y)
+    for (int x = 60; x < 700; ++x) {
+      Uint8 r, g, b;
+      SDL_GetRGB(PixelAt(x, y), gui::core::App::screen->format, &r, &g, &b);
+      blue += r == 0x00 && g == 0x5A && b == 0xA0;
+      red += r == 0xFF && g == 0 && b == 0;
+    }
+  EXPECT_GT(blue, 100);
+  EXPECT_GT(red, 100);
+}
+
 }  // namespace
