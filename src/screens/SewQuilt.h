@@ -299,6 +299,13 @@ class SewQuilt : public Screen {
   void FinishSound();
   // The single stitch that secures the thread, a real one when configured.
   void SecuringStitch(unsigned pause);
+  // The run controls' common ending: the panel, a short wait, taps dropped.
+  bool Finish();
+  void Pause();
+  void Coast(float stopat);
+  void DrainQueue(float stopmachineat, float until);
+  bool LeaveForSequence();
+  void Autosave();
   // A handler whose behaviour is not built yet says so in the log.
   bool NotYet(const char* handler);
   void CreateButtons();
