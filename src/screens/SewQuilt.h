@@ -252,6 +252,8 @@ class SewQuilt : public Screen {
   // The least speed a stitch run steps at, in/s.
   static constexpr float kLeastStitchSpeed = 0.1f;
 
+  // Waits until the board has run its queue and the needle rests.
+  void SettleNeedle();
   // The needle into `curpos` without moving the View.
   void ReadNeedle();
   // Whether the View keeps the needle in its middle in this mode and step.

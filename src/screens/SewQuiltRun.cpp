@@ -166,6 +166,7 @@ void SewQuilt::Pause() {
   micro.Synchronize();
   micro.HoldMotors();
   Wait(500000);
+  SettleNeedle();
   UpdateCurPos();
   desired = movefrom = lasttarget = startpoint = curpos;
   curdistance = seq.curdistance = seq.FindDistanceFromPoint(curpos, seq.curdistance, 1.0f, false);

@@ -657,13 +657,12 @@ TEST_F(SewingOnTheBoard, PauseHoldsTheHeadOnThePathAndResumes) {
     Board([](BoardCore& b) { b.targetlog.clear(); });
     StartSewing();
     for (int i = 0; i < 12; ++i) screen->OnThreadLoop();
-    const float sent = screen->curdistance;
     EXPECT_TRUE(screen->PauseGoClick(nullptr));
     EXPECT_EQ(screen->stitchmode, StitchMode::IdlingHold) << stopdistance;
     const Point needle = Needle();
     EXPECT_LT(needle.DistanceTo(screen->desired), 0.05f) << stopdistance;
     EXPECT_NEAR(screen->curdistance, needle.x, 0.05) << stopdistance;
-    if (stopdistance > 0) EXPECT_GE(needle.x, sent - 0.05f);
+    EXPECT_TRUE(Axis(0).queue.empty());
     EXPECT_TRUE(Axis(0).held && Axis(1).held);
 
     const size_t before = Targets().size();
