@@ -1,18 +1,24 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds, and runs the kiosk against the board
 # simulator:
-#   - the program root is MARLO_ROOT when set, else a temporary one removed
-#     at the end; either way it gets the program data;
-#   - the simulated board appears as /dev/ttyUSB0 when that name is free,
-#     else under a temporary system root (MARLO_SYSROOT) where the program's
-#     adapter search finds it;
+#   - the program root is MARLO_ROOT when set, else a folder in the user's
+#     data folder ($XDG_DATA_HOME/marlo, else ~/.local/share/marlo) that is
+#     kept between runs, so quilts and patterns saved there survive; each run
+#     refreshes its program data;
+#   - the machine is a system root (MARLO_SYSROOT when set, else a temporary
+#     one) with mains power and a charged battery, and the simulated board
+#     as its /dev/ttyUSB0;
 #   - without a DISPLAY the kiosk gets its own 768x1024 Xvfb.
+# MARLO_NO_BUILD=1 skips installing and building and runs what BUILD_DIR
+# (default build/) holds.
 # Ctrl-C ends the kiosk through its own shut-down, then everything this
 # script started is stopped and its temporary folders removed.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
-"$here/scripts/install-deps.sh"
-"$here/scripts/build.sh"
+if [ -z "${MARLO_NO_BUILD:-}" ]; then
+  "$here/scripts/install-deps.sh"
+  "$here/scripts/build.sh"
+fi
 build="${BUILD_DIR:-$here/build}"
 kiosk="$build/src/marlokiosk"
 boardsim="$build/tools/boardsim"
@@ -66,21 +72,18 @@ trap 'exit 143' TERM
 
 # Program root with its data; a first start needs a machine slot number to
 # load the configuration from its template.
-root="${MARLO_ROOT:-$work/root}"
+root="${MARLO_ROOT:-${XDG_DATA_HOME:-${HOME:?}/.local/share}/marlo}"
 root="${root%/}/"
 mkdir -p "$root"
 "$here/scripts/install-data.sh" "$root"
 [ -f "$root/conf/sysno" ] || echo 1 >"$root/conf/sysno"
 export MARLO_ROOT="$root"
+echo "run.sh: program root $root"
 
-# The simulated board. The adapter search takes the one ttyUSB name in /dev.
-if [ -z "${MARLO_SYSROOT:-}" ] && [ -w /dev ] && ! compgen -G "/dev/ttyUSB*" >/dev/null; then
-  sim_link=/dev/ttyUSB0
-else
-  export MARLO_SYSROOT="${MARLO_SYSROOT:-$work/sys}"
-  mkdir -p "$MARLO_SYSROOT/dev" "$MARLO_SYSROOT/tmp"
-  sim_link="$MARLO_SYSROOT/dev/ttyUSB0"
-fi
+# The machine, with the simulated board where the adapter search finds it.
+export MARLO_SYSROOT="${MARLO_SYSROOT:-$work/sys}"
+"$here/scripts/install-sysroot.sh" "$MARLO_SYSROOT"
+sim_link="$MARLO_SYSROOT/dev/ttyUSB0"
 # In sessions of their own, so Ctrl-C reaches only the kiosk; this script
 # stops them after it.
 setsid "$boardsim" "$sim_link" >"$work/boardsim.log" 2>&1 &

@@ -270,26 +270,31 @@ void setpixelblend(SDL_Surface* surface, int x, int y, Uint32 pixel) {
            SDL_MapRGBA(surface->format, (r0 + r1) / 2, (g0 + g1) / 2, (b0 + b1) / 2, (a0 + a1) / 2));
 }
 
+// The clip rectangle counts with its right and bottom edges. Rows are
+// walked in memory order: boxes wash large parts of the View every frame.
 void box(SDL_Surface* surface, int x0, int y0, int x1, int y1, Color col) {
   if (!surface) return;
   const SDL_Rect& clip = surface->clip_rect;
+  const int left = std::max({x0, int(clip.x), 0}), right = std::min({x1, clip.x + clip.w, surface->w - 1});
+  const int top = std::max({y0, int(clip.y), 0}), bottom = std::min({y1, clip.y + clip.h, surface->h - 1});
+  if (left > right || top > bottom) return;
   const int a = col.GetA();
-  for (int x = x0; x <= x1; ++x) {
-    for (int y = y0; y <= y1; ++y) {
-      if (x < clip.x || x > clip.x + clip.w || y < clip.y || y > clip.y + clip.h) continue;
-      if (!OnSurface(surface, x, y)) continue;
-      if (a == 255) {
-        putpixel(surface, x, y, SDL_MapRGBA(surface->format, col.GetR(), col.GetG(), col.GetB(), 255));
-        continue;
-      }
+  if (a == 255) {
+    const Uint32 pixel = SDL_MapRGBA(surface->format, col.GetR(), col.GetG(), col.GetB(), 255);
+    for (int y = top; y <= bottom; ++y)
+      for (int x = left; x <= right; ++x) putpixel(surface, x, y, pixel);
+    return;
+  }
+  if (surface->format->BytesPerPixel != 4) return;
+  for (int y = top; y <= bottom; ++y) {
+    Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+    for (int x = left; x <= right; ++x) {
       Uint8 r, g, b, old;
-      SDL_GetRGBA(getpixel(surface, x, y), surface->format, &r, &g, &b, &old);
+      SDL_GetRGBA(row[x], surface->format, &r, &g, &b, &old);
       const Uint8 nr = Uint8(r + a * (col.GetR() - r) / 255);
       const Uint8 ng = Uint8(g + a * (col.GetG() - g) / 255);
       const Uint8 nb = Uint8(b + a * (col.GetB() - b) / 255);
-      Uint8* p = static_cast<Uint8*>(surface->pixels) + y * surface->pitch + x * surface->format->BytesPerPixel;
-      if (surface->format->BytesPerPixel == 4)
-        *reinterpret_cast<Uint32*>(p) = SDL_MapRGBA(surface->format, nr, ng, nb, 255);
+      row[x] = SDL_MapRGBA(surface->format, nr, ng, nb, 255);
     }
   }
 }

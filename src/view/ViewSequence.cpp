@@ -18,7 +18,6 @@ const Uint8 kPathWidth = 3;
 const float kThinPixels = 3;
 // Labels of points this many pixels off the View still show.
 const float kLabelMargin = 20;
-const Color kStartBox(View::kStartBoxColor), kEndBox(View::kEndBoxColor);
 
 timeval StartOf(const mrlib::Timer& timer) { return timer.tv; }
 
@@ -131,7 +130,6 @@ int View::DrawSequence(bool drawclipped, bool drawfaded, int drawfadedalpha) {
 // "S" above each pattern's start and "E" below its end, numbered in
 // stitching order, each on the side away from the pattern's run.
 void View::DrawSequenceLabels(const SequenceManager& seq) {
-  SDL_Surface* display = gui::core::App::screen;
   const float margin = kLabelMargin / dpi;
   auto shown = [&](const entities::Point& p) {
     return p.x > startx - margin && p.x < endx + margin && p.y > starty - margin && p.y < endy + margin;
@@ -142,22 +140,8 @@ void View::DrawSequenceLabels(const SequenceManager& seq) {
       break;
     const SequencePoint& s = seq.sequence[seq.startpoints[i]];
     const SequencePoint& e = seq.sequence[seq.endpoints[i]];
-    const int m = s.x > e.x ? 1 : 0;
-    if (shown(s)) {
-      SetMarkFont();
-      const std::string text = "S" + std::to_string(i + 1);
-      const int tw = font->Width(text), px = ScreenX(s.x), py = ScreenY(s.y);
-      DrawMarkDots(px, py);
-      sdl::box(display, px - tw * m, py - 18, px + (1 - m) * tw, py - 3, kStartBox);
-      font->Blit(text, px - tw * m + 1, py - 19);
-    }
-    if (shown(e)) {
-      SetMarkFont();
-      const std::string text = "E" + std::to_string(i + 1);
-      const int tw = font->Width(text), px = ScreenX(e.x), py = ScreenY(e.y);
-      DrawMarkDots(px, py);
-      sdl::box(display, px - (1 - m) * tw, py + 3, px + m * tw, py + 18, kEndBox);
-      font->Blit(text, px - (1 - m) * tw + 1, py + 2);
-    }
+    const std::string number = std::to_string(i + 1);
+    if (shown(s)) DrawPathLabel(s, "S" + number, true, s.x > e.x);
+    if (shown(e)) DrawPathLabel(e, "E" + number, false, s.x > e.x);
   }
 }

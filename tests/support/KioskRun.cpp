@@ -24,6 +24,10 @@ namespace {
 
 const std::string kKiosk = std::string(MARLO_BINARY_DIR) + "/src/marlokiosk";
 const std::string kBoardSim = std::string(MARLO_BINARY_DIR) + "/tools/boardsim";
+const std::string kScripts = std::string(MARLO_SOURCE_DIR) + "/scripts/";
+// The programs' output to a file would be block-buffered; line by line, a log
+// line is there as soon as it is printed, also while a modal box waits.
+const std::vector<std::string> kLineBuffered = {"stdbuf", "-oL"};
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -32,7 +36,6 @@ std::string ReadFile(const std::string& path) {
   return content.str();
 }
 
-// A program's output reaches its file a little after it was printed.
 bool WaitForText(const std::string& path, const std::string& text, int ms) {
   for (mrlib::Timer waited;; usleep(50000)) {
     if (ReadFile(path).find(text) != std::string::npos) return true;
@@ -48,15 +51,21 @@ bool OnPath(const std::string& program) {
   return false;
 }
 
-// The test process's environment for the programs started here: the private
-// display instead of the caller's, and no headless video driver.
-std::vector<std::string> ChildEnvironment(const std::string& display) {
+std::string VariableName(const std::string& entry) { return entry.substr(0, entry.find('=')); }
+
+// The test process's environment for the programs started here, with
+// `changes` ("NAME=value") put in: the private display instead of the
+// caller's, and no headless video driver.
+std::vector<std::string> ChildEnvironment(const std::string& display, std::vector<std::string> changes = {}) {
+  changes.push_back("DISPLAY=" + display);
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) {
-    const std::string entry = *e;
-    if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("SDL_VIDEODRIVER=", 0) != 0) env.push_back(entry);
+    const std::string name = VariableName(*e);
+    bool changed = name == "SDL_VIDEODRIVER";
+    for (const std::string& change : changes) changed = changed || VariableName(change) == name;
+    if (!changed) env.push_back(*e);
   }
-  if (!display.empty()) env.push_back("DISPLAY=" + display);
+  env.insert(env.end(), changes.begin(), changes.end());
   return env;
 }
 
@@ -73,22 +82,28 @@ std::vector<char*> Pointers(const std::vector<std::string>& strings) {
 // when it goes is asked to end, then killed.
 class KioskRun::Child {
  public:
-  // `passfd`, when given, becomes the program's descriptor 3.
-  Child(const std::vector<std::string>& argv, const std::string& display, const std::string& log, int passfd = -1) {
+  // `passfd`, when given, becomes the program's descriptor 3. The program
+  // leads a process group of its own, so what it starts goes with it.
+  Child(const std::vector<std::string>& argv, const std::vector<std::string>& env, const std::string& log,
+        int passfd = -1) {
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
     if (passfd >= 0) posix_spawn_file_actions_adddup2(&actions, passfd, 3);
-    const std::vector<std::string> env = ChildEnvironment(display);
-    if (posix_spawnp(&pid, argv[0].c_str(), &actions, nullptr, Pointers(argv).data(), Pointers(env).data()) != 0)
+    if (posix_spawnp(&pid, argv[0].c_str(), &actions, &attributes, Pointers(argv).data(), Pointers(env).data()) != 0)
       pid = -1;
     posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
   }
   ~Child() {
     if (Stop(2000) == -1 && pid > 0) {
-      kill(pid, SIGKILL);
+      killpg(pid, SIGKILL);
       waitpid(pid, nullptr, 0);
     }
   }
@@ -128,7 +143,8 @@ std::string KioskRun::MissingTools() {
 
 KioskRun::KioskRun() {
   programroot.Root().Write("conf/sysno", "1");
-  mkdir(Path("dev").c_str(), 0755);
+  if (Run({"bash", kScripts + "install-sysroot.sh", sysroot.path}) != 0)
+    throw std::runtime_error("KioskRun: install-sysroot.sh failed");
   StartDisplay();
 }
 
@@ -149,7 +165,7 @@ void KioskRun::StartDisplay() {
   if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("KioskRun: no pipe");
   displayanswers = fds[0];
   xvfb.reset(new Child({"Xvfb", "-displayfd", "3", "-noreset", "-screen", "0", "768x1024x24", "-nolisten", "tcp"},
-                       "", Path("xvfb.log"), fds[1]));
+                       ChildEnvironment(""), Path("xvfb.log"), fds[1]));
   close(fds[1]);
   pollfd ready = {fds[0], POLLIN, 0};
   char number[16] = "";
@@ -161,16 +177,26 @@ void KioskRun::StartDisplay() {
 bool KioskRun::StartBoard(const std::vector<std::string>& options) {
   std::vector<std::string> argv = {kBoardSim, Path("dev/ttyUSB0"), "--control", Path("control")};
   argv.insert(argv.end(), options.begin(), options.end());
-  board.reset(new Child(argv, display, Path("boardsim.log")));
+  board.reset(new Child(argv, ChildEnvironment(display), Path("boardsim.log")));
   return board->Running() && WaitForBoardLog("boardsim: ");
 }
 
 void KioskRun::BoardCommand(const std::string& command) { std::ofstream(Path("control")) << command << "\n"; }
 
 bool KioskRun::StartKiosk(const std::vector<std::string>& arguments) {
-  std::vector<std::string> argv = {kKiosk};
+  std::vector<std::string> argv = kLineBuffered;
+  argv.push_back(kKiosk);
   argv.insert(argv.end(), arguments.begin(), arguments.end());
-  kiosk.reset(new Child(argv, display, Path("kiosk.log")));
+  kiosk.reset(new Child(argv, ChildEnvironment(display), Path("kiosk.log")));
+  return kiosk->Running();
+}
+
+bool KioskRun::StartRunCommand(const std::vector<std::string>& environment) {
+  std::vector<std::string> changes = {"MARLO_NO_BUILD=1", std::string("BUILD_DIR=") + MARLO_BINARY_DIR};
+  changes.insert(changes.end(), environment.begin(), environment.end());
+  std::vector<std::string> argv = kLineBuffered;
+  argv.insert(argv.end(), {"bash", kScripts + "run.sh"});
+  kiosk.reset(new Child(argv, ChildEnvironment(display, changes), Path("kiosk.log")));
   return kiosk->Running();
 }
 
@@ -188,7 +214,7 @@ bool KioskRun::WaitForBoardLog(const std::string& text, int ms) const {
 
 // Runs a short helper program on the display to its end: its exit code.
 int KioskRun::Run(const std::vector<std::string>& argv) {
-  Child helper(argv, display, Path("helper.log"));
+  Child helper(argv, ChildEnvironment(display), Path("helper.log"));
   const int status = helper.Wait(10000);
   if (status != 0)
     fprintf(stderr, "KioskRun: %s ended with %d: %s\n", argv[0].c_str(), status, ReadFile(Path("helper.log")).c_str());
@@ -196,7 +222,8 @@ int KioskRun::Run(const std::vector<std::string>& argv) {
 }
 
 bool KioskRun::Tap(int x, int y) {
-  return Run({"xdotool", "mousemove", "--sync", std::to_string(x), std::to_string(y), "click", "1"}) == 0;
+  // No --sync: it waits for a move that never comes when the pointer is there already.
+  return Run({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "click", "1"}) == 0;
 }
 
 std::string KioskRun::Screenshot(const std::string& name) {

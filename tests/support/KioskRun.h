@@ -3,7 +3,9 @@
 //
 // A KioskRun owns a private 768x1024 Xvfb, a throw-away program root with the
 // program data installed (machine slot 1), a throw-away system root
-// (MARLO_SYSROOT) and, on request, the board simulator and marlokiosk itself.
+// (MARLO_SYSROOT) laid out as a healthy machine (mains power, full battery)
+// and, on request, the board simulator and marlokiosk itself, or the run
+// command (scripts/run.sh) in its place.
 // Everything it started is stopped, and its folders removed, when it goes.
 // The test process keeps its own environment: only the programs started here
 // see the private display (and not the tests' headless video driver).
@@ -62,8 +64,12 @@ class KioskRun {
   void BoardCommand(const std::string& command);
 
   bool StartKiosk(const std::vector<std::string>& arguments = {});
-  // Asks the program to end and waits for it: its exit code, or -1 when it
-  // did not end in time (it is killed then) or ended by a signal.
+  // scripts/run.sh on what this build holds, with its own board simulator;
+  // `environment` ("NAME=value") changes what it gets from the test. Its
+  // output and the program's make the kiosk log.
+  bool StartRunCommand(const std::vector<std::string>& environment = {});
+  // Asks the program (or the run command) to end and waits for it: its exit
+  // code, or -1 when it ended by a signal or not within `ms` milliseconds.
   int StopKiosk(int ms = 10000);
 
   // What the program and the simulator printed so far; the Wait functions

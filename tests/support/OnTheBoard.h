@@ -1,16 +1,13 @@
 #pragma once
-#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "app/core/Glob.h"
-#include "boardsim/BoardServer.h"
 #include "gui/widgets/ScriptedAnswers.h"
 #include "model/QuiltManager.h"
-#include "motion/MicroComm.h"
 #include "support/AppFixture.h"
 #include "support/BoardLink.h"
-#include "support/TempRoot.h"
+#include "support/SimulatedBoard.h"
 
 namespace testsupport {
 
@@ -20,20 +17,14 @@ class OnTheBoard : public GuiAppFixture {
  protected:
   void SetUp() override {
     GuiAppFixture::SetUp();
-    sysroot.reset(new TempSysRoot);
-    std::filesystem::create_directories(sysroot->path + "/dev");
-    server.reset(new boardsim::BoardServer(sysroot->path + "/dev/ttyUSB0"));
-    ASSERT_EQ(server->Error(), "");
-    server->Start();
-    (new MicroComm)->connected = true;
+    board.reset(new SimulatedBoard);
+    ASSERT_EQ(board->Error(), "");
+    server = board->server.get();
     Glob::qmgr.reset(new QuiltManager);
   }
   void TearDown() override {
     gui::widgets::ScriptedAnswers::Clear();
-    Glob::micro.reset();
-    server->Stop();
-    server.reset();
-    sysroot.reset();
+    board.reset();
     GuiAppFixture::TearDown();
   }
 
@@ -46,8 +37,8 @@ class OnTheBoard : public GuiAppFixture {
     return server->With([axis](boardsim::BoardCore& b) { return b.axis[axis]; });
   }
   std::string TakeHeard() { return testsupport::TakeHeard(*server); }
-  std::unique_ptr<TempSysRoot> sysroot;
-  std::unique_ptr<boardsim::BoardServer> server;
+  std::unique_ptr<SimulatedBoard> board;
+  boardsim::BoardServer* server = nullptr;
 };
 
 }  // namespace testsupport
