@@ -286,19 +286,11 @@ bool SewQuilt::OnBlit() { return false; }
 bool SewQuilt::OnMouseMotion(const SDL_MouseMotionEvent*) { return false; }
 bool SewQuilt::OnMouseButtonDown(const SDL_MouseButtonEvent*) { return false; }
 bool SewQuilt::OnMouseButtonUp(const SDL_MouseButtonEvent*) { return false; }
-void SewQuilt::OnHide(bool) {}
 void SewQuilt::OnLeftClick() {}
 void SewQuilt::OnRightClick() {}
 void SewQuilt::OnUpClick() {}
 void SewQuilt::OnDownClick() {}
 
-bool SewQuilt::SewClick(Button*) { return NotYet("SewClick"); }
-bool SewQuilt::PauseGoClick(Button*) { return NotYet("PauseGoClick"); }
-bool SewQuilt::StopClick(Button*) { return NotYet("StopClick"); }
-bool SewQuilt::RestartClick(Button*) { return NotYet("RestartClick"); }
-bool SewQuilt::OkClick(Button*) { return NotYet("OkClick"); }
-bool SewQuilt::BackClick(Button*) { return NotYet("BackClick"); }
-bool SewQuilt::FinishedClick(Button*) { return NotYet("FinishedClick"); }
 bool SewQuilt::ContinueClick(Button*) { return NotYet("ContinueClick"); }
 bool SewQuilt::MarkAlignClick(Button*) { return NotYet("MarkAlignClick"); }
 bool SewQuilt::MoveReferenceClick(Button*) { return NotYet("MoveReferenceClick"); }

@@ -252,6 +252,8 @@ class SewQuilt : public Screen {
   // The least speed a stitch run steps at, in/s.
   static constexpr float kLeastStitchSpeed = 0.1f;
 
+  // Waits until the board has run its queue and the needle rests.
+  void SettleNeedle();
   // The needle into `curpos` without moving the View.
   void ReadNeedle();
   // Whether the View keeps the needle in its middle in this mode and step.
@@ -299,6 +301,13 @@ class SewQuilt : public Screen {
   void FinishSound();
   // The single stitch that secures the thread, a real one when configured.
   void SecuringStitch(unsigned pause);
+  // The run controls' common ending: the panel, a short wait, taps dropped.
+  bool Finish();
+  void Pause();
+  void Coast(float stopat);
+  void DrainQueue(float stopmachineat, float until);
+  bool LeaveForSequence();
+  void Autosave();
   // A handler whose behaviour is not built yet says so in the log.
   bool NotYet(const char* handler);
   void CreateButtons();

@@ -66,15 +66,22 @@ bool Uncalibrated() {
 
 }  // namespace
 
-void SewQuilt::EmptyBuffer(float stopdistance) {
+void SewQuilt::EmptyBuffer(float stopdistance) { DrainQueue(stopdistance, -1); }
+
+// Lets the queued targets run, following the needle along the path, for up
+// to 50 passes until the queue is empty. The machine is switched off once
+// the needle reaches `stopmachineat` (when above 0); the passes end once it
+// reaches `until` (when 0 or more).
+void SewQuilt::DrainQueue(float stopmachineat, float until) {
   MicroComm& micro = *Glob::micro;
   SequenceManager& seq = Sequence();
   for (int pass = 0; pass < 50; ++pass) {
     micro.IsBufferFull();
     UpdateCurPos();
     seq.curdistance = seq.FindDistanceFromPoint(curpos, curdistance - 1.0f, 1.0f, false);
-    if (stopdistance > 0 && seq.curdistance >= stopdistance) micro.StopStitching();
+    if (stopmachineat > 0 && seq.curdistance >= stopmachineat) micro.StopStitching();
     RedrawView();
+    if (until >= 0 && seq.curdistance >= until) break;
     if (micro.BufferLevel <= 0) break;
   }
 }

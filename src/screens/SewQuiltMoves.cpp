@@ -111,6 +111,18 @@ void SewQuilt::GetCompletedDist() {
 // The settle readings are a board period apart and wait for the queues to
 // empty: the board runs targets it still holds after the hold, and readings
 // closer together than one of its steps cannot tell motion from rest.
+void SewQuilt::SettleNeedle() {
+  MicroComm& micro = *Glob::micro;
+  ReadNeedle();
+  for (int reading = 0; reading < kSettleReadings; ++reading) {
+    const Point previous = curpos;
+    usleep(useconds_t(period * 1e6f));
+    const bool drained = !micro.IsBufferFull() && micro.BufferLevel == 0;
+    micro.GetXY(&curpos.x, &curpos.y);
+    if (drained && curpos.DistanceTo(previous) < kArrived) return;
+  }
+}
+
 void SewQuilt::StopMachine(bool) {
   if (MotorsConnected()) {
     MicroComm& micro = *Glob::micro;
@@ -118,14 +130,7 @@ void SewQuilt::StopMachine(bool) {
     micro.HoldMotors();
     Point scratch;
     micro.GetXY(&scratch.x, &scratch.y);
-    ReadNeedle();
-    for (int reading = 0; reading < kSettleReadings; ++reading) {
-      const Point previous = curpos;
-      usleep(useconds_t(period * 1e6f));
-      const bool drained = !micro.IsBufferFull() && micro.BufferLevel == 0;
-      micro.GetXY(&curpos.x, &curpos.y);
-      if (drained && curpos.DistanceTo(previous) < kArrived) break;
-    }
+    SettleNeedle();
     if (!InPreview()) micro.StopStitching();
     movefrom = lasttarget = startpoint = curpos;
     const int delay = Glob::app->ReadInt("machine.ssdelay");

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -642,6 +643,139 @@ TEST_F(SewQuiltStartTest, FinishSoundLastsAsConfigured) {
     EXPECT_LE(seconds, c.most) << c.w;
     EXPECT_EQ(Glob::ifmgr->GetAll(Screen::screenstr), "QEditMain") << c.w;
   }
+}
+
+// --- run controls ---
+
+// A pause holds the head where the targets sent so far end, or where the
+// machine has coasted its stop distance; Start goes on from there.
+TEST_F(SewingOnTheBoard, PauseHoldsTheHeadOnThePathAndResumes) {
+  for (const float stopdistance : {-1.0f, 0.5f}) {
+    Glob::app->SetFloat("machine.needlestopdist", stopdistance);
+    PathThrough(Seq(), {Point(0, 0), Point(8, 0)});
+    Seq().dwellpoints.assign(1, Seq().sequence.back());
+    Board([](BoardCore& b) { b.targetlog.clear(); });
+    StartSewing();
+    for (int i = 0; i < 12; ++i) screen->OnThreadLoop();
+    EXPECT_TRUE(screen->PauseGoClick(nullptr));
+    EXPECT_EQ(screen->stitchmode, StitchMode::IdlingHold) << stopdistance;
+    const Point needle = Needle();
+    EXPECT_LT(needle.DistanceTo(screen->desired), 0.05f) << stopdistance;
+    EXPECT_NEAR(screen->curdistance, needle.x, 0.05) << stopdistance;
+    EXPECT_TRUE(Axis(0).queue.empty());
+    EXPECT_TRUE(Axis(0).held && Axis(1).held);
+
+    const size_t before = Targets().size();
+    EXPECT_TRUE(screen->PauseGoClick(nullptr));
+    EXPECT_EQ(screen->stitchmode, StitchMode::Sewing);
+    for (int i = 0; i < 4; ++i) screen->OnThreadLoop();
+    usleep(500000);
+    const std::vector<BoardCore::TargetLine> after = Targets();
+    ASSERT_GT(after.size(), before);
+    EXPECT_NEAR((after[before].x - needle.x * kRes) / kRes, 0.105, 0.02) << stopdistance;  // no gap
+    Glob::ifmgr->ShowScreen("MainMenu");
+  }
+}
+
+TEST_F(SewingOnTheBoard, RestartGoesWhereTheNeedleWasGuided) {
+  PathThrough(Seq(), {Point(0, 0), Point(8, 0)});
+  Seq().dwellpoints.assign(1, Seq().sequence.back());
+  ShowWithHeadAt(Point(0, 0));
+  RunWhile(StitchMode::MoveToPoint);
+  EXPECT_TRUE(screen->RestartClick(nullptr));
+  EXPECT_EQ(screen->stitchmode, StitchMode::Restart);
+  EXPECT_FALSE(Axis(0).held || Axis(1).held);
+  Hand(Point(3.0f, 0.3f));
+  screen->OnThreadLoop();
+  EXPECT_NEAR(screen->restartdist, 3, 0.03);
+  Hand(Point(2.0f, 0.3f));  // guided on: the needle is taken where it stands
+  EXPECT_TRUE(screen->OkClick(nullptr));
+  EXPECT_EQ(screen->stitchmode, StitchMode::MoveToPoint);
+  EXPECT_EQ(screen->stitchmodeb, StitchModeB::B);
+  RunWhile(StitchMode::MoveToPoint);
+  EXPECT_EQ(screen->stitchmode, StitchMode::IdlingReleased);
+  EXPECT_LT(Needle().DistanceTo(Point(3, 0)), 0.05f);
+  EXPECT_NEAR(Seq().curdistance, 3, 0.03);
+}
+
+class SewQuiltAutosaveTest : public SewQuiltStartTest {
+ protected:
+  void SetUp() override {
+    SewQuiltStartTest::SetUp();
+    PathThrough(Seq(), {Point(0, 0), Point(8, 0)});
+    Seq().curdistance = 2.5f;
+  }
+  std::unique_ptr<QuiltManager> Load(const std::string& file) {
+    std::unique_ptr<QuiltManager> quilt(new QuiltManager);
+    EXPECT_EQ(quilt->LoadFile(file), 0) << file;
+    return quilt;
+  }
+};
+
+TEST_F(SewQuiltAutosaveTest, LeavingSavesTheWorkInProgress) {
+  Glob::qmgr->SetName("Stars");
+  Glob::qmgr->SetWIP();
+  screen->OnHide(false);
+  EXPECT_FALSE(Glob::qmgr->notsaved);
+  const std::unique_ptr<QuiltManager> saved = Load("userdata/quilts/Work In Progress/Stars.vlq");
+  EXPECT_EQ(saved->GetName(), "Stars");
+  EXPECT_TRUE(saved->IsWorkInProgress());
+  EXPECT_NEAR(saved->seqmgr->curdistance, 2.5, 1e-4);
+}
+
+TEST_F(SewQuiltAutosaveTest, UnnamedQuiltIsTheOnlyFileOfItsFolder) {
+  std::filesystem::create_directories("userdata/quilts/UNSAVED/old");
+  std::ofstream("userdata/quilts/UNSAVED/older.vlp") << "x";
+  Glob::qmgr->SetName("UNSAVED 3");
+  Glob::qmgr->SetWIP();
+  screen->OnHide(false);
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator("userdata/quilts/UNSAVED"))
+    files.push_back(entry.path().filename().string());
+  EXPECT_EQ(files, std::vector<std::string>{"UNSAVED.vlp"});
+  EXPECT_TRUE(Glob::qmgr->IsWorkInProgress());
+  EXPECT_FALSE(Load("userdata/quilts/UNSAVED/UNSAVED.vlp")->IsWorkInProgress());
+  EXPECT_TRUE(std::filesystem::exists("userdata/quilts/Work In Progress/UNSAVED 3.vlq"));
+}
+
+// A folder where the file should go makes the write fail: the old files
+// stay and the quilt stays marked unsaved.
+TEST_F(SewQuiltAutosaveTest, FailedSaveKeepsTheOldFilesAndTheMark) {
+  std::filesystem::create_directories("userdata/quilts/UNSAVED/UNSAVED.vlp");
+  std::ofstream("userdata/quilts/UNSAVED/older.vlp") << "x";
+  std::filesystem::create_directories("userdata/quilts/Work In Progress/UNSAVED 4.vlq");
+  Glob::qmgr->SetName("UNSAVED 4");
+  Glob::qmgr->SetWIP();
+  screen->OnHide(false);
+  EXPECT_TRUE(Glob::qmgr->notsaved);
+  EXPECT_TRUE(std::filesystem::exists("userdata/quilts/UNSAVED/older.vlp"));
+}
+
+TEST_F(SewQuiltAutosaveTest, NameCannotLeadTheFileOutOfItsFolder) {
+  for (const char* name : {"../escape", "a/b"}) {
+    Glob::qmgr->SetName(name);
+    Glob::qmgr->SetWIP();
+    screen->OnHide(false);
+  }
+  EXPECT_FALSE(std::filesystem::exists("userdata/quilts/escape.vlq"));
+  EXPECT_TRUE(std::filesystem::exists("userdata/quilts/Work In Progress/a-b.vlq"));
+}
+
+TEST_F(SewQuiltAutosaveTest, BackLeavesForTheSequenceScreen) {
+  ASSERT_TRUE(Glob::ifmgr->ShowScreen("SewQuilt"));
+  screen->SetMode(StitchMode::IdlingReleased);
+  screen->curdistance = 0.2f;
+  EXPECT_TRUE(screen->BackClick(nullptr));
+  EXPECT_EQ(Glob::ifmgr->GetAll(Screen::screenstr), "Sequence");
+  EXPECT_EQ(Seq().curdistance, 0);
+
+  ASSERT_TRUE(Glob::ifmgr->ShowScreen("SewQuilt"));
+  screen->SetMode(StitchMode::IdlingReleased);
+  screen->curdistance = 2.0f;
+  ScriptedAnswers::Script("MBTemp", "Yes");
+  EXPECT_TRUE(screen->BackClick(nullptr));
+  EXPECT_EQ(Seq().curdistance, 2.0f);
+  EXPECT_TRUE(Glob::qmgr->notsaved);
 }
 
 }  // namespace

@@ -1,0 +1,371 @@
+// The operator's run controls: start, pause and resume, stop, restart,
+// confirm, back, and the autosave when the screen is left.
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "app/DideveRid.h"
+#include "app/InterfaceManager.h"
+#include "app/core/Glob.h"
+#include "gui/widgets/MessageBox.h"
+#include "model/QuiltManager.h"
+#include "motion/MicroComm.h"
+#include "mrlib/SafeName.h"
+#include "mrlib/filesystem.h"
+#include "screens/SewQuilt.h"
+#include "view/View.h"
+
+namespace fs = mrlib::filesystem;
+using entities::Point;
+using gui::widgets::Button;
+using namespace StitchModeEnums;
+
+namespace {
+
+const char kWorkInProgress[] = "userdata/quilts/Work In Progress";
+const char kUnsavedFolder[] = "userdata/quilts/UNSAVED";
+const char kUnsavedFile[] = "UNSAVED.vlp";
+
+SequenceManager& Sequence() { return *Glob::qmgr->seqmgr; }
+
+void RedrawView() {
+  if (Glob::view) Glob::view->Update();
+}
+
+bool FolderExists(const char* path) {
+  struct stat st;
+  return stat(path, &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The folder, made (with its parents) when missing.
+bool EnsureFolder(const char* path) {
+  if (FolderExists(path)) return true;
+  printf("fs::create_directory(%s/)\n", path);
+  std::error_code error;
+  std::filesystem::create_directories(path, error);
+  if (error) return false;
+  std::filesystem::permissions(path, std::filesystem::perms(0755), error);
+  return FolderExists(path);
+}
+
+void TellNotSaved() {
+  if (Glob::view) Glob::view->FlashMessage("The quilt could not be saved.", 3000, 30);
+}
+
+}  // namespace
+
+bool SewQuilt::Finish() {
+  UpdateView();
+  Wait(500000);
+  Glob::ifmgr->PurgeEvents();
+  return true;
+}
+
+bool SewQuilt::SewClick(Button*) {
+  printf("SewQuilt::SewClick()\n");
+  curdistance = curspeed = bumpacc = 0;
+  if (!Sequence().sequence.empty()) desired = Sequence().sequence.front();
+  SetMode(StitchMode::MoveToPointAndStart);
+  Glob::micro->HoldMotors();
+  Glob::micro->Synchronize();
+  UpdateView();
+  Glob::ifmgr->PurgeEvents();
+  RedrawView();
+  return true;
+}
+
+bool SewQuilt::PauseGoClick(Button*) {
+  printf("SewQuilt::PauseGoClick()\n");
+  MicroComm& micro = *Glob::micro;
+  SequenceManager& seq = Sequence();
+  switch (stitchmode) {
+    case StitchMode::Sewing:
+      Pause();
+      curspeed = 0;
+      RedrawView();
+      break;
+    case StitchMode::IdlingHold:
+      SetMode(StitchMode::Sewing);
+      bumpacc = 0;
+      micro.DropMotors();
+      micro.Synchronize();
+      break;
+    case StitchMode::IdlingReleased:
+      micro.GetXY(&startpoint.x, &startpoint.y);
+      if (!MotorsConnected()) {
+        curpos = desired = startpoint = seq.PointAtDistance(curdistance);
+        seq.curdistance = curdistance;
+      }
+      movefrom = lasttarget = startpoint;
+      SetMode(startpoint.DistanceTo(desired) > 1.0f ? StitchMode::MoveToPoint : StitchMode::MoveToPointAndStart);
+      curspeed = 0;
+      micro.DropMotors();
+      micro.HoldMotors();
+      micro.Synchronize();
+      break;
+    case StitchMode::TieOff:
+      UpdateCurPos();
+      movefrom = lasttarget = startpoint = curpos;
+      curdistance = seq.curdistance = desireddist;
+      desired = seq.PointAtDistance(desireddist);
+      Glob::qmgr->refp = desired;
+      Glob::qmgr->refpoint = true;
+      micro.DropMotors();
+      micro.HoldMotors();
+      SetMode(StitchMode::MoveToPoint, StitchModeB::B);
+      break;
+    default:
+      break;
+  }
+  return Finish();
+}
+
+// Pausing holds the head where it stops: at once, or after the quilting
+// machine has coasted its stop distance along the path.
+void SewQuilt::Pause() {
+  SetMode(StitchMode::IdlingHold);
+  SequenceManager& seq = Sequence();
+  if (!MotorsConnected()) {
+    curpos = desired = movefrom = lasttarget = startpoint = seq.PointAtDistance(curdistance);
+    seq.curdistance = curdistance;
+    return;
+  }
+  MicroComm& micro = *Glob::micro;
+  const float stopdistance = Glob::app->ReadFloat("machine.needlestopdist");
+  if (stopdistance <= 0) {
+    GetCompletedDist();
+    StopMachine(true);
+    UpdateCurPos();
+    seq.curdistance = seq.FindDistanceFromPoint(curpos, curdistance, 1.0f, false);
+    return;
+  }
+  printf("NEEDLE STOP DISTANCE %.2f\n", stopdistance);
+  GetCompletedDist();
+  UpdateCurPos();
+  const float stopat = seq.FindDistanceFromPoint(curpos, seq.curdistance, 1.0f, false) + stopdistance;
+  micro.StopStitching();
+  UpdateCurPos();
+  const float reached = seq.FindDistanceFromPoint(curpos, stopat - stopdistance, 1.0f, false);
+  if (curdistance > stopat) {
+    printf("CURDISTANCE > STOPDISTANCE\n");
+    if (stopat > reached) {
+      printf("EMPTY BUFFER TO STOPDISTANCE\n");
+      DrainQueue(0, stopat);
+    } else {
+      printf("LONG STOP PULSE, OVERRUN\n");
+    }
+  } else {
+    printf("NEED TO MOVE MORE\n");
+    Coast(stopat);
+    DrainQueue(0, -1);
+  }
+  GetCompletedDist();
+  micro.Synchronize();
+  micro.HoldMotors();
+  Wait(500000);
+  SettleNeedle();
+  UpdateCurPos();
+  desired = movefrom = lasttarget = startpoint = curpos;
+  curdistance = seq.curdistance = seq.FindDistanceFromPoint(curpos, seq.curdistance, 1.0f, false);
+}
+
+// Extends the run up to `stopat`, at least at the lowest speed and never
+// slower than 0.1 in/s, short of a dwell point closer than one step.
+void SewQuilt::Coast(float stopat) {
+  MicroComm& micro = *Glob::micro;
+  SequenceManager& seq = Sequence();
+  do {
+    curspeed = std::max(curspeed, std::max(minips, kLeastStitchSpeed));
+    curdistance += curspeed * period;
+    const float dwell = seq.NextDwellPointIn(curdistance);
+    if (dwell > 0 && dwell < period * curspeed) break;
+    desired = seq.PointAtDistance(curdistance);
+    if (micro.ReadyToSend()) micro.SendXY(desired.x, desired.y);
+  } while (curdistance < stopat);
+}
+
+bool SewQuilt::StopClick(Button*) {
+  StopMachine(false);
+  SetMode(StitchMode::Stopped);
+  UpdateCurPos();
+  RedrawView();
+  UpdateView();
+  Glob::ifmgr->PurgeEvents();
+  return true;
+}
+
+bool SewQuilt::RestartClick(Button*) {
+  printf("SewQuilt::RestartClick\n");
+  Glob::micro->BeepOff();
+  SetMode(StitchMode::Restart);
+  Glob::micro->ReleaseMotors();
+  bumpacc = 0;
+  UpdateView();
+  Glob::ifmgr->PurgeEvents();
+  restart = Sequence().PointAtDistance(curdistance);
+  restartnext = Sequence().PointAtDistance(curdistance + 0.25f);
+  restartdist = curdistance;
+  return true;
+}
+
+bool SewQuilt::OkClick(Button*) {
+  printf("SewQuilt::OkClick()\n");
+  showzoombut = false;
+  curzoomstate = ZoomOff;
+  MicroComm& micro = *Glob::micro;
+  SequenceManager& seq = Sequence();
+  if (stitchmode == StitchMode::MoveReference) {
+    micro.GetXY(&seq.tweakref.x, &seq.tweakref.y);
+    SetMode(StitchMode::Clip);
+    UpdateView();
+    RedrawView();
+    return true;
+  }
+  if (stitchmode == StitchMode::ReAlign) return NotYet("OkClick in realign");
+  micro.GetXY(&startpoint.x, &startpoint.y);
+  movefrom = lasttarget = startpoint;
+  curdistance = restartdist;
+  desired = seq.PointAtDistance(curdistance);
+  cliprestart = false;
+  SetMode(StitchMode::MoveToPoint, StitchModeB::B);
+  seq.curdistance = curdistance;
+  UpdateView();
+  Glob::ifmgr->PurgeEvents();
+  RedrawView();
+  micro.HoldMotors();
+  return true;
+}
+
+bool SewQuilt::BackClick(Button*) {
+  MicroComm& micro = *Glob::micro;
+  micro.BeepOff();
+  SequenceManager& seq = Sequence();
+  switch (stitchmode) {
+    case StitchMode::TieOff:
+    case StitchMode::BumpDetected:
+    case StitchMode::ThreadBreakDetected:
+    case StitchMode::LimitDetected:
+    case StitchMode::Restart:
+    case StitchMode::Stopped:
+      SetMode(StitchMode::IdlingReleased);
+      micro.ReleaseMotors();
+      break;
+    case StitchMode::ReAlign:
+      if (stitchmodeb == StitchModeB::C) {
+        micro.DropMotors();
+        micro.ReleaseMotors();
+        stitchmodeb = StitchModeB::A;
+      } else {
+        SetMode(StitchMode::IdlingReleased);
+      }
+      break;
+    case StitchMode::Clip:
+      if (clipmoved) {
+        gui::widgets::MessageBox box("MBTemp", true);
+        if (box.Popup("WARNING: Adjustments will be lost.", "Do you want to continue?", "Cancel", "Continue", "") ==
+            "Cancel") {
+          Glob::ifmgr->PurgeEvents();
+          return true;
+        }
+        while (seq.clipblocks.size() > 1) {
+          seq.clipblocks.pop_back();
+          seq.GenerateSequence();
+        }
+      }
+      curdistance = seq.curdistance;
+      restart = desired = seq.PointAtDistance(curdistance);
+      micro.GetXY(&startpoint.x, &startpoint.y);
+      movefrom = lasttarget = startpoint;
+      SetMode(StitchMode::MoveToPoint, StitchModeB::B);
+      micro.HoldMotors();
+      break;
+    default:
+      return LeaveForSequence();
+  }
+  UpdateView();
+  Glob::ifmgr->PurgeEvents();
+  return true;
+}
+
+// Leaves the sewing screen, keeping the needle position when asked.
+bool SewQuilt::LeaveForSequence() {
+  std::string answer = "No";
+  if (curdistance > 0.25f) {
+    gui::widgets::MessageBox box("MBTemp", true);
+    answer = box.Popup("Do you want to save", " the current needle position?", "Yes", "No", "");
+  }
+  RedrawView();
+  sequpdate = false;
+  SequenceManager& seq = Sequence();
+  if (answer == "Yes") {
+    Glob::qmgr->refp = curpos;
+    Glob::qmgr->refpoint = true;
+    sequpdate = true;
+    seq.curdistance = curdistance;
+  } else {
+    seq.curdistance = 0;
+  }
+  Glob::qmgr->notsaved = true;
+  Glob::ifmgr->currentmode = NormalMode;
+  Glob::ifmgr->ShowScreen("Sequence", "", "", "", "");
+  Glob::ifmgr->PurgeEvents();
+  return true;
+}
+
+bool SewQuilt::FinishedClick(Button*) {
+  Glob::micro->DropMotors();
+  Glob::micro->ReleaseMotors();
+  stitchmodeb = StitchModeB::A;
+  UpdateView();
+  Glob::ifmgr->PurgeEvents();
+  RedrawView();
+  return true;
+}
+
+void SewQuilt::OnHide(bool) {
+  Autosave();
+  Glob::micro->ReleaseMotors();
+  showtrace = false;
+  fflush(stdout);
+  Glob::app->WriteConfig();
+}
+
+// The quilt flagged as work in progress is saved in its folder (made when
+// missing); an unnamed quilt also goes to the UNSAVED folder as its only
+// file, written before the older files there are removed. A failed write
+// keeps the old file and `notsaved`, and the operator is told.
+void SewQuilt::Autosave() {
+  QuiltManager& quilt = *Glob::qmgr;
+  const std::string name = quilt.GetName();
+  bool saved = true;
+  if (quilt.wip) {
+    const std::string file = mrlib::pathinside(kWorkInProgress, name + ".vlq");
+    saved = EnsureFolder(kWorkInProgress) && !file.empty() && quilt.WriteFile(file) == 0;
+    if (!saved) printf("SewQuilt::OnHide() the work in progress could not be saved to '%s'\n", file.c_str());
+  }
+  quilt.notsaved = !quilt.wip || !saved;
+  if (name.compare(0, 7, "UNSAVED") == 0) {
+    const bool wip = quilt.wip;
+    quilt.notsaved = true;
+    quilt.wip = false;
+    const std::string file = std::string(kUnsavedFolder) + "/" + kUnsavedFile;
+    if (EnsureFolder(kUnsavedFolder) && quilt.WriteFile(file) == 0) {
+      for (const std::string& entry : fs::listdir(std::string(kUnsavedFolder) + "/", false, false)) {
+        if (entry == kUnsavedFile) continue;
+        const std::string path = std::string(kUnsavedFolder) + "/" + entry;
+        if (fs::is_directory(path))
+          fs::remove_all(path, true);
+        else
+          fs::remove(path);
+      }
+    } else {
+      printf("SewQuilt::OnHide() '%s' could not be written\n", file.c_str());
+      saved = false;
+    }
+    quilt.wip = wip;
+  }
+  if (!saved) TellNotSaved();
+}
