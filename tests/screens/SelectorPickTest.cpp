@@ -26,6 +26,12 @@ class SelectorPickTest : public selectortest::BrowserFixture {
     ASSERT_TRUE(Glob::ifmgr->ShowScreen("Selector", "Pattern", purpose));
   }
   Screen* Shown() { return Glob::ifmgr->GetActiveScreen().get(); }
+  // Selects the preview of that file.
+  void SelectFile(const std::string& path) {
+    for (Selector::Preview& p : selector->previews)
+      if (p.filename == path) p.selected = true;
+    ASSERT_EQ(selector->NumSelected(), 1u) << path;
+  }
   // Taps the middle of preview i (3 x 3 grid, no scrolling).
   void TapPreview(size_t i) {
     const Selector::BigRect r = selector->previews[i].rect;
@@ -237,7 +243,16 @@ TEST_F(SelectorPickTest, ABlockIsPlacedByTheZoomLock) {
 }
 
 TEST_F(SelectorPickTest, ComputerArtSamplesMakeGeneratedPatterns) {
-  for (const char* sample : {"Rays", "Arc"}) testsupport::WritePatternFile(std::string("data/effectpatterns/") + sample + ".vlp");
+  // The program's sample catalog, as installed.
+  ASSERT_TRUE(Glob::ifmgr->ShowScreen("Selector", "Pattern", "Select"));
+  ASSERT_EQ(selector->curpagename, "data/effectpatterns/");
+  std::vector<std::string> samples;
+  for (const Selector::Preview& p : selector->previews) samples.push_back(p.filename.substr(20));
+  EXPECT_EQ(samples, (std::vector<std::string>{"Arc.vlp", "Baptist Fan.vlp", "Double Spiral.vlp", "Fancy Star.vlp",
+                                               "Pointy Spiral.vlp", "Polyline.vlp", "Rays.vlp", "Spiral.vlp",
+                                               "Spirograph.vlp", "Warped Mesh.vlp"}));
+  for (const Selector::Preview& p : selector->previews) EXPECT_TRUE(selector->GetPattern(p.filename)) << p.filename;
+
   BlockManagerPtr block(new BlockManager);
   block->AddNewPointList();
   for (auto p : {std::make_pair(-4, -2), std::make_pair(4, -2), std::make_pair(4, 2), std::make_pair(-4, 2),
@@ -248,7 +263,7 @@ TEST_F(SelectorPickTest, ComputerArtSamplesMakeGeneratedPatterns) {
 
   ASSERT_TRUE(Glob::ifmgr->ShowScreen("Selector", "Pattern", "Select"));
   ASSERT_EQ(selector->curpagename, "data/effectpatterns/");
-  selector->previews[1].selected = true;  // Rays
+  SelectFile("data/effectpatterns/Rays.vlp");
   ScriptedAnswers::Script("EffectRays", "");
   EXPECT_TRUE(selector->SelectClick(nullptr));
   EXPECT_FALSE(Unanswered("EffectRays"));
@@ -266,7 +281,7 @@ TEST_F(SelectorPickTest, ComputerArtSamplesMakeGeneratedPatterns) {
 
   Glob::qmgr.reset(new QuiltManager);
   ASSERT_TRUE(Glob::ifmgr->ShowScreen("Selector", "Pattern", "Select"));
-  selector->previews[0].selected = true;  // Arc
+  SelectFile("data/effectpatterns/Arc.vlp");
   EXPECT_TRUE(selector->SelectClick(nullptr));
   PatternManagerPtr arc = Glob::qmgr->patterns.at(0);
   EXPECT_EQ(arc->effecttype, "Arc3Point");
