@@ -88,10 +88,6 @@ bool OffersComputerArt(const std::string& kind, const std::string& purpose) {
          (purpose == "Select" || purpose == "Designer" || purpose == "Pantograph" || purpose == "PathPattern");
 }
 
-void RedrawView() {
-  if (Glob::view) Glob::view->Update();
-}
-
 }  // namespace
 
 Selector::Selector()
@@ -165,7 +161,8 @@ void Selector::CreateScreen() {
   new Button(w, "debug.but", Rect(637, 122, 117, 57), "Debug", Button::Standard, 20, true, 0);
   (new Button(w, "search.but", Rect(637, 192, 117, 57), "Search", Button::Standard, 20, true, 0))
       ->sigClick.connect(this, &Selector::SearchClick);
-  new Button(w, "select.but", Rect(637, 262, 117, 57), "Continue", Button::Standard, 20, true, 0);
+  (new Button(w, "select.but", Rect(637, 262, 117, 57), "Continue", Button::Standard, 20, true, 0))
+      ->sigClick.connect(this, &Selector::SelectClick);
   (new Button(w, "load.but", Rect(637, 262, 117, 57), "Load", Button::Standard, 20, true, 0))
       ->SetVisible(false, false);
 

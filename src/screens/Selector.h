@@ -142,6 +142,12 @@ class Selector : public Screen {
   // Back leaves the search layout for the catalogs; otherwise it goes back.
   bool BackClick(gui::widgets::Button* but);
 
+  // --- the action button ---
+
+  // Acts on the selection by mode; false only when a pantograph divide was
+  // cancelled.
+  bool SelectClick(gui::widgets::Button* but);
+
   // --- search ---
 
   bool SearchClick(gui::widgets::Button* but);
@@ -213,11 +219,27 @@ class Selector : public Screen {
   bool TouchesIgnored() const;
   bool EndDrag(const SDL_MouseButtonEvent* event, uint64_t elapsed);
   void TapAt(int x, int y);
-  // Selects the tapped preview unless it is refused; false when refused.
+  // Selects the tapped preview unless a check refused or converted it;
+  // false then.
   bool Pick(Preview& preview);
   // The checks a pattern picked for a path, a pantograph or a line pattern
-  // has to pass; false when refused.
-  bool PassesUseChecks(Preview& preview);
+  // has to pass. Converted: the operator agreed to convert it and the pick
+  // has been acted on already.
+  enum UseCheck { Accepted, Refused, Converted };
+  UseCheck CheckUse(Preview& preview);
+  bool FitsAPath(PatternManager& pattern);
+  UseCheck CheckPantograph(Preview& preview, PatternManager& pattern);
+  UseCheck CheckLinePattern(Preview& preview, PatternManager& pattern);
+  // The tapped preview as the only selection, drawn so.
+  void MarkPick(Preview& preview);
+  void ClearAndRedraw();
+  // The pattern pick: the selected patterns into the open quilt, then on to
+  // the screen that asked for them.
+  bool PickPatterns();
+  bool HandOverPatterns();
+  bool PlaceBlock();
+  // A new generated pattern named by the computer-art sample picked.
+  bool MakeComputerArtPattern();
   void FollowSelectionWithButtons();
   // The View's letter strip, or null.
   static gui::widgets::AlphabetScrollBar* AlphabetStrip();

@@ -23,10 +23,6 @@ const uint64_t kLongestGlideMs = 2000;
 const double kSlowdownPixels = 100.0;
 const double kGlideStops = 0.01;
 
-void RedrawView() {
-  if (Glob::view) Glob::view->Update();
-}
-
 }  // namespace
 
 int32_t Selector::ColumnPitch() const { return baserect.x + baserect.w; }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "app/InterfaceManager.h"
 #include "app/core/Glob.h"
 #include "screens/Selector.h"
 #include "view/View.h"
@@ -17,10 +18,6 @@ const int kTapRadius = 20;
 const int kGridStepPixels = 100;
 // The corner squares of a thumbnail that open its overlays.
 const int kCornerSize = 31;
-
-void RedrawView() {
-  if (Glob::view) Glob::view->Update();
-}
 
 bool Inside(const Selector::BigRect& r, int x, int y) {
   return x >= r.x && x <= r.x + r.w && y >= r.y && y <= r.y + r.h;
@@ -171,7 +168,10 @@ bool Selector::Pick(Preview& preview) {
     RedrawView();
     return false;
   }
-  if (!PassesUseChecks(preview)) return false;
+  const std::string purpose = screenargs.size() > 1 ? screenargs[1] : std::string();
+  if ((purpose == "PathPattern" || purpose == "Pantograph" || Glob::ifmgr->currentmode == ContourMode) &&
+      CheckUse(preview) != Accepted)
+    return false;
   if (multi) {
     preview.selected = !preview.selected;
   } else {
@@ -180,8 +180,6 @@ bool Selector::Pick(Preview& preview) {
   }
   return true;
 }
-
-bool Selector::PassesUseChecks(Preview&) { return true; }
 
 void Selector::FollowSelectionWithButtons() {
   const unsigned selected = NumSelected();

@@ -33,7 +33,15 @@ float LengthOf(PointManager& pm) {
 
 // --- finishing routes ---
 
-class QScalerFinishRoutes : public qscalertest::QScalerFixture {};
+// The browser is built: it stands in here, so the routes are read off the
+// screen shown with its arguments.
+class QScalerFinishRoutes : public qscalertest::QScalerFixture {
+ protected:
+  void SetUp() override {
+    QScalerFixture::SetUp();
+    testsupport::StandInScreen("Selector");
+  }
+};
 
 TEST_F(QScalerFinishRoutes, ArgumentsContextAndPreviousScreenChooseTheNextScreen) {
   const struct {

@@ -34,6 +34,13 @@ void WritePatternFile(const std::string& path, int points, float size, const std
   Write(pattern, path);
 }
 
+void WritePatternPoints(const std::string& path, const std::vector<std::pair<float, float>>& points) {
+  PatternManager pattern;
+  pattern.AddNewPointList();
+  for (const auto& p : points) pattern.AddPoint(p.first, p.second);
+  Write(pattern, path);
+}
+
 void WriteBlockFile(const std::string& path, float size) {
   BlockManager block;
   block.AddNewPointList();

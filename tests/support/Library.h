@@ -1,5 +1,7 @@
 #pragma once
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace testsupport {
 
@@ -10,6 +12,8 @@ namespace testsupport {
 // A pattern of `points` points zig-zagging over `size` inches, with its
 // comment when one is given.
 void WritePatternFile(const std::string& path, int points = 5, float size = 2, const std::string& comment = "");
+// A pattern of one stitch line through the points given.
+void WritePatternPoints(const std::string& path, const std::vector<std::pair<float, float>>& points);
 // A block: a closed square of side `size`.
 void WriteBlockFile(const std::string& path, float size = 4);
 // A quilt named `name` holding one square pattern.
