@@ -14,6 +14,8 @@
 #include "screens/ManualMode.h"
 #include "screens/Placeholder.h"
 #include "screens/QScaler.h"
+#include "screens/Repeat.h"
+#include "screens/ResizeQuilt.h"
 #include "screens/Selector.h"
 #include "screens/Screen.h"
 #include "screens/SewQuilt.h"
@@ -46,7 +48,7 @@ const ScreenKind kScreenKinds[] = {
     {"Selector", W, false, &NewScreen<Selector>}, {"BlockInput", W, false, nullptr},
     {"QSelect", W, false, nullptr},          {"BlockDigitize", W, false, nullptr},
     {"QScaler", W, false, &NewScreen<QScaler>},       {"BlockEnterRect", W, false, nullptr},
-    {"SewQuilt", W, false, &NewScreen<SewQuilt>},       {"Repeat", W, false, nullptr},
+    {"SewQuilt", W, false, &NewScreen<SewQuilt>},       {"Repeat", W, false, &NewScreen<Repeat>},
     {"Sequence", W, false, nullptr},         {"AddBlock", W, false, nullptr},
     {"DSPattern", W, false, nullptr},        {"Save", W, false, nullptr},
     {"SaveQuiltOrPattern", W, false, nullptr}, {"ManualMode", W, false, &NewScreen<ManualMode>},
@@ -63,7 +65,7 @@ const ScreenKind kScreenKinds[] = {
     {"CAPSpirograph", M, false, nullptr},    {"CAPFancyStar", M, false, nullptr},
     {"CAPWarpedMesh", M, false, nullptr},    {"CAPPointySpiral", M, false, nullptr},
     {"EffectStar", M, false, nullptr},       {"EffectRays", M, false, nullptr},
-    {"EffectDoubleSpiral", M, false, nullptr}, {"ResizeQuilt", W, false, nullptr},
+    {"EffectDoubleSpiral", M, false, nullptr}, {"ResizeQuilt", W, false, &NewScreen<ResizeQuilt>},
     {"Designer", W, false, nullptr},         {"ClipPattern", W, false, nullptr},
     {"BlockTypeInput", W, false, nullptr},   {"ClipBlock", W, false, nullptr},
     {"BlockPlacement", W, false, nullptr},   {"MoveStartEndPoint", M, false, nullptr},

@@ -23,10 +23,6 @@ const float kTwoPi = 6.283185307179586f;
 
 int DisplayWidth() { return gui::core::App::screen ? gui::core::App::screen->w : gui::widgets::kLayoutWidth; }
 
-void RedrawView() {
-  if (Glob::view) Glob::view->Update();
-}
-
 bool FromGenerator(const std::string& previous) { return previous == "PathPattern" || previous == "FanPattern"; }
 
 bool ClippingBlockType(const std::string& blocktype) { return blocktype == "clipping" || blocktype == "nosewzone"; }

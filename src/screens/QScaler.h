@@ -62,14 +62,14 @@ class QScaler : public Screen {
   void OnMeasureOff() override;
   void OnMeasureOn() override;
   // The toolbar's keys and keypad.
-  void OnPlusClick();
-  void OnMinusClick();
+  void OnPlusClick() override;
+  void OnMinusClick() override;
   void OnLeftClick() override;
   void OnRightClick() override;
   void OnRotateClick(float step) override;
   void OnUpClick() override;
   void OnDownClick() override;
-  void OnViewKeypadEnter(float v);
+  void OnViewKeypadEnter(float v) override;
 
   // --- buttons ---
 
@@ -179,7 +179,6 @@ class QScaler : public Screen {
   bool StepSize(float PointManager::*factor, float size, float bias, int direction);
   void TurnByKey(float degrees);
   void Nudge(int dx, int dy);
-  void StepActiveSetting(int direction);
   // --- touches ---
   // The index of the edited item's snap point nearest the touch within 40
   // pixels, also held in the View's cursnap; -1 for none.

@@ -113,6 +113,12 @@ void QScaler::DrawMarks() {
   SDL_Surface* surface = gui::core::App::screen;
   if (scalermode != StartEnd)
     for (const PatternManagerPtr& p : Glob::qmgr->curpats) view.DrawPMStartAndEndPoints(p.get(), surface, 0, 0);
+  if (curzoomstate == ZoomOff && snapon) {
+    if (scalermode == Stretch1 || scalermode == Stretch2)
+      view.DrawCurSnapPoints();
+    else
+      view.DrawSnapPoints();
+  }
   if (scalermode == Stretch2 || scalermode == Stretch3) {
     view.DrawTarget(anchorp, kGreen);
     showsnapbut = true;

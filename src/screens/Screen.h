@@ -270,9 +270,11 @@ class Screen {
   float keypadval;
   bool resetfaded;
 
+ protected:
+  static void RedrawView();
+
  private:
   static bool AppEnding();
-  static void RedrawView();
   // Fills the empty help window for the page and sub-mode on show.
   void BuildHelpPage();
   // Offers the toolbar tools of the active settings widget again.

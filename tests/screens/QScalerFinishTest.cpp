@@ -10,6 +10,7 @@
 
 #include "QScalerFixture.h"
 #include "gui/widgets/SettingsWidget.h"
+#include "support/StandInScreen.h"
 
 namespace {
 
@@ -32,7 +33,18 @@ float LengthOf(PointManager& pm) {
 
 // --- finishing routes ---
 
-class QScalerFinishRoutes : public qscalertest::QScalerFixture {};
+// The screens a finish leads to stand in as placeholders, built or not.
+class QScalerFinishRoutes : public qscalertest::QScalerFixture {
+ protected:
+  void SetUp() override {
+    QScalerFixture::SetUp();
+    for (const char* name : {"PathPattern", "FanPattern", "Selector", "PicturePattern", "SplitPattern", "AddBlock",
+                             "Repeat"})
+      testsupport::StandInScreen(name);
+    for (const char* name : {"QEditMainPattern", "QEditMainBlock"})
+      testsupport::StandInScreen(name, Screen::Window, true);
+  }
+};
 
 TEST_F(QScalerFinishRoutes, ArgumentsContextAndPreviousScreenChooseTheNextScreen) {
   const struct {
@@ -72,7 +84,9 @@ TEST_F(QScalerFinishRoutes, ArgumentsContextAndPreviousScreenChooseTheNextScreen
     if (!c.answer.empty()) ScriptedAnswers::Script("MBAnotherBlockPattern", c.answer);
     scaler->FinishedClick(nullptr);
     ASSERT_EQ(Shown(), c.shown);
-    EXPECT_EQ(Glob::ifmgr->GetScreen(c.shown)->GetArgs(), c.shownargs);
+    PlaceholderScreen* next = Placeholder(c.shown);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->GetArgs(), c.shownargs);
     std::string left;
     EXPECT_FALSE(ScriptedAnswers::Take("MBAnotherBlockPattern", &left)) << "question not asked";
     EXPECT_EQ(Glob::app->ReadInt("anotherblockpatterndisabled"), c.answer == "Don't ask" ? 1 : -1);

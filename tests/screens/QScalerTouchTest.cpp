@@ -378,7 +378,7 @@ TEST_F(QScalerDrawing, ClipPreviewIsGreenInsideTheBlockAndWhiteOutside) {
     EXPECT_TRUE(Is(AtInches(10.5f, 11), 255, 0, 0)) << "the entry pattern inside";
     EXPECT_TRUE(Is(AtInches(5, 11), 255, 255, 255)) << "the entry pattern outside is masked";
     EXPECT_TRUE(Is(AtInches(30, 30), 255, 255, 255));
-    EXPECT_TRUE(Is(AtInches(2, 2), 255, 255, 255));
+    EXPECT_TRUE(Is(AtInches(3, 20), 255, 255, 255));
   }
 }
 
