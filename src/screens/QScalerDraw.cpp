@@ -129,6 +129,7 @@ void QScaler::DrawMarks() {
       circleRGBA(surface, Sint16(c.first), Sint16(c.second), 20, 0, 180, 0, 255);
   }
   if (Glob::ifmgr->GetAlll("repeatmodify") == 1) DrawRepeatPreview();
+  if (scalermode == StartEnd) DrawStartEndPreview();
 }
 
 // The copies the repeat will make, drawn by the Repeat screen with the
