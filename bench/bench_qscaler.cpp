@@ -11,6 +11,8 @@
 #include "gui/widgets/ScriptedAnswers.h"
 #include "model/QuiltManager.h"
 #include "screens/QScaler.h"
+#include "screens/Repeat.h"
+#include "screens/ResizeQuilt.h"
 
 namespace {
 
@@ -67,35 +69,32 @@ void BM_ModifyClipTrial(benchmark::State& state) {
 }
 BENCHMARK(BM_ModifyClipTrial)->Unit(benchmark::kMillisecond);
 
-// 200 patterns of 500 points each, the first one on the modify screen in
-// Move, held by a snap point, with snapping on.
-class MoveScene {
+// The program with a View and an empty open quilt, the log kept quiet.
+class BenchScene {
  public:
-  explicit MoveScene(benchmark::State& state) : ok(OpenBenchScreen(state, app)) {
+  explicit BenchScene(benchmark::State& state) : ok(OpenBenchScreen(state, app)) {
     if (!ok) return;
     testsupport::StartApp(root);
     app.AddEventListener(testsupport::StartView(2, 0, 0));
     Glob::qmgr.reset(new QuiltManager);
     saved = std::cout.rdbuf(sink.rdbuf());
-    for (unsigned i = 0; i < 200; i++) {
-      PatternManagerPtr p(new PatternManager);
-      p->AddNewPointList();
-      for (unsigned k = 0; k < 500; k++) p->AddPoint(k * 0.01f, (k % 2) * 0.1f);
-      p->SetOffset(float(i % 20) * 8, float(i / 20) * 8, false);
-      Glob::qmgr->Add(p);
-    }
-    Glob::qmgr->curpats = {Glob::qmgr->patterns[0]};
-    Glob::ifmgr->ShowScreen("QEditMain");
-    Glob::ifmgr->curContext->Setl("noautofit", 1);
-    Glob::ifmgr->ShowScreen("QScaler", "Pattern");
-    scaler = dynamic_cast<QScaler*>(Glob::ifmgr->GetScreen("QScaler").get());
   }
-  ~MoveScene() {
+  ~BenchScene() {
     if (!ok) return;
     std::cout.rdbuf(saved);
     Glob::qmgr.reset();
     testsupport::StopApp();
     SDL_Quit();
+  }
+  // `count` zigzags of `points` points in rows of 20.
+  static void AddZigzags(unsigned count, unsigned points) {
+    for (unsigned i = 0; i < count; i++) {
+      PatternManagerPtr p(new PatternManager);
+      p->AddNewPointList();
+      for (unsigned k = 0; k < points; k++) p->AddPoint(k * 0.01f, (k % 2) * 0.1f);
+      p->SetOffset(float(i % 20) * 8, float(i / 20) * 8, false);
+      Glob::qmgr->Add(p);
+    }
   }
   void Touch(Uint8 type, int x, int y) {
     SDL_Event e{};
@@ -117,7 +116,20 @@ class MoveScene {
   testsupport::TempRoot root;
   std::ostringstream sink;
   std::streambuf* saved = nullptr;
-  QScaler* scaler = nullptr;
+};
+
+// 200 patterns of 500 points each, the first one on the modify screen in
+// Move, held by a snap point, with snapping on.
+class MoveScene : public BenchScene {
+ public:
+  explicit MoveScene(benchmark::State& state) : BenchScene(state) {
+    if (!ok) return;
+    AddZigzags(200, 500);
+    Glob::qmgr->curpats = {Glob::qmgr->patterns[0]};
+    Glob::ifmgr->ShowScreen("QEditMain");
+    Glob::ifmgr->curContext->Setl("noautofit", 1);
+    Glob::ifmgr->ShowScreen("QScaler", "Pattern");
+  }
 };
 
 // One motion of a Move drag: the transform, the search of every other
@@ -149,3 +161,39 @@ void BM_ModifyTouchDownSnapshot(benchmark::State& state) {
 BENCHMARK(BM_ModifyTouchDownSnapshot)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// The repeat preview of a 10 x 10 grid of one 2,000-point pattern with both
+// row kinds mirrored.
+void BM_RepeatPreview(benchmark::State& state) {
+  BenchScene scene(state);
+  if (!scene.ok) return;
+  BenchScene::AddZigzags(1, 2000);
+  Glob::ifmgr->ShowScreen("QEditMain");
+  Glob::ifmgr->ShowScreen("Repeat", "Pattern");
+  Repeat* repeat = dynamic_cast<Repeat*>(Glob::ifmgr->GetScreen("Repeat").get());
+  repeat->horrepeat = repeat->vertrepeat = 10;
+  repeat->hordist = repeat->vertdist = 25;
+  repeat->flipx1 = repeat->flipy2 = true;
+  Glob::view->CalcDisplay(-5, -240, 260, 260, false, 0);
+  for (auto _ : state) repeat->OnBlit();
+}
+BENCHMARK(BM_RepeatPreview)->Unit(benchmark::kMillisecond);
+
+// Resizing a quilt of 200 patterns and 200,000 points, back and forth.
+void BM_ResizeQuilt(benchmark::State& state) {
+  BenchScene scene(state);
+  if (!scene.ok) return;
+  BenchScene::AddZigzags(200, 1000);
+  Glob::ifmgr->ShowScreen("QEditMain");
+  Glob::ifmgr->ShowScreen("ResizeQuilt");
+  ResizeQuilt* resize = dynamic_cast<ResizeQuilt*>(Glob::ifmgr->GetScreen("ResizeQuilt").get());
+  const double w = resize->width, h = resize->height;
+  bool grow = true;
+  for (auto _ : state) {
+    resize->width = grow ? w * 1.5 : w;
+    resize->height = grow ? h * 1.5 : h;
+    resize->UpdateQuilt();
+    grow = !grow;
+  }
+}
+BENCHMARK(BM_ResizeQuilt)->Unit(benchmark::kMillisecond);

@@ -18,6 +18,8 @@
 #include "screens/Placeholder.h"
 #include "screens/QSelect.h"
 #include "screens/QScaler.h"
+#include "screens/Repeat.h"
+#include "screens/ResizeQuilt.h"
 #include "screens/Selector.h"
 #include "screens/Sequence.h"
 #include "screens/Screen.h"
@@ -53,7 +55,7 @@ const ScreenKind kScreenKinds[] = {
     {"Selector", W, false, &NewScreen<Selector>}, {"BlockInput", W, false, nullptr},
     {"QSelect", W, false, &NewScreen<QSelect>},        {"BlockDigitize", W, false, nullptr},
     {"QScaler", W, false, &NewScreen<QScaler>},       {"BlockEnterRect", W, false, nullptr},
-    {"SewQuilt", W, false, &NewScreen<SewQuilt>},       {"Repeat", W, false, nullptr},
+    {"SewQuilt", W, false, &NewScreen<SewQuilt>},       {"Repeat", W, false, &NewScreen<Repeat>},
     {"Sequence", W, false, &NewScreen<Sequence>}, {"AddBlock", W, false, nullptr},
     {"DSPattern", W, false, nullptr},        {"Save", W, false, nullptr},
     {"SaveQuiltOrPattern", W, false, nullptr}, {"ManualMode", W, false, &NewScreen<ManualMode>},
@@ -70,7 +72,7 @@ const ScreenKind kScreenKinds[] = {
     {"CAPSpirograph", M, false, nullptr},    {"CAPFancyStar", M, false, nullptr},
     {"CAPWarpedMesh", M, false, nullptr},    {"CAPPointySpiral", M, false, nullptr},
     {"EffectStar", M, false, nullptr},       {"EffectRays", M, false, nullptr},
-    {"EffectDoubleSpiral", M, false, nullptr}, {"ResizeQuilt", W, false, nullptr},
+    {"EffectDoubleSpiral", M, false, nullptr}, {"ResizeQuilt", W, false, &NewScreen<ResizeQuilt>},
     {"Designer", W, false, nullptr},         {"ClipPattern", W, false, nullptr},
     {"BlockTypeInput", W, false, nullptr},   {"ClipBlock", W, false, nullptr},
     {"BlockPlacement", W, false, nullptr},   {"MoveStartEndPoint", M, false, nullptr},

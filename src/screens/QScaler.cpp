@@ -23,10 +23,6 @@ const float kTwoPi = 6.283185307179586f;
 
 int DisplayWidth() { return gui::core::App::screen ? gui::core::App::screen->w : gui::widgets::kLayoutWidth; }
 
-void RedrawView() {
-  if (Glob::view) Glob::view->Update();
-}
-
 bool FromGenerator(const std::string& previous) { return previous == "PathPattern" || previous == "FanPattern"; }
 
 bool ClippingBlockType(const std::string& blocktype) { return blocktype == "clipping" || blocktype == "nosewzone"; }
@@ -130,20 +126,19 @@ void QScaler::CreateButtons() {
       {"flipx.but", Rect(248, 262, 80, 57), "Flip X", Button::Standard, &QScaler::FlipXClick},
       {"flipy.but", Rect(342, 262, 80, 57), "Flip Y", Button::Standard, &QScaler::FlipYClick},
       {"move.but", Rect(248, 192, 210, 57), "Move", mode, &QScaler::MoveClick},
-      {"startend.but", Rect(467, 122, 160, 57), "Start/End", mode, nullptr},
+      {"startend.but", Rect(467, 122, 160, 57), "Start/End", mode, &QScaler::StartEndClick},
       {"stretch.but", Rect(467, 192, 160, 57), "Stretch", mode, &QScaler::StretchClick},
       {"switch.but", Rect(467, 262, 117, 57), "Select", Button::Standard, &QScaler::SwitchClick},
       {"effect.but", Rect(467, 262, 117, 57), "Lumetric", Button::Standard, &QScaler::EffectClick},
-      {"magnet.but", Rect(790, 122, 250, 57), "Magnet Tool", mode, nullptr},
-      {"morph.but", Rect(790, 192, 250, 57), "Shape Shift", mode, nullptr},
-      {"distort.but", Rect(790, 262, 250, 57), "Distort", mode, nullptr},
+      {"magnet.but", Rect(790, 122, 250, 57), "Magnet Tool", mode, &QScaler::MagnetToolClick},
+      {"morph.but", Rect(790, 192, 250, 57), "Shape Shift", mode, &QScaler::FreeMorphClick},
+      {"distort.but", Rect(790, 262, 250, 57), "Distort", mode, &QScaler::DistortClick},
       {"switchright.but", Rect(1235, 262, 117, 57), "Select", Button::Standard, &QScaler::SwitchClick},
       {"finishedright.but", Rect(1405, 262, 117, 57), "Finished", Button::Standard, &QScaler::FinishedClick},
       {"config.but", Rect(630, 18, 59, 59), "", Button::Config, &QScaler::ConfigClick},
   };
   for (const auto& b : buttons) {
-    Button* button = new Button(win.get(), b.name, b.rect, b.text, b.type, 20, true, 0);
-    if (b.click) button->sigClick.connect(this, b.click);
+    (new Button(win.get(), b.name, b.rect, b.text, b.type, 20, true, 0))->sigClick.connect(this, b.click);
   }
 }
 

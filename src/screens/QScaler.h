@@ -62,14 +62,14 @@ class QScaler : public Screen {
   void OnMeasureOff() override;
   void OnMeasureOn() override;
   // The toolbar's keys and keypad.
-  void OnPlusClick();
-  void OnMinusClick();
+  void OnPlusClick() override;
+  void OnMinusClick() override;
   void OnLeftClick() override;
   void OnRightClick() override;
   void OnRotateClick(float step) override;
   void OnUpClick() override;
   void OnDownClick() override;
-  void OnViewKeypadEnter(float v);
+  void OnViewKeypadEnter(float v) override;
 
   // --- buttons ---
 
@@ -87,6 +87,13 @@ class QScaler : public Screen {
   bool UndoClick(gui::widgets::Button* but);
   bool FinishedClick(gui::widgets::Button* but);
   bool ConfigClick(gui::widgets::Button* but);
+  bool StartEndClick(gui::widgets::Button* but);
+  bool MagnetToolClick(gui::widgets::Button* but);
+  bool FreeMorphClick(gui::widgets::Button* but);
+  bool DistortClick(gui::widgets::Button* but);
+  // Acts on the word a reshaping tool hands back: the next tool, "finished"
+  // or "leftscreen".
+  bool RightScreenProcessRetData(std::string retdata);
   bool FinishClick(gui::widgets::Button* but);
 
   // Ends the mode and the tools over the View; every mode starts from here.
@@ -179,7 +186,6 @@ class QScaler : public Screen {
   bool StepSize(float PointManager::*factor, float size, float bias, int direction);
   void TurnByKey(float degrees);
   void Nudge(int dx, int dy);
-  void StepActiveSetting(int direction);
   // --- touches ---
   // The index of the edited item's snap point nearest the touch within 40
   // pixels, also held in the View's cursnap; -1 for none.
@@ -197,6 +203,10 @@ class QScaler : public Screen {
   void DrawEntryPatterns(bool entry);
   void DrawMarks();
   void DrawRepeatPreview();
+  void DrawStartEndPreview();
+  // --- start and end point ---
+  // False when the touch picked no point of the current pattern.
+  bool DragStartEnd(int x, int y);
   // The route of a finish from args and context, after the clean-up.
   void ShowNextScreen();
   // Redraws the View at most about 30 times a second, only when asked.

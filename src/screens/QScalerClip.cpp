@@ -54,10 +54,6 @@ BlockManagerPtr FrameAroundQuilt() {
   return frame;
 }
 
-void RedrawView() {
-  if (Glob::view) Glob::view->Update();
-}
-
 }  // namespace
 
 void QScaler::ClipBlock() {

@@ -113,6 +113,12 @@ void QScaler::DrawMarks() {
   SDL_Surface* surface = gui::core::App::screen;
   if (scalermode != StartEnd)
     for (const PatternManagerPtr& p : Glob::qmgr->curpats) view.DrawPMStartAndEndPoints(p.get(), surface, 0, 0);
+  if (curzoomstate == ZoomOff && snapon) {
+    if (scalermode == Stretch1 || scalermode == Stretch2)
+      view.DrawCurSnapPoints();
+    else
+      view.DrawSnapPoints();
+  }
   if (scalermode == Stretch2 || scalermode == Stretch3) {
     view.DrawTarget(anchorp, kGreen);
     showsnapbut = true;
@@ -123,6 +129,7 @@ void QScaler::DrawMarks() {
       circleRGBA(surface, Sint16(c.first), Sint16(c.second), 20, 0, 180, 0, 255);
   }
   if (Glob::ifmgr->GetAlll("repeatmodify") == 1) DrawRepeatPreview();
+  if (scalermode == StartEnd) DrawStartEndPreview();
 }
 
 // The copies the repeat will make, drawn by the Repeat screen with the

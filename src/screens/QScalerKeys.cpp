@@ -94,7 +94,10 @@ void QScaler::OnMinusClick() { StepKey(-1); }
 
 void QScaler::StepKey(int direction) {
   if (activescreen == "Config") {
-    StepActiveSetting(direction);
+    if (direction > 0)
+      Screen::OnPlusClick();
+    else
+      Screen::OnMinusClick();
     return;
   }
   SnapshotOnceForKeys();
@@ -181,17 +184,4 @@ void QScaler::Nudge(int dx, int dy) {
   }
   UpdateLabels();
   if (Glob::view) Glob::view->Update();
-}
-
-void QScaler::StepActiveSetting(int direction) {
-  for (gui::widgets::SettingsWidget* sw : swlist) {
-    if (!sw->IsActive()) continue;
-    if (direction > 0)
-      sw->Increment(true);
-    else
-      sw->Decrement(true);
-    sw->Update();
-    if (Glob::view) Glob::view->Update();
-    return;
-  }
 }

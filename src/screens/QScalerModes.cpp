@@ -20,10 +20,6 @@ const char* const kModeButtons[] = {"QScaler.width.but", "QScaler.height.but",  
                                     "QScaler.scale.but", "QScaler.move.but",     "QScaler.stretch.but",
                                     "QScaler.startend.but"};
 
-void RedrawView() {
-  if (Glob::view) Glob::view->Update();
-}
-
 // "12.5\"" in inches, or "25.4cm" with the units setting at 1.
 std::string LengthReadout(const char* label, float inches, bool centimetres) {
   char text[96];

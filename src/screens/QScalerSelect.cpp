@@ -34,10 +34,6 @@ std::string LettersOf(const std::string& text) {
 
 int DisplayWidth() { return gui::core::App::screen ? gui::core::App::screen->w : gui::widgets::kLayoutWidth; }
 
-void RedrawView() {
-  if (Glob::view) Glob::view->Update();
-}
-
 }  // namespace
 
 bool QScaler::SwitchClick(gui::widgets::Button*) {

@@ -131,6 +131,10 @@ bool QScaler::OnMouseButtonDown(const SDL_MouseButtonEvent* e) {
 bool QScaler::OnMouseMotion(const SDL_MouseMotionEvent* e) {
   PointManager* item = EditedItem();
   if (!mouseDown || curzoomstate != ZoomOff || !item || !Glob::view) return true;
+  if (scalermode == StartEnd) {
+    DragStartEnd(e->x, e->y);
+    return false;
+  }
   switch (scalermode) {
     case Width:
       DragFactor(&PointManager::scalex, scalexstart0, e->x, e->y);

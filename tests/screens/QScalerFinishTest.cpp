@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "QScalerFixture.h"
-#include "support/StandInScreen.h"
 #include "gui/widgets/SettingsWidget.h"
+#include "support/StandInScreen.h"
 
 namespace {
 
@@ -33,13 +33,16 @@ float LengthOf(PointManager& pm) {
 
 // --- finishing routes ---
 
-// The browser is built: it stands in here, so the routes are read off the
-// screen shown with its arguments.
+// The screens a finish leads to stand in as placeholders, built or not.
 class QScalerFinishRoutes : public qscalertest::QScalerFixture {
  protected:
   void SetUp() override {
     QScalerFixture::SetUp();
-    testsupport::StandInScreen("Selector");
+    for (const char* name : {"PathPattern", "FanPattern", "Selector", "PicturePattern", "SplitPattern", "AddBlock",
+                             "Repeat"})
+      testsupport::StandInScreen(name);
+    for (const char* name : {"QEditMainPattern", "QEditMainBlock"})
+      testsupport::StandInScreen(name, Screen::Window, true);
   }
 };
 
@@ -71,10 +74,6 @@ TEST_F(QScalerFinishRoutes, ArgumentsContextAndPreviousScreenChooseTheNextScreen
       {{"Pattern"}, "QSelect", {{"addblockpattern", "1"}}, {{"flipx1", 1}, {"repeatmodify", 1}}, "", "Repeat",
        {"Pattern"}},
   };
-  for (const char* name : {"PathPattern", "FanPattern", "Selector", "PicturePattern", "SplitPattern", "AddBlock",
-                           "Repeat"})
-    testsupport::StandInScreen(name);
-  for (const char* name : {"QEditMainBlock", "QEditMainPattern"}) testsupport::StandInScreen(name, Screen::Window, true);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.shown + " from " + c.from);
     quilt().Init();
@@ -85,7 +84,9 @@ TEST_F(QScalerFinishRoutes, ArgumentsContextAndPreviousScreenChooseTheNextScreen
     if (!c.answer.empty()) ScriptedAnswers::Script("MBAnotherBlockPattern", c.answer);
     scaler->FinishedClick(nullptr);
     ASSERT_EQ(Shown(), c.shown);
-    EXPECT_EQ(Glob::ifmgr->GetScreen(c.shown)->GetArgs(), c.shownargs);
+    PlaceholderScreen* next = Placeholder(c.shown);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->GetArgs(), c.shownargs);
     std::string left;
     EXPECT_FALSE(ScriptedAnswers::Take("MBAnotherBlockPattern", &left)) << "question not asked";
     EXPECT_EQ(Glob::app->ReadInt("anotherblockpatterndisabled"), c.answer == "Don't ask" ? 1 : -1);

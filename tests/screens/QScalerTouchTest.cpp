@@ -378,7 +378,7 @@ TEST_F(QScalerDrawing, ClipPreviewIsGreenInsideTheBlockAndWhiteOutside) {
     EXPECT_TRUE(Is(AtInches(10.5f, 11), 255, 0, 0)) << "the entry pattern inside";
     EXPECT_TRUE(Is(AtInches(5, 11), 255, 255, 255)) << "the entry pattern outside is masked";
     EXPECT_TRUE(Is(AtInches(30, 30), 255, 255, 255));
-    EXPECT_TRUE(Is(AtInches(20, 20), 255, 255, 255));
+    EXPECT_TRUE(Is(AtInches(3, 20), 255, 255, 255));
   }
 }
 
@@ -421,6 +421,120 @@ TEST_F(QScalerDrawing, NeedleCirclesAroundTheNeedle) {
   for (const auto& p : {std::make_pair(420, 282), std::make_pair(400, 302), std::make_pair(380, 282)})
     EXPECT_TRUE(Is(At(p.first, p.second), 0, 180, 0)) << p.first << "," << p.second;
   EXPECT_FALSE(Is(At(400, 282), 0, 180, 0));
+}
+
+// --- start and end point, reshaping tools ---
+
+using Point = entities::Point;
+
+class QScalerStartEnd : public QScalerTouch {
+ protected:
+  // Lists in quilt inches (offset 0), each leaving by its transition.
+  PatternManagerPtr Lists(const std::vector<std::vector<Point>>& lists,
+                          const std::vector<TransitionType::TransitionType>& leave) {
+    PatternManagerPtr p(new PatternManager);
+    for (size_t k = 0; k < lists.size(); ++k) {
+      p->AddNewPointList();
+      for (const Point& q : lists[k]) p->AddPoint(q);
+      p->points.back().SetTransType(leave[k]);
+    }
+    p->tainted = true;
+    quilt().Add(p);
+    return p;
+  }
+  void TouchAt(Point at) {
+    const int x = view->ScreenX(at.x), y = view->ScreenY(at.y);
+    Drag({x, y}, {{x, y}});
+  }
+  // The stitch order of the restarted pattern: its lists one after another,
+  // a join point counted once (the model joins lists that touch).
+  std::vector<Point> Stitched() {
+    scaler->newpat->CalcTrans(0);
+    std::vector<Point> out;
+    for (const PointList& list : scaler->newpat->pointstran)
+      for (const Point& q : list.ps)
+        if (out.empty() || !(out.back() == q)) out.push_back(q);
+    return out;
+  }
+};
+
+TEST_F(QScalerStartEnd, AnOpenPatternIsOnlyReversed) {
+  PatternManagerPtr p = Lists({{{5, 5}, {10, 5}, {10, 9}}}, {TransitionType::Continuous});
+  Enter();
+  scaler->StartEndClick(nullptr);
+  EXPECT_EQ(scaler->scalermode, QScaler::None);
+  p->CalcTrans(0);
+  EXPECT_EQ(p->pointstran[0].ps.front(), Point(10, 9));
+}
+
+TEST_F(QScalerStartEnd, AClosedLoopRestartsWhereTouched) {
+  PatternManagerPtr p = Lists({{{5, 5}, {15, 5}, {15, 15}, {5, 15}, {5, 5}}}, {TransitionType::TieOff});
+  Enter();
+  scaler->StartEndClick(nullptr);
+  ASSERT_EQ(scaler->scalermode, QScaler::StartEnd);
+  EXPECT_EQ(Text("instruction.label"), "Touch the screen to move Start/End point.");
+  // The loop now runs 5,5 -> 5,15 -> 15,15 -> 15,5 -> 5,5; touch its top edge.
+  TouchAt(Point(10, 15));
+  ASSERT_TRUE(scaler->newpat);
+  EXPECT_EQ(Stitched(), std::vector<Point>({{10, 15}, {15, 15}, {15, 5}, {5, 5}, {5, 15}, {10, 15}}));
+  EXPECT_NE(scaler->newpat.get(), quilt().curpats[0].get()) << "the pattern itself waits for the mode to end";
+  scaler->MoveClick(nullptr);
+  ASSERT_EQ(quilt().patterns.size(), 1u);
+  EXPECT_EQ(quilt().patterns[0], scaler->newpat);
+  EXPECT_EQ(quilt().curpats[0], scaler->newpat);
+}
+
+TEST_F(QScalerStartEnd, ThreeListsTouchedOnTheMiddleOne) {
+  Lists({{{5, 5}, {10, 5}}, {{10, 5}, {10, 10}, {10, 15}}, {{10, 15}, {5, 15}, {5, 5}}},
+        {TransitionType::JumpStitch, TransitionType::TieOff, TransitionType::Continuous});
+  Enter();
+  scaler->StartEndClick(nullptr);
+  ASSERT_EQ(scaler->scalermode, QScaler::StartEnd);
+  // Reversed: L0 = 5,5 5,15 10,15 (TieOff), L1 = 10,15 10,10 10,5 (JumpStitch), L2 = 10,5 5,5.
+  TouchAt(Point(10, 12));
+  // Head (rest of L1), L2, L0, tail (start of L1).
+  EXPECT_EQ(Stitched(),
+            std::vector<Point>({{10, 12}, {10, 10}, {10, 5}, {5, 5}, {5, 15}, {10, 15}, {10, 12}}));
+}
+
+TEST_F(QScalerStartEnd, ATouchNearAStitchPointStartsOnIt) {
+  Lists({{{5, 5}, {15, 5}, {15, 15}, {5, 15}, {5, 5}}}, {TransitionType::Continuous});
+  Enter();
+  FixView();
+  view->dpi = 1000;
+  view->startx = 14.5f;
+  view->starty = 14.8f;
+  view->CalcEndAndViewpoints();
+  scaler->StartEndClick(nullptr);
+  // 0.008 in from the corner 15,15 along the top edge.
+  TouchAt(Point(14.992f, 15));
+  EXPECT_EQ(Stitched().front(), Point(15, 15));
+}
+
+TEST_F(QScalerStartEnd, TwoPressesWithoutATouchKeepTheDirection) {
+  PatternManagerPtr p = Lists({{{5, 5}, {15, 5}, {15, 15}, {5, 15}, {5, 5}}}, {TransitionType::Continuous});
+  Enter();
+  scaler->StartEndClick(nullptr);
+  scaler->StartEndClick(nullptr);
+  PointManager* now = QScaler::EditedItem();
+  now->CalcTrans(0);
+  EXPECT_EQ(now->pointstran[0].ps[1], Point(15, 5));
+}
+
+TEST_F(QScalerStartEnd, ToolResultsChainTheNextTool) {
+  AddPattern({10, 10});
+  Enter();
+  gui::widgets::ScriptedAnswers::Script("Magneto", "distort");
+  gui::widgets::ScriptedAnswers::Script("Distort", "leftscreen");
+  testing::internal::CaptureStdout();
+  scaler->MagnetToolClick(nullptr);
+  const std::string log = testing::internal::GetCapturedStdout();
+  EXPECT_NE(log.find("IFMGR::RunModal(Distort)"), std::string::npos);
+  EXPECT_NE(log.find("RightScreenProcessRetData: leftscreen"), std::string::npos);
+  EXPECT_EQ(scaler->screenoffset, 0);
+  gui::widgets::ScriptedAnswers::Script("Morphing", "finished");
+  scaler->FreeMorphClick(nullptr);
+  EXPECT_EQ(Shown(), "QEditMainPattern");
 }
 
 }  // namespace
