@@ -221,7 +221,7 @@ TEST_F(USBLoadTest, ImportsEachFolderByItsRules) {
       "Creating Blocks Destination Directory...",
       "File Transfer(s) complete.",
   };
-  for (const std::string& name : {"ROSE.VLP", "rose.Vlp", "a.vlp"}) {
+  for (const std::string name : {"ROSE.VLP", "rose.Vlp", "a.vlp"}) {
     auto found = std::find_if(lines.begin(), lines.end(), [&name](const std::string& line) {
       return line.rfind("Copying Pattern: " + name + ", optimized by ", 0) == 0;
     });
@@ -233,7 +233,7 @@ TEST_F(USBLoadTest, ImportsEachFolderByItsRules) {
   EXPECT_EQ(lines.back(), "File Transfer(s) complete.");
   EXPECT_EQ(Instructions(), "Pattern Transfer is complete, please wait...");
 
-  for (const std::string& name : {"ROSE.VLP", "rose.Vlp", "a.vlp"}) {
+  for (const std::string name : {"ROSE.VLP", "rose.Vlp", "a.vlp"}) {
     PatternManager back;
     EXPECT_EQ(back.LoadFile(root->Path(kPatterns + name)), 0) << name;
   }
