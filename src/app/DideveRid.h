@@ -125,6 +125,9 @@ class DideveRid : public gui::core::App, public ConfigStore, public StitchClock 
   // callers check IsUSBMounted; UnmountUSB retries for about five seconds
   // and gives -1 when the drive stays mounted.
   int MountUSB();
+  // The partition the drive shows up as on that model, under MARLO_SYSROOT
+  // like the other device paths, so a test run never names a real one.
+  static std::string UsbPartition(int model);
   bool IsUSBMounted();
   int UnmountUSB();
   // The base folder of the maker's data drive layout on the mounted drive, or "".

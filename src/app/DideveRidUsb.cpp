@@ -17,9 +17,9 @@ const int kUnmountRetries = 20;
 const int kFirstForcedRetry = 11;
 const int kBackgroundWaitMs = 30000;
 
-// The partition the drive shows up as on each model, under MARLO_SYSROOT like
-// the other device paths, so a test run never names a real partition.
-std::string UsbDevice(int model) {
+}  // namespace
+
+std::string DideveRid::UsbPartition(int model) {
   switch (model) {
     case Zrt150:
     case EightHundred:
@@ -34,6 +34,8 @@ std::string UsbDevice(int model) {
       return mrlib::SystemPath("/dev/sdb1");
   }
 }
+
+namespace {
 
 std::string CommandText(const std::vector<std::string>& argv) {
   std::string text;
@@ -77,7 +79,7 @@ int StartBackground(DideveRid& app, const std::vector<std::string>& argv, const 
 }  // namespace
 
 int DideveRid::MountUSB() {
-  const std::string device = UsbDevice(hwver);
+  const std::string device = UsbPartition(hwver);
   printf("SAPP::MountUSB() Attempting to mount: %s\n", device.c_str());
   const std::vector<std::string> argv = {"/bin/mount", device, mrlib::UsbDrivePath()};
   printf("USBMOUNT: %s\n", CommandText(argv).c_str());
@@ -86,7 +88,7 @@ int DideveRid::MountUSB() {
 }
 
 bool DideveRid::IsUSBMounted() {
-  const std::string device = UsbDevice(hwver);
+  const std::string device = UsbPartition(hwver);
   const mrlib::ProcessResult mounts = mrlib::runprocess({"/bin/mount"});
   if (mounts.status < 0) {
     printf("DideveRid::IsUSBMounted() Could start mount process to investigate mounts");
@@ -103,7 +105,7 @@ bool DideveRid::IsUSBMounted() {
 
 int DideveRid::UnmountUSB() {
   if (!fs::exists(mrlib::UsbDrivePath())) return 0;
-  const std::string device = UsbDevice(hwver);
+  const std::string device = UsbPartition(hwver);
   printf("SAPP::UnmountUSB() Attempting to unmount: %s\n", device.c_str());
   mrlib::runprocess({"/bin/umount", device});
   bool mounted = IsUSBMounted();

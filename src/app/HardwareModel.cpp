@@ -100,7 +100,7 @@ std::function<int()> DideveRid::freespaceprobe;
 int DideveRid::FreeHDSpaceMegs() {
   if (freespaceprobe) return freespaceprobe();
   struct statvfs disk;
-  if (statvfs(mrlib::ProgramRoot().c_str(), &disk) != 0) return -1;
+  if (statvfs("/root", &disk) != 0) return -1;
   return static_cast<int>(static_cast<unsigned long long>(disk.f_bavail) * disk.f_frsize / (1024 * 1024));
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdio>
 
 namespace mrlib {
 
@@ -130,6 +131,15 @@ void dirsort(std::vector<std::string>& vec) {
 }
 
 std::string inttostr(int value) { return std::to_string(value); }
+
+std::string display(float value) {
+  const bool small = !(value >= 1000);
+  char text[64];
+  snprintf(text, sizeof text, small ? "%.3f" : "%.2f", value);
+  std::string out = text;
+  for (int zeros = small ? 2 : 1; zeros > 0 && out.size() > 1 && out.back() == '0'; --zeros) out.pop_back();
+  return out;
+}
 
 std::string clearwhitespace(const std::string& input) {
   auto isspace = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };

@@ -60,6 +60,11 @@ void dirsort(std::vector<std::string>& vec);
 
 std::string inttostr(int value);
 
+// A length for a read-out: three decimals below 1000 (and for NaN), two from
+// there on, with trailing zeros dropped down to one decimal (12 -> "12.0",
+// 1.25 -> "1.25", 1234 -> "1234.0").
+std::string display(float value);
+
 // Copy without leading and trailing white space.
 std::string clearwhitespace(const std::string& input);
 

@@ -11,6 +11,7 @@
 #include "gui/widgets/Button.h"
 #include "gui/widgets/Label.h"
 #include "motion/MicroComm.h"
+#include "screens/LockButton.h"
 #include "view/View.h"
 
 using gui::core::Rect;
@@ -32,10 +33,6 @@ bool TouchWaiting() {
 void ShowOnView(const std::string& text) {
   snprintf(Glob::view->debugstr, sizeof Glob::view->debugstr, "%s", text.c_str());
   Glob::view->Update();
-}
-
-std::string LockCaption(const char* direction, bool lock) {
-  return std::string(lock ? "Turn Off " : "Turn On ") + direction + " Lock";
 }
 
 }  // namespace
@@ -150,12 +147,7 @@ bool ManualMode::OnThreadLoop() {
 }
 
 void ManualMode::ShowLockState(const LockDrive& drive, bool lock, bool& moving) {
-  if ((Glob::micro.get()->*drive.liftmoving)()) {
-    SetTextWidget(drive.button, lock ? "Engaging..." : "Disengaging...", false);
-  } else if (moving) {
-    moving = false;
-    SetTextWidget(drive.button, LockCaption(drive.direction, lock), false);
-  }
+  ::ShowLockState(*this, drive.button, drive.direction, (Glob::micro.get()->*drive.liftmoving)(), lock, moving);
 }
 
 bool ManualMode::DoneClick(Button*) {

@@ -1,7 +1,5 @@
 #include "screens/Screen.h"
 
-#include <SDL/SDL_gfxPrimitives.h>
-
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -22,8 +20,6 @@ int Screen::lasty = 0;
 
 namespace {
 
-bool AppEnding() { return gui::core::App::app && gui::core::App::app->IsShutdown(); }
-
 void ListLast(gui::widgets::Window* window) {
   if (window && gui::core::App::app) gui::core::App::app->AddEventListener(window);
 }
@@ -32,11 +28,13 @@ void Unlist(gui::widgets::Window* window) {
   if (window && gui::core::App::app) gui::core::App::app->RemoveEventListener(window);
 }
 
-void RedrawView() {
+}  // namespace
+
+bool Screen::AppEnding() { return gui::core::App::app && gui::core::App::app->IsShutdown(); }
+
+void Screen::RedrawView() {
   if (Glob::view) Glob::view->Update();
 }
-
-}  // namespace
 
 Screen::Screen(const std::string& screenname, ScreenType type, bool clears)
     : mouseDown(false),
@@ -127,6 +125,8 @@ Screen::Screen(const std::string& screenname, ScreenType type, bool clears)
   }
   mbtype = Glob::app->ReadStr("menubuttontype", "ButtonLabel") == "ButtonLabel" ? gui::widgets::Button::ButtonLabel
                                                                                  : gui::widgets::Button::Standard;
+  LoadToolbarImages();
+  if (Glob::view) PlaceToolbar(*Glob::view);
   helpwin.reset(new gui::widgets::Window(name + ".Help", nullptr, gui::core::Rect(0, 682, 768, 341), "Window"));
   ++instancecount;
 }
@@ -156,13 +156,7 @@ bool Screen::EventShowHandler(bool backpressed, std::vector<std::string> args) {
   showauxbar = showmeasurebut = showneedlebut = snaptoneedle = measureon = needledrag = false;
   showauxkeypad = showkeypad = signchange = false;
   firstmeasure = true;
-  measureend = 0;
-  if (Glob::view) {
-    const int w = Glob::view->Width() / 2, h = Glob::view->Height();
-    mx1 = w - 52, my1 = h - 64;
-    mx2 = w + 52, my2 = h - 64;
-    mx0 = w - 30, my0 = h - 83;
-  }
+  ParkMeasureHandles();
   mag = 5.0f;
   mag5mode = false;
   active = true;
@@ -247,95 +241,6 @@ void Screen::HideScreen() {
 
 void Screen::Update() {
   if (win) win->Update();
-}
-
-// --- what the View forwards: the touches the toolbar tools leave ---
-
-void Screen::EventMouseButtonDownHandler(const SDL_MouseButtonEvent* buttonevent) {
-  mouseDown = true;
-  if (buttonevent) mouseDownX = buttonevent->x, mouseDownY = buttonevent->y;
-  if (AppEnding() || !buttonevent || !IsCurrentScreen()) return;
-  zoomstart = buttonevent->y;
-  mouseDownOnToolbar = false;
-  OnMouseButtonDown(buttonevent);
-  lastx = buttonevent->x;
-  lasty = buttonevent->y;
-}
-
-void Screen::EventMouseMotionHandler(const SDL_MouseMotionEvent* motion) {
-  if (AppEnding() || !motion) return;
-  mouseDown = motion->state != 0;
-  if (!IsCurrentScreen()) return;
-  if (!mouseDownOnToolbar) OnMouseMotion(motion);
-  lastx = motion->x;
-  lasty = motion->y;
-}
-
-// Input queued while the screen worked on the touch is dropped.
-void Screen::EventMouseButtonUpHandler(const SDL_MouseButtonEvent* buttonevent) {
-  mouseDown = false;
-  if (AppEnding() || !buttonevent) return;
-  panenebled = curzoomstate == ZoomOn && curzoommode == PanMode;
-  if (measureon && !snaptoneedle) measureend = 0;
-  keypadfinished = false;
-  if (IsCurrentScreen()) {
-    if (!mouseDownOnToolbar) OnMouseButtonUp(buttonevent);
-    mouseDownOnToolbar = false;
-    lastx = buttonevent->x;
-    lasty = buttonevent->y;
-  }
-  gui::core::App::PurgeEvents();
-}
-
-bool Screen::EventKeyDownHandler(const SDL_KeyboardEvent* event) { return IsCurrentScreen() && OnKeyDown(event); }
-
-void Screen::EventBlitHandler() {
-  if (AppEnding()) return;
-  const std::string current = Glob::ifmgr ? Glob::ifmgr->GetAll(screenstr) : std::string();
-  if (current.empty()) {
-    printf("SCR::EventBlitHandler() Current context screen name is empty\n");
-    return;
-  }
-  if (current != name) return;
-  View* view = Glob::view.get();
-  if (!view) {
-    printf("SCR::EventBlitHandler() Glob::view is NULL\n");
-    return;
-  }
-  SDL_Surface* surface = gui::core::App::screen;
-  // Without a picture of its own the screen gets the quilt fitted to the
-  // View. Seam: the quilt and its selected patterns are drawn here once the
-  // View draws quilts and patterns.
-  if (!OnBlit() && Glob::qmgr) {
-    view->DrawTopBands();
-    if (!view->transition) {
-      Glob::qmgr->CalcDimensions();
-      view->CalcDisplay(Glob::qmgr->minx, Glob::qmgr->miny, Glob::qmgr->width, Glob::qmgr->height, true, 10);
-    }
-  }
-  if (showgridbut) view->DrawGrid(curgridstate, curgridmode, cursnapgridmode);
-  if (showcrosshairs && MotorsConnected() && surface) {
-    const Sint16 x = Sint16(view->ScreenX(curposx)), y = Sint16(view->ScreenY(curposy));
-    const Sint16 w = Sint16(view->Width()), h = Sint16(view->Height());
-    for (Sint16 i = 0; i < 3; ++i) {
-      const Uint8 green = i < 2 ? 200 : 0;
-      lineRGBA(surface, Sint16(x + i), 0, Sint16(x + i), h, 0, green, 0, 150);
-      lineRGBA(surface, 0, Sint16(y + i), w, Sint16(y + i), 0, green, 0, 150);
-    }
-  }
-  showtweakbut = showmeasurebut && measureon && !snaptoneedle;
-  auxbarshown = false;
-  OnBlitPost();
-}
-
-bool Screen::CalcDisplay(float a, float b, float c, float d, bool smooth, float padpercent) {
-  if ((showzoombut && curzoomstate == ZoomOn) || !Glob::view) return false;
-  return Glob::view->CalcDisplay(a, b, c, d, smooth, padpercent) != 0;
-}
-
-bool Screen::CalcDisplayCenter(float a, float b, float c, float d, bool smooth, float padpercent) {
-  if ((showzoombut && curzoomstate == ZoomOn) || !Glob::view) return false;
-  return Glob::view->CalcDisplayCenter(a, b, c, d, smooth, padpercent) != 0;
 }
 
 std::string Screen::GetPreviousScreenName() const {

@@ -7,6 +7,7 @@
 
 #include "entities/Point.h"
 #include "gui/widgets/Button.h"
+#include "sdl/sdl.h"
 #include "gui/widgets/Window.h"
 #include "view/View.h"
 
@@ -63,9 +64,19 @@ class Screen {
   virtual void OnZoomOn() {}
   virtual void OnMeasureOff() {}
   virtual void OnMeasureOn() {}
+  // The zoom tools' steps about View pixel (x, y); a screen may zoom its own way.
+  virtual void ZoomIn(int x, int y, float val);
+  virtual void ZoomOut(int x, int y, float val);
+  // A square of the hardware model's true-size side about the pixel; the
+  // View's fit result.
+  virtual int ZoomTrue(int x, int y);
+  virtual void ZoomFull();
   virtual void OnMinusFiftyPercentClick() {}
   virtual void OnZeroPercentClick() {}
   virtual void OnPlusFiftyPercentClick() {}
+  // Step the active settings widget up or down.
+  virtual void OnPlusClick();
+  virtual void OnMinusClick();
   virtual void OnPlusMinusClick() {}
   virtual void OnLeftClick() {}
   virtual void OnRightClick() {}
@@ -74,6 +85,9 @@ class Screen {
   virtual void OnUpClick() {}
   virtual void OnDownClick() {}
   virtual void OnSettingsWidgetActivate(gui::widgets::SettingsWidget*) {}
+  // A finished keypad entry; by default it becomes the active settings
+  // widget's value.
+  virtual void OnViewKeypadEnter(float newval);
 
   // --- lifecycle, called by the screen manager and the idle loop ---
 
@@ -120,6 +134,10 @@ class Screen {
   int ShowHelpScreen();
   bool HelpBackHandler(gui::widgets::Button* but);
 
+  // The ruler's read-out of the distance between its handles, in inches or,
+  // when "units" is 1, in centimetres.
+  std::string MeasureText() const;
+
   // --- settings widgets: the touched one is what plus, minus and the keypad change ---
 
   int AddSettingsWidget(gui::widgets::SettingsWidget* widget);
@@ -163,6 +181,30 @@ class Screen {
   static gui::widgets::Button::Type mbtype;
   static std::string screenstr;
   static int lastx, lasty;
+
+  // The toolbar and keypad images, shared by every screen and loaded once;
+  // the names ending in b are half-transparent copies.
+  static sdl::SurfacePtr toolbar, keypad, auxkeypad;
+  static sdl::SurfacePtr auxzoomoff, auxzoomon, auxzoomlock, auxzoomlocktoggle;
+  static sdl::SurfacePtr auxzoomin, auxzoominb, auxzoomout, auxzoomoutb, auxzoomfull, auxzoomfullb, auxpan, auxpanb,
+      auxzoomtrue, auxzoomtrueb;
+  static sdl::SurfacePtr auxzoom150, auxzoom150b, auxzoom200, auxzoom200b, auxzoom500, auxzoom500b;
+  static sdl::SurfacePtr auxgridoff, auxgridon, auxgrid1, auxgrid1b, auxgrid12, auxgrid12b, auxgrid14, auxgrid14b;
+  static sdl::SurfacePtr auxsnapgridoff, auxsnapgridoffb, auxsnapgridon, auxsnapgridonb;
+  static sdl::SurfacePtr auxplus, auxminus, auxplusminus;
+  static sdl::SurfacePtr auxcw, auxccw, auxrot1, auxrot5, auxrot30, auxrot45, auxrot72, auxrot90;
+  static sdl::SurfacePtr auxup, auxdown, auxleft, auxright, auxminus50, auxzero, auxplus50;
+  static sdl::SurfacePtr auxmeason, auxmeasoff, auxmarkon, auxmarkoff, auxneedle;
+  static sdl::SurfacePtr auxdwelloff, auxdwell1, auxdwell2, auxdwell3, auxdwellon;
+  static sdl::SurfacePtr auxshowdwell, auxhidedwell, auxhidedwellb, auxshowtrace, auxhidetrace;
+
+  // Where the toolbar's buttons, the zoom column, the keypad and the
+  // project-time read-out lie, from the View's rectangle. Drawing an image
+  // into one of them leaves the drawn size in it: the hit area.
+  static SDL_Rect toolbarrect, zoomarect, zoombrect, zoomrect[6], gridarect, gridbrect, snaprect;
+  static SDL_Rect auxrect0, auxrect1, auxrect2, auxrect3, auxrect4, auxkeypadrect;
+  static SDL_Rect auxdwellrect, auxshowdwellrect, auxneedlerect, auxshowtracerect, auxmarkrect, auxmeasrect;
+  static SDL_Rect keypadrect, keyrect[13], PTrect;
 
   bool mouseDown;
   Uint16 mouseDownX, mouseDownY;
@@ -228,13 +270,66 @@ class Screen {
   float keypadval;
   bool resetfaded;
 
+ protected:
+  // Draws the View again, when there is one.
+  static void RedrawView();
+
  private:
+  static bool AppEnding();
   // Fills the empty help window for the page and sub-mode on show.
   void BuildHelpPage();
   // Offers the toolbar tools of the active settings widget again.
   void ReactivateSettingsWidget();
   // True when this screen is the one the navigation stack names.
   bool IsCurrentScreen() const;
+
+  // --- toolbar (ScreenToolbar.cpp) ---
+  // Both edges count; a rectangle nothing was drawn into yet has no area.
+  static bool Hits(const SDL_Rect& r, int x, int y);
+  // Draws the image, if loaded, into the rectangle, which keeps the size drawn.
+  static void Put(const sdl::SurfacePtr& image, SDL_Rect& r);
+  static void LoadToolbarImages();
+  static void PlaceToolbar(const View& view);
+  bool AnyToolbarButton() const;
+  bool GridPress(int x, int y);
+  // Mark, dwell, trace, measure and needle: they record or toggle, and the
+  // press goes on.
+  void RecordingPresses(int x, int y);
+  bool SlotPress(int x, int y, const bool pushed[5]);
+  void NextRotationStep();
+  void ToggleProjectPause();
+  void DrawToolbar();
+  void DrawSlotButtons();
+
+  // --- zoom and pan (ScreenZoom.cpp) ---
+  bool ZoomPress(int x, int y);
+  void ZoomTap(int x, int y);
+  void DragZoom(int y);
+  void Pan(int x, int y);
+  void DrawZoomTools();
+  // Sets the requested area to w x h inches centred on View pixel (x, y)
+  // and fits the View to it.
+  int ZoomAbout(int x, int y, float w, float h, bool smooth);
+  // Fits the View to the open quilt; 0 without anything to fit.
+  static int FitViewToQuilt();
+
+  // --- measure tool (ScreenMeasure.cpp) ---
+  void ParkMeasureHandles();
+  void MeasureButton();
+  void NeedleButton();
+  void PickMeasureHandle(int x, int y);
+  void NudgeMeasureHandle(const bool pushed[5]);
+  void FollowMeasureHandle(int x, int y);
+  void DrawNeedleCrosshair();
+  void DrawMeasureOverlay();
+
+  // --- keypad (ScreenKeypad.cpp) ---
+  bool KeypadButtonPress(int x, int y);
+  bool KeypadPress(int x, int y);
+  void PressKey(int key);
+  void ToggleEntrySign();
+  void DrawKeypad();
+  gui::widgets::SettingsWidget* ActiveSettingsWidget();
   // Reads the needle into curposx, curposy while following it; true when read.
   bool FollowNeedle();
   // The widget of that full name; a missing one is logged for `operation`.

@@ -83,18 +83,23 @@ bool Selector::ListCatalogFiles(int (*headertest)(const std::string&), const cha
     return false;
   }
   ClearSelected();
+  std::vector<std::string> names;
   while (const dirent* entry = readdir(dir)) {
     const std::string entryname = entry->d_name;
     if (entryname == "." || entryname == "..") continue;
     curfilename = curpagename + entryname;
     if (logquilts) printf("Quilt Name:  %s\n", entryname.c_str());
     if (headertest(curfilename) >= 0)
-      files->push_back(curfilename);
+      names.push_back(entryname);
     else if (logquilts)
       printf("Selector::UpdateQuilts() Invalid quilt: %s\n", curfilename.c_str());
   }
   closedir(dir);
-  mrlib::dirsort(*files);
+  // The paths share their folder, so sorting the names orders them alike
+  // without comparing the folder again in every step.
+  mrlib::dirsort(names);
+  files->reserve(names.size());
+  for (const std::string& entryname : names) files->push_back(curpagename + entryname);
   return true;
 }
 

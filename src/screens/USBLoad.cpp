@@ -13,6 +13,7 @@
 #include "mrlib/filesystem.h"
 #include "mrlib/mrlib.h"
 #include "mrlib/paths.h"
+#include "mrlib/SafeName.h"
 #include "mrlib/process.h"
 
 namespace fs = mrlib::filesystem;
@@ -36,7 +37,7 @@ namespace {
 const int kEntriesPerSpaceCheck = 10;
 
 std::string DownloadsCatalog(const std::string& folder) {
-  return mrlib::ProgramRoot() + "userdata/" + folder + "/downloads/";
+  return mrlib::ProgramRoot() + "userdata/" + folder + "/downloads";
 }
 
 bool StartsWithDot(const std::string& name) { return !name.empty() && name[0] == '.'; }
@@ -159,7 +160,7 @@ void USBLoad::ImportNativePattern(const std::string& entry, const std::string& n
     return;
   }
   const std::string bytes = stream.str();
-  if (!Install(catalog, name, bytes, "Failed to Save Pattern: " + name)) return;
+  if (!Install(mrlib::pathinside(catalog, name), bytes, "Failed to Save Pattern: " + name)) return;
   const long oldsize = fs::file_size(entry);
   const long newsize = long(bytes.size());
   char line[1100];
@@ -183,7 +184,7 @@ void USBLoad::ImportLibraryFile(const DriveFolder& folder, const std::string& en
     AddLine(std::string(folder.label) + ": '" + name + "' appeared to have some issues, not loaded");
     return;
   }
-  if (Install(catalog, name, bytes, "Failed to copy " + std::string(folder.label) + ": " + name))
+  if (Install(mrlib::pathinside(catalog, name), bytes, "Failed to copy " + std::string(folder.label) + ": " + name))
     AddLine("Copying " + std::string(folder.label) + ": " + name);
 }
 
@@ -198,40 +199,39 @@ void USBLoad::ConvertForeignPattern(const std::string& entry, const std::string&
   } else if (ext == ".ssd") {
     read = foreignpatterns::ReadSsd(entry, name, pattern, status);
   } else {
-    const std::string rxpfolder = mrlib::ProgramRoot() + "rxp/";
+    const std::string rxpfolder = mrlib::ProgramRoot() + "rxp";
     fs::create_directory(rxpfolder);
-    const std::string copyname = WithoutExtension(name) + "-MOD.rxp";
-    FILE* copy = IsCatalogFileName(copyname) ? fopen((rxpfolder + copyname).c_str(), "wb") : nullptr;
+    const std::string copypath = mrlib::pathinside(rxpfolder, WithoutExtension(name) + "-MOD.rxp");
+    FILE* copy = copypath.empty() ? nullptr : fopen(copypath.c_str(), "wb");
     read = foreignpatterns::ReadRx(entry, name, copy, pattern, status);
     if (copy) fclose(copy);
   }
   if (!read) return;
 
-  // A name taken from inside the file becomes a file name only when it
-  // stays a plain name in the catalog.
+  // A name taken from inside the file names the file only when it is a plain
+  // file name as it stands; otherwise the drive file's own name does.
   std::string filename = pattern.GetName() + ".vlp";
-  if (!IsCatalogFileName(filename)) filename = WithoutExtension(name) + ".vlp";
+  if (mrlib::safefilename(filename) != filename) filename = WithoutExtension(name) + ".vlp";
   std::ostringstream stream;
   const std::string failed = "Failed to Save newly converted pattern: " + name;
-  if (!IsCatalogFileName(filename) || pattern.WriteStreamV2(stream) != 0) {
+  if (pattern.WriteStreamV2(stream) != 0) {
     AddLine(failed);
     return;
   }
-  if (Install(catalog, filename, stream.str(), failed)) AddLine("Successful conversion.");
+  if (Install(mrlib::pathinside(catalog, filename), stream.str(), failed)) AddLine("Successful conversion.");
 }
 
-bool USBLoad::Install(const std::string& catalog, const std::string& filename, const std::string& bytes,
-                      const std::string& failureline) {
-  if (!IsCatalogFileName(filename)) {
+bool USBLoad::Install(const std::string& target, const std::string& bytes, const std::string& failureline) {
+  if (target.empty()) {
     AddLine(failureline);
     return false;
   }
-  switch (InstallFile(catalog + filename, bytes)) {
+  switch (InstallFile(target, bytes)) {
     case Installed:
       loaded = true;
       return true;
     case KeptOld:
-      AddLine("Kept the library's own: " + filename);
+      AddLine("Kept the library's own: " + fs::leaf(target));
       return false;
     case InstallFailed:
       break;

@@ -28,8 +28,7 @@ class USBLoad : public UsbTransferScreen {
                          const std::string& catalog);
   void ConvertForeignPattern(const std::string& entry, const std::string& name, const std::string& ext,
                              const std::string& catalog);
-  // Installs the bytes as catalog/filename and says so; true when the
-  // library holds them afterwards.
-  bool Install(const std::string& catalog, const std::string& filename, const std::string& bytes,
-               const std::string& failureline);
+  // Installs the bytes as the target (refused when empty) and says what went
+  // wrong; true when the library holds them afterwards.
+  bool Install(const std::string& target, const std::string& bytes, const std::string& failureline);
 };

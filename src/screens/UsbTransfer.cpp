@@ -20,7 +20,6 @@ using gui::widgets::Button;
 namespace {
 
 const size_t kMaxStatusLines = 11;
-const size_t kMaxFileNameBytes = 255;
 const char kInstructionsLabel[] = ".instructions.label";
 
 // The file's bytes, or false when it cannot be read whole.
@@ -80,12 +79,16 @@ bool UsbTransferScreen::OnShow(bool) {
         .Popup("You don't have enough hard drive space,", "please visit Library Maintenance.", "OK", "", "");
     return false;
   }
+  StartVisit("Waiting for USB Drive");
+  return true;
+}
+
+void UsbTransferScreen::StartVisit(const std::string& firstline) {
   flash = false;
   usbloadmode = WaitForDrive;
   lines.clear();
   SetInstructions("Insert the USB Drive.", true);
-  AddLine("Waiting for USB Drive");
-  return true;
+  AddLine(firstline);
 }
 
 void UsbTransferScreen::OnHide(bool) {
@@ -145,7 +148,7 @@ void UsbTransferScreen::WaitForDriveStep() {
   flash = false;
   RedrawView();
   usbloadmode = Work;
-  SetInstructions("Copying files, please wait.\n", true);
+  SetInstructions(CopyingText(), true);
 }
 
 void UsbTransferScreen::WaitUntilUnmountedStep() {
@@ -165,11 +168,4 @@ UsbTransferScreen::InstallResult UsbTransferScreen::InstallFile(const std::strin
     if (answer != "Replace") return KeptOld;
   }
   return mrlib::writefilesafely(target, bytes) == 0 ? Installed : InstallFailed;
-}
-
-bool UsbTransferScreen::IsCatalogFileName(const std::string& name) {
-  if (name.empty() || name.size() > kMaxFileNameBytes || name[0] == '.') return false;
-  for (unsigned char c : name)
-    if (c == '/' || c < 0x20 || c == 0x7f) return false;
-  return true;
 }

@@ -36,6 +36,9 @@ class UsbTransferScreen : public Screen {
   void OnHide(bool back) override;
   bool OnThreadLoop() override;
 
+  // The back button's handler; the screen manager's by default.
+  virtual bool BackClick(gui::widgets::Button* but);
+
   // Appends a status line (the oldest of twelve goes) and redraws the box.
   void AddLine(const std::string& line);
   void SetInstructions(const std::string& text, bool update);
@@ -46,10 +49,6 @@ class UsbTransferScreen : public Screen {
   // temporary file that is checked and renamed, so the old file stays whole
   // until the new one is.
   static InstallResult InstallFile(const std::string& target, const std::string& bytes);
-  // A name from a drive or from inside a file that can be used as a file
-  // name in a catalog: no "/", no leading ".", no control character, not
-  // empty, not longer than a file name may be.
-  static bool IsCatalogFileName(const std::string& name);
 
   gui::widgets::MultiLineEdit* mledit;
   std::vector<std::string> lines;
@@ -68,13 +67,15 @@ class UsbTransferScreen : public Screen {
   virtual void WaitUntilUnmountedStep();
   // Steps the frame does not know; nothing by default.
   virtual void OtherStep() {}
-  // The back button's handler; the screen manager's by default.
-  virtual bool BackClick(gui::widgets::Button* but);
+  // The instructions once the drive is found.
+  virtual std::string CopyingText() const { return "Copying files, please wait.\n"; }
   // The import screens refuse to open with less than kMinFreeMegs free.
   virtual bool NeedsFreeSpace() const { return false; }
   // Whether status lines also go to standard output.
   virtual bool LogsStatusLines() const { return true; }
 
+  // A visit starts in step 1 with an empty box and `firstline` in it.
+  void StartVisit(const std::string& firstline);
   void Blink();
   void RedrawView();
 

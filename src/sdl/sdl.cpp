@@ -178,29 +178,45 @@ SDL_Surface* alphadividedcopy(SDL_Surface* src, float divisor) {
     SDL_FreeSurface(copy);
     return nullptr;
   }
-  // A large picture is faded on every zoom step: 32-bit sources are read
-  // straight from their rows rather than through a call per pixel.
+  Uint32 divided[256];
+  for (int a = 0; a < 256; ++a) divided[a] = Uint32(Uint8(a / divisor));
+  // A large picture is faded on every zoom step: a source laid out like the
+  // copy (what the scaling gives) only has its alpha byte replaced.
+  const bool samelayout = from.BytesPerPixel == 4 && from.Rmask == to.Rmask && from.Gmask == to.Gmask &&
+                          from.Bmask == to.Bmask && from.Amask == to.Amask;
   for (int r = 0; r < src->h; ++r) {
     Uint32* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(copy->pixels) + r * copy->pitch);
-    const Uint32* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) + r * src->pitch);
+    if (samelayout) {
+      const Uint32* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) + r * src->pitch);
+      for (int c = 0; c < src->w; ++c)
+        out[c] = (in[c] & ~to.Amask) | (divided[(in[c] & to.Amask) >> to.Ashift] << to.Ashift);
+      continue;
+    }
     for (int c = 0; c < src->w; ++c) {
       Uint8 red, green, blue, alpha;
-      if (from.BytesPerPixel == 4 && from.palette == nullptr) {
-        const Uint32 pixel = in[c];
-        red = Uint8(((pixel & from.Rmask) >> from.Rshift) << from.Rloss);
-        green = Uint8(((pixel & from.Gmask) >> from.Gshift) << from.Gloss);
-        blue = Uint8(((pixel & from.Bmask) >> from.Bshift) << from.Bloss);
-        alpha = from.Amask ? Uint8(((pixel & from.Amask) >> from.Ashift) << from.Aloss) : 255;
-      } else {
-        SDL_GetRGBA(getpixel(src, c, r), src->format, &red, &green, &blue, &alpha);
-      }
-      alpha = Uint8(alpha / divisor);
+      SDL_GetRGBA(getpixel(src, c, r), src->format, &red, &green, &blue, &alpha);
       out[c] = (Uint32(red) << to.Rshift) | (Uint32(green) << to.Gshift) | (Uint32(blue) << to.Bshift) |
-               (Uint32(alpha) << to.Ashift);
+               (divided[alpha] << to.Ashift);
     }
   }
   if (lock) SDL_UnlockSurface(src);
   return copy;
+}
+
+bool dividealpha(SDL_Surface* surface, float divisor) {
+  if (!surface || surface->format->BytesPerPixel != 4 || surface->format->Amask == 0) return false;
+  const SDL_PixelFormat& f = *surface->format;
+  Uint32 divided[256];
+  for (int a = 0; a < 256; ++a) divided[a] = Uint32(Uint8(a / divisor));
+  const bool lock = SDL_MUSTLOCK(surface);
+  if (lock && SDL_LockSurface(surface) < 0) return false;
+  for (int r = 0; r < surface->h; ++r) {
+    Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + r * surface->pitch);
+    for (int c = 0; c < surface->w; ++c)
+      row[c] = (row[c] & ~f.Amask) | (divided[(row[c] & f.Amask) >> f.Ashift] << f.Ashift);
+  }
+  if (lock) SDL_UnlockSurface(surface);
+  return true;
 }
 
 int blitsurfacealphamod(SDL_Surface* src, SDL_Rect* srcrect, SDL_Surface* dst, SDL_Rect* dstrect,
@@ -254,26 +270,31 @@ void setpixelblend(SDL_Surface* surface, int x, int y, Uint32 pixel) {
            SDL_MapRGBA(surface->format, (r0 + r1) / 2, (g0 + g1) / 2, (b0 + b1) / 2, (a0 + a1) / 2));
 }
 
+// The clip rectangle counts with its right and bottom edges. Rows are
+// walked in memory order: boxes wash large parts of the View every frame.
 void box(SDL_Surface* surface, int x0, int y0, int x1, int y1, Color col) {
   if (!surface) return;
   const SDL_Rect& clip = surface->clip_rect;
+  const int left = std::max({x0, int(clip.x), 0}), right = std::min({x1, clip.x + clip.w, surface->w - 1});
+  const int top = std::max({y0, int(clip.y), 0}), bottom = std::min({y1, clip.y + clip.h, surface->h - 1});
+  if (left > right || top > bottom) return;
   const int a = col.GetA();
-  for (int x = x0; x <= x1; ++x) {
-    for (int y = y0; y <= y1; ++y) {
-      if (x < clip.x || x > clip.x + clip.w || y < clip.y || y > clip.y + clip.h) continue;
-      if (!OnSurface(surface, x, y)) continue;
-      if (a == 255) {
-        putpixel(surface, x, y, SDL_MapRGBA(surface->format, col.GetR(), col.GetG(), col.GetB(), 255));
-        continue;
-      }
+  if (a == 255) {
+    const Uint32 pixel = SDL_MapRGBA(surface->format, col.GetR(), col.GetG(), col.GetB(), 255);
+    for (int y = top; y <= bottom; ++y)
+      for (int x = left; x <= right; ++x) putpixel(surface, x, y, pixel);
+    return;
+  }
+  if (surface->format->BytesPerPixel != 4) return;
+  for (int y = top; y <= bottom; ++y) {
+    Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+    for (int x = left; x <= right; ++x) {
       Uint8 r, g, b, old;
-      SDL_GetRGBA(getpixel(surface, x, y), surface->format, &r, &g, &b, &old);
+      SDL_GetRGBA(row[x], surface->format, &r, &g, &b, &old);
       const Uint8 nr = Uint8(r + a * (col.GetR() - r) / 255);
       const Uint8 ng = Uint8(g + a * (col.GetG() - g) / 255);
       const Uint8 nb = Uint8(b + a * (col.GetB() - b) / 255);
-      Uint8* p = static_cast<Uint8*>(surface->pixels) + y * surface->pitch + x * surface->format->BytesPerPixel;
-      if (surface->format->BytesPerPixel == 4)
-        *reinterpret_cast<Uint32*>(p) = SDL_MapRGBA(surface->format, nr, ng, nb, 255);
+      row[x] = SDL_MapRGBA(surface->format, nr, ng, nb, 255);
     }
   }
 }

@@ -97,6 +97,9 @@ SurfacePtr imageload(const std::string& file);
 // A 32-bit copy with per-pixel alpha whose alpha is the source's divided by
 // divisor (truncated); null when it cannot be made.
 SDL_Surface* alphadividedcopy(SDL_Surface* src, float divisor);
+// The same in place, for a 32-bit surface with an alpha channel; false
+// (and nothing changed) for any other.
+bool dividealpha(SDL_Surface* surface, float divisor);
 int blitsurfacealphamod(SDL_Surface* src, SDL_Rect* srcrect, SDL_Surface* dst, SDL_Rect* dstrect,
                         float alphamod);
 void line(SDL_Surface* surface, int x0, int y0, int x1, int y1, Color col, Uint8 width);

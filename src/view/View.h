@@ -86,8 +86,10 @@ class View : public gui::widgets::Widget {
 
   // --- drawing primitives, in quilt inches unless said otherwise ---
 
-  // Boxes behind start and end labels.
-  static const Uint32 kStartBoxColor = 0x00FF00B4u, kEndBoxColor = 0xFF0000B4u;
+  // A numbered label of a pattern in the stitching order: a start label
+  // above its point or an end label below it, standing right of the start
+  // and left of the end unless the pattern runs leftwards.
+  void DrawPathLabel(entities::Point at, const std::string& text, bool start, bool leftwards);
 
   // Nested square outlines at a View pixel; nothing off the View.
   int DrawSquarePoint(int x, int y, Color col, int width);
@@ -151,6 +153,12 @@ class View : public gui::widgets::Widget {
   // order; drawclipped keeps the path inside the sewing run's clip
   // rectangle, drawfaded draws it with that alpha.
   int DrawSequence(bool drawclipped, bool drawfaded, int drawfadedalpha);
+  // The stitch path as DrawSequence last drew it (thinned to what shows at
+  // that zoom) and what it was made from.
+  std::vector<SequencePoint> drawsequence;
+  mrlib::Timer drawtimer;
+  float drawsequencedpi = 0;
+  unsigned drawsequencesize = 0;
 
   // Where objects snap to while they are placed.
   int DrawSnapPoints();
@@ -195,10 +203,6 @@ class View : public gui::widgets::Widget {
 
  private:
   void Construct();
-  // The two small rings at a labelled point.
-  void DrawMarkDots(int x, int y);
-  // The font and colour of start and end labels.
-  void SetMarkFont();
   // The start label above s and the end label below e, each on the side
   // facing the other end.
   void DrawStartEndMarks(entities::Point s, entities::Point e);
@@ -220,14 +224,13 @@ class View : public gui::widgets::Widget {
   // The stitch path thinned to what shows at the current zoom.
   void ThinSequence(const SequenceManager& seq);
   void DrawSequenceLabels(const SequenceManager& seq);
+  // The two small rings at a labelled point.
+  void DrawMarkDots(int x, int y);
+  // The font and colour of start and end labels.
+  void SetMarkFont();
   // A 10 pixel square around each snap point.
   void DrawSnapSquares(const PointList& snaps, Color col);
   // Three circles around snap point `index` of pm, when it has one.
   void DrawDraggedSnapPoint(PointManager& pm, int index);
 
-  // The thinned stitch path and what it was made from.
-  std::vector<SequencePoint> drawsequence;
-  mrlib::Timer drawtimer;
-  float drawsequencedpi = 0;
-  unsigned drawsequencesize = 0;
 };

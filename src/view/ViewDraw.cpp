@@ -11,8 +11,8 @@ using entities::Point;
 namespace {
 
 const Color kMarkDots(0x2040B0FFu);
-const Color kStartBox(View::kStartBoxColor);
-const Color kEndBox(View::kEndBoxColor);
+const Color kStartBox(0x00FF00B4u);
+const Color kEndBox(0xFF0000B4u);
 const int kCircleRadius = 20;
 const int kTargetRadius = 8, kTargetArm = 12;
 // Beyond this many pixels a polygon edge is cut into steps.
@@ -110,6 +110,19 @@ void View::DrawMarkDots(int x, int y) {
 void View::SetMarkFont() {
   font = arial16;
   font->SetColor(32, 64, 176);
+}
+
+void View::DrawPathLabel(Point at, const std::string& text, bool start, bool leftwards) {
+  SetMarkFont();
+  const int m = leftwards ? 1 : 0;
+  const int px = ScreenX(at.x), py = ScreenY(at.y), tw = font->Width(text);
+  DrawMarkDots(px, py);
+  const int left = start ? px - tw * m : px - tw * (1 - m);
+  if (start)
+    sdl::box(Surface(), left, py - 18, px + tw * (1 - m), py - 3, kStartBox);
+  else
+    sdl::box(Surface(), left, py + 3, px + tw * m, py + 18, kEndBox);
+  font->Blit(text, left + 1, start ? py - 19 : py + 2);
 }
 
 void View::DrawPointLabel(Point p, char ch, Color col, int xcorr) {

@@ -52,6 +52,10 @@ void View::PrepareBackground(QuiltManager::BGImage& bg) {
   if (!zoomed) return;
   if (bg.transparency == "None") {
     bg.zoomedimg.reset(zoomed, SDL_FreeSurface);
+  } else if (sdl::dividealpha(zoomed, AlphaDivisor(bg.transparency))) {
+    // The scaled surface is ours alone: faded where it lies, a large
+    // picture needs no second one.
+    bg.zoomedimg.reset(zoomed, SDL_FreeSurface);
   } else {
     SDL_Surface* faded = sdl::alphadividedcopy(zoomed, AlphaDivisor(bg.transparency));
     SDL_FreeSurface(zoomed);

@@ -11,6 +11,7 @@
 #include "gui/widgets/Window.h"
 #include "gui/widgets/ScriptedAnswers.h"
 #include "screens/Placeholder.h"
+#include "support/StandInScreen.h"
 #include "support/gui_root.h"
 
 namespace {
@@ -26,6 +27,14 @@ class InterfaceManagerTest : public ::testing::Test {
     ASSERT_TRUE(app->InitScreen(768, 1024, 32, 0, false, 1.0, 1.0));
     Glob::ifmgr.reset(new InterfaceManager);
     ifmgr = Glob::ifmgr.get();
+    StandIns();
+  }
+  // The navigation tests walk between these.
+  void StandIns() {
+    testsupport::StandInScreen("Selector");
+    testsupport::StandInScreen("Utilities");
+    testsupport::StandInScreen("QEditMain", Screen::Window, true);
+    testsupport::StandInScreen("EffectStar", Screen::Modal);
   }
   void TearDown() override {
     ScriptedAnswers::Clear();
@@ -62,12 +71,13 @@ TEST_F(InterfaceManagerTest, ScreensAreMadeOnceByClassName) {
   testing::internal::CaptureStdout();
   EXPECT_FALSE(ifmgr->GetScreen("NoSuchScreen"));
   EXPECT_EQ("", testing::internal::GetCapturedStdout());
-  InterfaceManager::ScreenPtr first = ifmgr->GetScreen("Selector");
+  const size_t before = ifmgr->GetScreens().size();
+  InterfaceManager::ScreenPtr first = ifmgr->GetScreen("Pantograph");
   ASSERT_TRUE(first);
-  EXPECT_EQ("Selector", first->GetName());
-  EXPECT_EQ(first, ifmgr->GetScreen("Selector"));
-  EXPECT_EQ(1u, ifmgr->GetScreens().size());
-  EXPECT_EQ(Screen::Modal, ifmgr->GetScreen("EffectStar")->GetScreenType());
+  EXPECT_EQ("Pantograph", first->GetName());
+  EXPECT_EQ(first, ifmgr->GetScreen("Pantograph"));
+  EXPECT_EQ(before + 1, ifmgr->GetScreens().size());
+  EXPECT_EQ(Screen::Modal, ifmgr->GetScreen("CAPFancyStar")->GetScreenType());
   EXPECT_TRUE(ifmgr->GetScreen("QEditMainBlock")->GetClearContext());
   EXPECT_FALSE(ifmgr->GetScreen("selector"));
 }
@@ -89,9 +99,9 @@ TEST_F(InterfaceManagerTest, ShowAndBackWalkTheStack) {
   ifmgr->ShowScreen("MainMenu");
   ifmgr->ShowScreen("Selector", "Pattern");
   ifmgr->curContext->Set("catalog", "Feathers");
-  ifmgr->ShowScreen("Utilities");
+  ifmgr->ShowScreen("Pantograph");
   PlaceholderScreen* selector = Placeholder("Selector");
-  PlaceholderScreen* utilities = Placeholder("Utilities");
+  PlaceholderScreen* utilities = Placeholder("Pantograph");
   EXPECT_EQ(3u, ifmgr->GetContextDepth());
   EXPECT_TRUE(utilities->isActive());
   EXPECT_FALSE(selector->isActive());
@@ -203,7 +213,7 @@ TEST_F(InterfaceManagerTest, ContextValuesAreSearchedNewestFirst) {
   ifmgr->ShowScreen("Selector");
   ifmgr->curContext->Set("file", "old.qli");
   ifmgr->curContext->Setl("count", 7);
-  ifmgr->ShowScreen("Utilities");
+  ifmgr->ShowScreen("Pantograph");
   ifmgr->curContext->Set("file", "");
   ifmgr->curContext->Setl("count", -1);
   EXPECT_EQ("old.qli", ifmgr->GetAll("file"));
@@ -217,7 +227,7 @@ TEST_F(InterfaceManagerTest, ContextValuesAreSearchedNewestFirst) {
 
 TEST_F(InterfaceManagerTest, ValueOutlivesTheContextItCameFrom) {
   ifmgr->ShowScreen("Selector");
-  ifmgr->ShowScreen("Utilities");
+  ifmgr->ShowScreen("Pantograph");
   ifmgr->curContext->Set("pattern", std::string(200, 'p'));
   const std::string pattern = ifmgr->GetAll("pattern");
   ifmgr->DefaultBackHandler(nullptr);  // frees the context that held it

@@ -94,6 +94,29 @@ TEST_F(KioskEndToEndTest, WithoutTheBoardEntersDemoModeAndAnswersATap) {
   EXPECT_EQ(0, run->StopKiosk());
 }
 
+// A screen without a picture of its own shows the open quilt; the empty
+// quilt of a fresh start has nothing to fit and leaves the View as it was.
+TEST_F(KioskEndToEndTest, MainMenuLeadsToAScreenShowingTheEmptyQuilt) {
+  ASSERT_TRUE(run->StartBoard()) << run->BoardLog();
+  ASSERT_TRUE(run->StartKiosk());
+  ASSERT_TRUE(run->WaitForKioskLog("SCR::EventShowHandler(MainMenu)")) << run->KioskLog();
+  // The first start asks a few questions in boxes over the menu, with one
+  // button in the middle or two either side of it; "Ignore" on the left.
+  bool shown = false;
+  for (int i = 0; i < 15 && !shown; ++i) {
+    run->Tap(279, 896);
+    run->Tap(379, 896);
+    run->Tap(22 + 27, 682 + 122 + 28);  // the square of "Design/Sew Quilt"
+    shown = run->WaitForKioskLog("SCR::EventShowHandler(DSQuilt)", 700);
+  }
+  ASSERT_TRUE(shown) << run->KioskLog();
+  EXPECT_GT(Colours(run->Screenshot("quilt.png")), 2u);
+  EXPECT_EQ(0, run->StopKiosk());
+  const std::string log = run->KioskLog();
+  for (const char* fault : {"nothing to fit", "Unable to load", "Error:", "is NULL", "screen name is empty"})
+    EXPECT_EQ(std::string::npos, log.find(fault)) << fault;
+}
+
 // The run command keeps the operator's work in the user's data folder and
 // shows a machine on mains power with a charged battery.
 TEST_F(KioskEndToEndTest, RunCommandKeepsTheWorkBetweenRunsOnAHealthyMachine) {

@@ -9,6 +9,7 @@
 #include "gui/widgets/Label.h"
 #include "gui/widgets/MessageBox.h"
 #include "model/PointManager.h"
+#include "support/StandInScreen.h"
 
 namespace {
 
@@ -21,6 +22,8 @@ class ProgressBoxTest : public shelltest::ShellFixture {
  protected:
   void SetUp() override {
     ShellFixture::SetUp();
+    testsupport::StandInScreen("Selector");
+    testsupport::StandInScreen("Utilities");
     ASSERT_TRUE(ifmgr->ShowScreen("Selector"));
     Glob::view->SetBackgroundColor(Color(200, 220, 200));
     Glob::view->Update();

@@ -236,3 +236,13 @@ TEST(Crc32i, MatchesTheStandardTable) {
 }
 
 }  // namespace
+
+TEST(Display, TrimsTrailingZerosDownToOneDecimal) {
+  const struct {
+    float value;
+    const char* text;
+  } cases[] = {{12.0f, "12.0"},   {1.25f, "1.25"},       {0.125f, "0.125"},   {12.5f, "12.5"},
+               {100.0f, "100.0"}, {1234.0f, "1234.0"},   {1234.5f, "1234.5"}, {999.9999f, "1000.0"},
+               {-3.0f, "-3.0"},   {0.0f, "0.0"},         {NAN, "nan"},        {1000.25f, "1000.25"}};
+  for (const auto& c : cases) EXPECT_EQ(mrlib::display(c.value), c.text) << c.value;
+}

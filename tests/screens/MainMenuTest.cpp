@@ -18,7 +18,6 @@
 #include "gui/widgets/ScriptedAnswers.h"
 #include "model/QuiltManager.h"
 #include "motion/MicroComm.h"
-#include "screens/Placeholder.h"
 #include "support/AppFixture.h"
 
 namespace {
@@ -70,9 +69,6 @@ class MainMenuTest : public testsupport::GuiAppFixture {
     std::string answer;
     while (ScriptedAnswers::Take("MBRenameLastQuilt", &answer)) ++left;
     return count - left;
-  }
-  PlaceholderScreen* Placeholder(const std::string& name) {
-    return dynamic_cast<PlaceholderScreen*>(Glob::ifmgr->GetScreen(name).get());
   }
 
   std::unique_ptr<testsupport::TempSysRoot> sysroot;
@@ -206,8 +202,9 @@ TEST_F(MainMenuTest, ButtonsLeadToTheirScreens) {
     Glob::ifmgr->currentmode = PreviewMode;
     if (!c.answer.empty()) ScriptedAnswers::Script("MBLoadSyncPatterns", c.answer);
     EXPECT_TRUE((menu->*c.click)(nullptr));
-    Screen* target = Glob::ifmgr->GetScreen(c.screen).get();
+    const auto target = Glob::ifmgr->activescreen;
     ASSERT_NE(target, nullptr) << c.screen;
+    EXPECT_EQ(target->GetName(), c.screen);
     EXPECT_TRUE(target->isActive()) << c.screen;
     EXPECT_EQ(target->GetArgs(), c.args) << c.screen;
     EXPECT_EQ(Glob::ifmgr->currentmode, c.mode) << c.screen;

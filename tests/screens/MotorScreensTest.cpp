@@ -16,9 +16,12 @@
 #include "motion/MicroComm.h"
 #include "screens/MainMenu.h"
 #include "screens/ManualMode.h"
+#include "screens/Utilities.h"
+#include "mrlib/Timer.h"
 #include "screens/Placeholder.h"
 #include "support/AppFixture.h"
 #include "support/BoardLink.h"
+#include "support/OnTheBoard.h"
 #include "view/View.h"
 
 namespace {
@@ -34,40 +37,7 @@ size_t Occurrences(const std::string& text, const std::string& part) {
   return n;
 }
 
-// The program's screens talking to the simulated board.
-class OnTheBoard : public testsupport::GuiAppFixture {
- protected:
-  void SetUp() override {
-    GuiAppFixture::SetUp();
-    sysroot.reset(new testsupport::TempSysRoot);
-    std::filesystem::create_directories(sysroot->path + "/dev");
-    server.reset(new boardsim::BoardServer(sysroot->path + "/dev/ttyUSB0"));
-    ASSERT_EQ(server->Error(), "");
-    server->Start();
-    (new MicroComm)->connected = true;
-    Glob::qmgr.reset(new QuiltManager);
-  }
-  void TearDown() override {
-    gui::widgets::ScriptedAnswers::Clear();
-    Glob::micro.reset();
-    server->Stop();
-    server.reset();
-    sysroot.reset();
-    GuiAppFixture::TearDown();
-  }
-
-  void Control(const std::string& line) { ASSERT_EQ(server->Control(line), ""); }
-  template <class F>
-  auto Board(F f) {
-    return server->With(f);
-  }
-  BoardCore::Axis Axis(int axis) {
-    return server->With([axis](BoardCore& b) { return b.axis[axis]; });
-  }
-  std::string TakeHeard() { return testsupport::TakeHeard(*server); }
-  std::unique_ptr<testsupport::TempSysRoot> sysroot;
-  std::unique_ptr<boardsim::BoardServer> server;
-};
+using testsupport::OnTheBoard;
 
 class ManualModeTest : public OnTheBoard {
  protected:
@@ -265,6 +235,45 @@ TEST_F(FirstStartTest, WaitForTheMotors) {
   Glob::app->confreset = true;
   EXPECT_EQ(BoxesShown("Ignore"), std::vector<std::string>({"ConfReset"}));
   EXPECT_FALSE(Glob::app->confreset);
+}
+
+// The rollers turn with both drives lifted and held, reverse after a stop,
+// and stop, drop and release when cleaning ends, also when a hardware key
+// leaves the screen meanwhile.
+TEST_F(OnTheBoard, CleanRollersTurnsReversesAndStopsBothDrives) {
+  Control("lifttime 0");
+  Utilities* screen = dynamic_cast<Utilities*>(Glob::ifmgr->GetScreen("Utilities").get());
+  ASSERT_NE(screen, nullptr);
+  auto expect = [this](int lift, bool held, int direction, int level) {
+    usleep(20000);
+    for (int axis : {0, 1}) {
+      SCOPED_TRACE(axis);
+      EXPECT_EQ(Axis(axis).lifttarget, lift);
+      EXPECT_EQ(Axis(axis).held, held);
+      EXPECT_EQ(Axis(axis).pwmdirection, direction);
+      EXPECT_EQ(Axis(axis).pwmlevel, level);
+    }
+  };
+  for (bool leavebykey : {false, true}) {
+    SCOPED_TRACE(leavebykey ? "left by a key" : "finished");
+    ASSERT_TRUE(Glob::ifmgr->ShowScreen("Utilities"));
+    screen->direction = 0;
+    screen->CleanRollerClick(nullptr);
+    EXPECT_EQ(screen->screenmode, Utilities::CleanRollers);
+    expect(kUp, true, 1, 50);
+
+    const mrlib::Timer reversing;
+    screen->ReverseClick(nullptr);
+    EXPECT_GE(reversing.curms(), 200u);
+    expect(kUp, true, 0, 50);
+
+    if (leavebykey)
+      ASSERT_TRUE(Glob::ifmgr->ShowScreen("MainMenu"));
+    else
+      screen->FinishedClick(nullptr);
+    EXPECT_EQ(screen->screenmode, Utilities::Main);
+    expect(kDown, false, 0, 0);
+  }
 }
 
 }  // namespace

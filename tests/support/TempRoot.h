@@ -9,11 +9,9 @@
 
 namespace testsupport {
 
-// The project's source tree, for delivered data files (data/...).
-inline std::string SourceDir() {
-  std::string here = __FILE__;
-  return here.substr(0, here.rfind("tests/support/"));
-}
+// The project's source tree, for delivered data files (data/...). Taken from
+// the build's definition: a compiler cache may hand out relative __FILE__s.
+inline std::string SourceDir() { return MARLO_SOURCE_DIR "/"; }
 
 // Sets an environment variable while it lives, then puts back what was
 // there before (or nothing).

@@ -46,10 +46,11 @@ std::optional<mrlib::ProcessResult> UsbDriveStandIn::Answer(const Argv& argv) {
   }
   if (program == "/bin/mount" && argv.size() == 1) {
     if (!mounted) return mrlib::ProcessResult{0, "proc on /proc type proc (rw)\n"};
+    // The partition the program looks for, wherever the system root lies now.
+    const std::string device = DideveRid::UsbPartition(DideveRid::hwver);
     return mrlib::ProcessResult{0, device + " on " + folder.path + " type vfat (rw)\n"};
   }
   if (program == "/bin/mount") {
-    device = argv[1];
     mounted = inserted;
     return mrlib::ProcessResult{mounted ? 0 : 32, ""};
   }

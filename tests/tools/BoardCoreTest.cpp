@@ -84,6 +84,40 @@ TEST_F(Board, EngagedAxisTakesOneQueuedTargetPerTenthOfASecond) {
   EXPECT_TRUE(board.axis[0].queue.empty());
 }
 
+TEST_F(Board, ExecutedTargetsAreLoggedWithTimeAndBothCounters) {
+  Engage(0xA0);
+  Engage(0xB0);
+  const double start = now;
+  Feed(Framed({0xA2, 0, 0, 10}) + Framed({0xB2, 3, 0x7F, 0x7F}) + Framed({0xA2, 0, 0, 20}));
+  Wait(300);
+  ASSERT_EQ(board.targetlog.size(), 2u);
+  EXPECT_EQ(board.targetlog[0].x, 10);
+  EXPECT_EQ(board.targetlog[0].y, -1);
+  EXPECT_EQ(board.targetlog[1].x, 20);
+  EXPECT_EQ(board.targetlog[1].y, -1);
+  EXPECT_GT(board.targetlog[0].ms, start);
+  EXPECT_NEAR(board.targetlog[1].ms - board.targetlog[0].ms, 100, 1e-9);
+}
+
+// A stalled axis looks to the host like one held back by an obstruction:
+// its queue runs on but its counter does not move, while the other axis
+// follows its targets.
+TEST_F(Board, StalledAxisWorksThroughItsQueueWithoutMoving) {
+  Engage(0xA0);
+  Engage(0xB0);
+  EXPECT_EQ(board.Control("stall x 1", now), "");
+  Feed(Framed({0xA2, 0, 0, 10}) + Framed({0xB2, 0, 0, 10}) + Framed({0xA2, 0, 0, 20}) + Framed({0xB2, 0, 0, 20}));
+  Wait(100);
+  EXPECT_EQ(board.axis[0].position, 0);
+  EXPECT_EQ(board.axis[1].position, 10);
+  EXPECT_EQ(Feed(Bytes({0xA8})), Framed({0xA8, 1}));
+  EXPECT_EQ(Feed(Bytes({0xA3})), Framed({0xA3, 0, 0, 0}));  // no bump flag: only the lag tells
+  EXPECT_EQ(board.Control("stall x 0", now), "");
+  Wait(100);
+  EXPECT_EQ(board.axis[0].position, 20);
+  EXPECT_NE(board.Control("stall if 1", now), "");
+}
+
 TEST_F(Board, ReleasedCarriageFollowsTheHandAndAHeldOneDoesNot) {
   EXPECT_EQ(board.Control("hand 100 -200", now), "");
   EXPECT_EQ(board.axis[0].position, 100);

@@ -85,6 +85,19 @@ TEST_F(BoardsimProgram, AnswersOverTheLinkAcrossReopeningAndFollowsItsControl) {
   EXPECT_NE(log.find("relay1 closed"), std::string::npos) << log;
 }
 
+TEST_F(BoardsimProgram, LogsEachExecutedTarget) {
+  ASSERT_EQ(port.openDevice(), 0);
+  const char frames[] = {'\xA0', 16, 0x30, '\xA6', 0, 0x26, '\xA2', 0, 0, 10, 0x2C};  // drop, hold, target 10
+  ASSERT_EQ(port.writeBlock(const_cast<char*>(frames), sizeof frames), 0);
+  std::string log;
+  for (int i = 0; i < 100 && log.find("target x 10 y 0") == std::string::npos; ++i) {
+    usleep(20000);
+    std::ifstream output(root / "output");
+    log.assign(std::istreambuf_iterator<char>(output), std::istreambuf_iterator<char>());
+  }
+  EXPECT_NE(log.find(" ms target x 10 y 0\n"), std::string::npos) << log;
+}
+
 TEST_F(BoardsimProgram, RefusesAPathThatIsNoLink) {
   std::string taken = (root / "taken").string();
   std::ofstream(taken) << "a real device";

@@ -159,6 +159,16 @@ TEST_F(QuiltDrawing, TransparencyDividesAlphaAndIsPreparedOnlyWhenChanged) {
     view->DrawQuilt(kPatterns, false);
     EXPECT_EQ(prepared, quilt->bgimage.zoomedimg.get()) << "the same zoom prepares once";
   }
+  // A picture without an alpha channel gets one.
+  SDL_Surface* opaque = SDL_CreateRGBSurface(SDL_SWSURFACE, 200, 200, 32, 0xFF0000, 0xFF00, 0xFF, 0);
+  SDL_FillRect(opaque, nullptr, SDL_MapRGB(opaque->format, 10, 20, 30));
+  quilt->bgimage.img.reset(opaque, SDL_FreeSurface);
+  quilt->bgimage.transparency = "Med";
+  quilt->bgimage.zoomedimg.reset();
+  view->DrawQuilt(kPatterns, false);
+  ASSERT_TRUE(quilt->bgimage.zoomedimg);
+  EXPECT_EQ(127, AlphaOf(quilt->bgimage.zoomedimg.get()));
+
   SDL_Surface* prepared = quilt->bgimage.zoomedimg.get();
   quilt->bgimage.rotation = 30;
   view->DrawQuilt(kPatterns, false);

@@ -202,12 +202,15 @@ void BoardCore::Advance(double nowms) {
     }
   }
   for (; nexttickms <= nowms; nexttickms += kTickMs) {
+    bool executed = false;
     for (Axis& a : axis) {
       if (a.liftstate == kLiftDown && a.held && !a.queue.empty()) {
-        a.position = a.queue.front();
+        if (!a.stalled) a.position = a.queue.front();
         a.queue.pop_front();
+        executed = true;
       }
     }
+    if (executed) targetlog.push_back({nexttickms, axis[0].position, axis[1].position});
     if (relays & 1) ++threadcount;
   }
 }
@@ -220,6 +223,7 @@ std::string BoardCore::Help() {
          "limit x|y 0|1           limit flag of an axis\n"
          "bump x|y 0|1            bump flag (obstruction) of an axis\n"
          "liftstuck x|y 0|1       the lift motor never reaches an end\n"
+         "stall x|y 0|1           the axis works through its queue but does not move (an obstruction)\n"
          "version 1|2             interface unit version\n"
          "lifttime MS             time a lift motor takes\n"
          "status                  print the board state\n";
@@ -271,11 +275,14 @@ std::string BoardCore::Control(const std::string& line, double nowms) {
     }
     return "";
   }
-  if (word == "limit" || word == "bump" || word == "liftstuck") {
+  if (word == "limit" || word == "bump" || word == "liftstuck" || word == "stall") {
     if (!(in >> which >> value) || !units(which, &first, &last) || last > UnitY)
       return "usage: " + word + " x|y 0|1";
     for (int u = first; u <= last; ++u) {
-      bool& flag = word == "limit" ? axis[u].limit : word == "bump" ? axis[u].bump : axis[u].liftstuck;
+      bool& flag = word == "limit"  ? axis[u].limit
+                   : word == "bump" ? axis[u].bump
+                   : word == "stall" ? axis[u].stalled
+                                     : axis[u].liftstuck;
       flag = value != 0;
     }
     return "";

@@ -26,6 +26,13 @@ class BoardCore {
     int gains[3] = {0, 0, 0};
     bool limit = false, bump = false;
     bool liftstuck = false;    // the lift motor never reaches an end
+    bool stalled = false;      // works through its queue but does not move, as if held back
+  };
+
+  // The counters after a board period in which a queued target was executed.
+  struct TargetLine {
+    double ms;  // on the caller's clock
+    int x, y;
   };
 
   struct RelayEdge {
@@ -63,6 +70,7 @@ class BoardCore {
   std::string heard;  // every byte from the host, for tests that check frames
   int relays = 0;  // bit 0 relay 1, bit 1 relay 2; set = closed
   std::vector<RelayEdge> relaylog;
+  std::vector<TargetLine> targetlog;
   int beepcode = 0;
   bool threadbreak = false;
   int ifversion = 1;

@@ -113,11 +113,15 @@ void BoardServer::ServeControl(int controlfd, std::string& pending, FILE* log) {
   }
 }
 
-void BoardServer::LogRelayEdges(FILE* log) {
+void BoardServer::LogBoardEvents(FILE* log) {
   std::lock_guard<std::mutex> hold(lock);
   for (; loggededges < board.relaylog.size(); ++loggededges) {
     const BoardCore::RelayEdge& e = board.relaylog[loggededges];
     fprintf(log, "%.1f ms relay%d %s\n", e.ms, e.relay, e.closed ? "closed" : "open");
+  }
+  for (; loggedtargets < board.targetlog.size(); ++loggedtargets) {
+    const BoardCore::TargetLine& t = board.targetlog[loggedtargets];
+    fprintf(log, "%.1f ms target x %d y %d\n", t.ms, t.x, t.y);
   }
   fflush(log);
 }
@@ -137,7 +141,7 @@ void BoardServer::Run(const std::atomic<bool>& stop, int controlfd, FILE* log) {
       std::lock_guard<std::mutex> hold(lock);
       board.Advance(NowMs());
     }
-    if (log) LogRelayEdges(log);
+    if (log) LogBoardEvents(log);
   }
 }
 

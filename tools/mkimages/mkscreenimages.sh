@@ -94,7 +94,8 @@ for step in 1 5 30 45 72 90; do
   word "auxrot$step" "$face" 20 "$step°"
 done
 
-# Arrows of the toolbar row (the letter strip keeps its own left and right).
+# Arrows of the toolbar row (left and right, shared with the letter strip, are
+# drawn by mkwidgetimages.sh).
 tool auxup "$face" -draw 'polygon 29,10 48,40 10,40'
 tool auxdown "$face" -draw 'polygon 10,18 48,18 29,48'
 word auxminus50 "$face" 18 '-50%'

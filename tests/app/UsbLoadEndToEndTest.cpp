@@ -1,0 +1,68 @@
+// The real program under Xvfb: from the main menu to the USB load screen and
+// back, with no drive inserted.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "support/KioskRun.h"
+#include "support/TempRoot.h"
+
+namespace {
+
+using testsupport::KioskRun;
+
+// Centres of what is touched, in display pixels: the control panel starts at
+// y 682, the question box at (134, 742); a menu button is its square.
+const int kLoadDesignsX = 22 + 57 / 2, kLoadDesignsY = 682 + 192 + 57 / 2;
+const int kLoadAnswerX = 134 + 35 + 111 / 2, kLoadAnswerY = 742 + 130 + 53 / 2;
+const int kNoticeOkX = 134 + 190 + 111 / 2, kNoticeOkY = kLoadAnswerY;
+const int kBackX = 20 + 59 / 2, kBackY = 682 + 18 + 59 / 2;
+
+// The question box is drawn (its blue lies where the control panel is
+// otherwise); the program's log waits unflushed while the box waits.
+bool BoxShown(KioskRun& run) {
+  for (int i = 0; i < 50; ++i) {
+    const testsupport::ScreenPicture shot(run.Screenshot("box.png"));
+    if (shot.Rgb(140, 750) == 0x072362u) return true;
+    run.WaitForKioskLog("~never~", 200);
+  }
+  return false;
+}
+
+TEST(UsbLoadEndToEndTest, LoadWaitsForTheDriveAndBackReturnsToTheMainMenu) {
+  if (!KioskRun::MissingTools().empty()) GTEST_SKIP() << "missing: " << KioskRun::MissingTools();
+  testsupport::TempFolder drive("marlo-usb");
+  testsupport::ScopedEnv usbdrive("MARLO_USBDRIVE", drive.path);
+  KioskRun run;
+  ASSERT_TRUE(run.StartKiosk());
+  ASSERT_TRUE(run.WaitForKioskLog("SCR::EventShowHandler(MainMenu)")) << run.KioskLog();
+  // A fresh root first says that the configuration was updated.
+  ASSERT_TRUE(BoxShown(run));
+  ASSERT_TRUE(run.Tap(kNoticeOkX, kNoticeOkY));
+  ASSERT_TRUE(run.WaitForKioskLog("MessageBox::Popup() is DONE")) << run.KioskLog();
+
+  run.WaitForKioskLog("~never~", 1000);  // touches while the box closes are dropped
+  ASSERT_TRUE(run.Tap(kLoadDesignsX, kLoadDesignsY));
+  ASSERT_TRUE(BoxShown(run)) << run.KioskLog();
+  ASSERT_TRUE(run.Tap(kLoadAnswerX, kLoadAnswerY));
+  ASSERT_TRUE(run.WaitForKioskLog("USBLoad::AddLine() Waiting for USB Drive")) << run.KioskLog();
+
+  // The status box: white, with the line in black at its top left.
+  const testsupport::ScreenPicture shot(run.Screenshot("usbload.png"));
+  ASSERT_TRUE(shot.Loaded());
+  EXPECT_EQ(0xFFFFFFu, shot.Rgb(700, 682 + 300));
+  int dark = 0;
+  for (int y = 682 + 120; y < 682 + 145; ++y)
+    for (int x = 22; x < 250; ++x) dark += shot.Rgb(x, y) < 0x404040u;
+  EXPECT_GT(dark, 50) << "the status line is drawn";
+
+  const size_t shown = run.KioskLog().size();
+  ASSERT_TRUE(run.Tap(kBackX, kBackY));
+  for (int i = 0; i < 100 && run.KioskLog().find("SCR::EventShowHandler(MainMenu)", shown) == std::string::npos; ++i)
+    run.WaitForKioskLog("~never~", 100);
+  EXPECT_NE(std::string::npos, run.KioskLog().find("SCR::EventShowHandler(MainMenu)", shown)) << run.KioskLog();
+  EXPECT_EQ(0, run.StopKiosk());
+}
+
+}  // namespace
