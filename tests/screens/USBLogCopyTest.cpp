@@ -17,7 +17,7 @@
 #include "app/core/Glob.h"
 #include "gui/widgets/ScriptedAnswers.h"
 #include "model/QuiltManager.h"
-#include "mrlib/FileSizeLimit.h"
+#include "support/FileSizeLimit.h"
 #include "support/AppFixture.h"
 #include "support/UsbDrive.h"
 
