@@ -1,6 +1,7 @@
 #include "readers.h"
 
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -10,6 +11,8 @@
 #include "app/Translation.h"
 #include "app/core/ConfigStore.h"
 #include "app/core/Glob.h"
+#include "gui/core/App.h"
+#include "gui/widgets/HelpScrollWindow.h"
 #include "model/BlockManager.h"
 #include "model/ForeignPatterns.h"
 #include "model/PatternManager.h"
@@ -18,6 +21,7 @@
 #include "model/SequenceManager.h"
 #include "mrlib/Crypt.h"
 #include "mrlib/Dxf.h"
+#include "mrlib/process.h"
 
 namespace fuzzreaders {
 
@@ -193,6 +197,30 @@ void Translations(const uint8_t* data, size_t size) {
   TranslationTable.clear();
 }
 
+// A display (headless) with the program data around it, made once: help pages
+// are drawn with the program's fonts and button images, and name pictures
+// relative to the program root.
+void OpenDisplay() {
+  static gui::core::App* app = nullptr;
+  if (app) return;
+  if (mrlib::runprocess({"bash", std::string(MARLO_SOURCE_DIR) + "/scripts/install-data.sh", Root()}).status != 0 ||
+      chdir(Root().c_str()) != 0)
+    abort();
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  app = new gui::core::App;
+  if (!app->InitScreen(768, 1024, 32, 0, false, 1.0, 1.0)) abort();
+}
+
+// A help page: loaded with its pictures, drawn, scrolled down and drawn again.
+void HelpPage(const uint8_t* data, size_t size) {
+  OpenDisplay();
+  WriteInput("data/help/Fuzz.help", data, size);
+  gui::widgets::HelpScrollWindow page(nullptr, "Help", gui::core::Rect(22, 90, 728, 235), "data/help/Fuzz.help");
+  page.Blit();
+  page.DownClick(nullptr);
+  page.Blit();
+}
+
 }  // namespace
 
 const std::vector<Entry>& All() {
@@ -203,6 +231,7 @@ const std::vector<Entry>& All() {
       {"dxf_pattern", DxfPattern},       {"rx_pattern", RxPattern},
       {"ssd_pattern", SsdPattern},       {"package", Package},
       {"configuration", Configuration},  {"translations", Translations},
+      {"help_page", HelpPage},
   };
   return readers;
 }
