@@ -9,14 +9,16 @@
 
 // Benchmarks that draw need the program data (images, fonts) under a program
 // root: one throw-away root is laid out on first use and entered for the run.
-inline bool EnterDataRoot() {
+inline const testsupport::GuiRoot* DataRoot() {
   try {
     static testsupport::GuiRoot root;
-    return true;
+    return &root;
   } catch (const std::exception&) {
-    return false;
+    return nullptr;
   }
 }
+
+inline bool EnterDataRoot() { return DataRoot() != nullptr; }
 
 // Opens the 768x1024 headless screen a drawing benchmark runs on, with the
 // program data entered; when that fails the benchmark is skipped with the reason.

@@ -8,7 +8,11 @@
 // with --benchmark_out=/dev/stderr)
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -20,7 +24,9 @@
 #include "gui/core/App.h"
 #include "model/QuiltManager.h"
 #include "mrlib/filesystem.h"
+#include "mrlib/Timer.h"
 #include "screens/Selector.h"
+#include "view/View.h"
 
 namespace {
 
@@ -45,12 +51,27 @@ void WithBrowser(benchmark::State& state, Fill fill, Body body) {
   SDL_Quit();
 }
 
-void WritePatterns(const std::string& catalog, int count, const char* stem) {
+// `count` copies of one pattern written by the program's writer, named
+// stem + number (copied byte for byte: writing each through the safe writer
+// would spend the setup on flushing the disk).
+void WritePatterns(const std::string& catalog, int count, const char* stem, int points = 20) {
+  const std::string folder = "userdata/patterns/" + catalog + "/";
+  const std::string model = folder + ".model";
+  testsupport::WritePatternFile(model, points);
+  const std::string bytes = testsupport::ReadWholeFile(model);
+  std::remove(model.c_str());
   for (int i = 0; i < count; ++i) {
     char name[64];
     snprintf(name, sizeof name, "%s%05d.vlp", stem, i);
-    testsupport::WritePatternFile("userdata/patterns/" + catalog + "/" + name, 20);
+    std::ofstream(folder + name, std::ios::binary) << bytes;
   }
+}
+
+// Resident memory of the process in megabytes.
+double ResidentMegs() {
+  long pages = 0, resident = 0;
+  std::ifstream("/proc/self/statm") >> pages >> resident;
+  return resident * double(sysconf(_SC_PAGESIZE)) / (1024 * 1024);
 }
 
 void BM_SelectorChooseCatalog(benchmark::State& state) {
@@ -78,5 +99,51 @@ void BM_SelectorSearch5000(benchmark::State& state) {
       });
 }
 BENCHMARK(BM_SelectorSearch5000)->Unit(benchmark::kMillisecond);
+
+// Choosing a catalog of patterns of 2,000 points until its first page is drawn.
+void BM_SelectorFirstPage(benchmark::State& state) {
+  const int files = int(state.range(0)), grid = int(state.range(1));
+  WithBrowser(
+      state, [files] { WritePatterns("Big", files, "pattern", 2000); },
+      [grid](benchmark::State& s, Selector& selector) {
+        selector.ChangeGridSize(grid, grid);
+        for (auto _ : s) {
+          selector.ListBoxSelect(nullptr, "Big");
+          Glob::view->Update();
+        }
+      });
+}
+BENCHMARK(BM_SelectorFirstPage)->Args({1000, 3})->Args({1000, 5})->Args({10000, 3})->Args({10000, 5})
+    ->Unit(benchmark::kMillisecond);
+
+// A fling across pages not loaded yet: the longest idle step and the longest
+// redraw while it glides (the scrolling must never wait on previews), and the
+// caches' memory once all 10,000 previews are loaded.
+void BM_SelectorFlingAndCacheMemory(benchmark::State& state) {
+  WithBrowser(
+      state, [] { WritePatterns("Big", 10000, "pattern", 2000); },
+      [](benchmark::State& s, Selector& selector) {
+        double longeststep = 0, longestblit = 0;
+        for (auto _ : s) {
+          selector.ListBoxSelect(nullptr, "Big");
+          Glob::view->Update();
+          selector.MoveWithSpeed(4.0, selector.maxoffset);
+          while (selector.curoffsetdest != -1) {
+            mrlib::Timer step;
+            selector.OnThreadLoop();
+            longeststep = std::max(longeststep, step.raw() / 1000.0);
+            mrlib::Timer blit;
+            Glob::view->Update();
+            longestblit = std::max(longestblit, blit.raw() / 1000.0);
+          }
+        }
+        s.counters["longest_step_ms"] = longeststep;
+        s.counters["longest_blit_ms"] = longestblit;
+        const double before = ResidentMegs();
+        for (const Selector::Preview& p : selector.previews) selector.GetPattern(p.filename);
+        s.counters["cache_MB_10000"] = ResidentMegs() - before;
+      });
+}
+BENCHMARK(BM_SelectorFlingAndCacheMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -10,6 +10,9 @@
 #include "gui/widgets/MessageBox.h"
 #include "gui/widgets/ScriptedAnswers.h"
 #include "gui/widgets/Window.h"
+#include "screens/DirectoryCreator.h"
+#include "screens/DirectorySelector.h"
+#include "screens/LibraryOptimizer.h"
 #include "screens/MainMenu.h"
 #include "screens/ManualMode.h"
 #include "screens/Placeholder.h"
@@ -19,6 +22,8 @@
 #include "screens/Screen.h"
 #include "screens/SewQuilt.h"
 #include "screens/USBLoad.h"
+#include "screens/USBLogCopy.h"
+#include "screens/Utilities.h"
 
 namespace {
 
@@ -51,12 +56,12 @@ const ScreenKind kScreenKinds[] = {
     {"Sequence", W, false, &NewScreen<Sequence>}, {"AddBlock", W, false, nullptr},
     {"DSPattern", W, false, nullptr},        {"Save", W, false, nullptr},
     {"SaveQuiltOrPattern", W, false, nullptr}, {"ManualMode", W, false, &NewScreen<ManualMode>},
-    {"Utilities", W, false, nullptr},        {"USBLoad", W, false, &NewScreen<USBLoad>},
-    {"Pantograph", W, false, nullptr},       {"DirectorySelector", W, false, nullptr},
-    {"DirectoryCreator", M, false, nullptr}, {"System", W, false, nullptr},
+    {"Utilities", W, false, &NewScreen<Utilities>},        {"USBLoad", W, false, &NewScreen<USBLoad>},
+    {"Pantograph", W, false, nullptr},       {"DirectorySelector", W, false, &NewScreen<DirectorySelector>},
+    {"DirectoryCreator", M, false, &NewScreen<DirectoryCreator>}, {"System", W, false, nullptr},
     {"ReAlign", W, false, nullptr},          {"Record", W, false, nullptr},
     {"SewSetup", W, false, nullptr},         {"Measure", W, false, nullptr},
-    {"USBLogCopy", W, false, nullptr},       {"ProgramUpdate", M, false, nullptr},
+    {"USBLogCopy", W, false, &NewScreen<USBLogCopy>},       {"ProgramUpdate", M, false, nullptr},
     {"Combine", W, false, nullptr},          {"NoSewZone", W, false, nullptr},
     {"Contour", W, false, nullptr},          {"CrossHatching", W, false, nullptr},
     {"EffectArc", M, false, nullptr},        {"EffectBaptistFan", M, false, nullptr},
@@ -71,7 +76,7 @@ const ScreenKind kScreenKinds[] = {
     {"ClippingConfirm", M, false, nullptr},  {"PathPattern", W, false, nullptr},
     {"SmoothPattern", W, false, nullptr},    {"QSelectModal", M, false, nullptr},
     {"FanPattern", W, false, nullptr},       {"Synchronize", W, false, nullptr},
-    {"SynchronizeType", W, false, nullptr},  {"LibraryOptimizer", M, false, nullptr},
+    {"SynchronizeType", W, false, nullptr},  {"LibraryOptimizer", M, false, &NewScreen<LibraryOptimizer>},
     {"FreeHandTrainer", W, false, nullptr},  {"Magneto", M, false, nullptr},
     {"Morphing", M, false, nullptr},         {"Distort", M, false, nullptr},
     {"USBLoadImage", M, false, nullptr},     {"PicturePattern", W, false, nullptr},

@@ -46,9 +46,9 @@ class PointEffects {
   // Parameters arrive from files: counts beyond these are clamped so that a
   // damaged or hostile parameter cannot stall the program or exhaust memory.
   static const int MaxSpiralTurns = 1000;
-  static const int MaxStarPoints = 10000;
-  static const int MaxRayLines = 10000;
-  static const int MaxFanArcs = 200;
+  static constexpr int MaxStarPoints = 10000;
+  static constexpr int MaxRayLines = 10000;
+  static constexpr int MaxFanArcs = 200;
 
   // Dispatches on the generator name; an unknown name leaves `points` alone.
   static int GeneratePoints(const std::string& effecttype, ParamMap& effectparams,

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 
@@ -62,23 +63,28 @@ SequencePoint SequenceManager::PointAtDistance(float distance) const {
   return SequencePoint(Point(x, y), TransitionType::Continuous, false, distance);
 }
 
+namespace {
+
+bool DistanceBefore(const SequencePoint& p, float distance) { return p.distance < distance; }
+bool DistanceAfter(float distance, const SequencePoint& p) { return distance < p.distance; }
+
+}  // namespace
+
+// The distances grow along the path: halving finds the nearest point, the
+// first of equals, without walking the path.
 int SequenceManager::SequencePointAt(float distance) const {
-  int best = -1;
-  float bestdifference = 0;
-  for (size_t i = 0; i < sequence.size(); i++) {
-    const float difference = std::fabs(distance - sequence[i].distance);
-    if (best < 0 || difference < bestdifference) {
-      best = int(i);
-      bestdifference = difference;
-    }
-  }
-  return best;
+  if (sequence.empty()) return -1;
+  const auto at = std::lower_bound(sequence.begin(), sequence.end(), distance, DistanceBefore);
+  if (at == sequence.begin()) return 0;
+  const auto left = std::lower_bound(sequence.begin(), at, (at - 1)->distance, DistanceBefore);
+  if (at == sequence.end() || std::fabs(distance - left->distance) <= std::fabs(at->distance - distance))
+    return int(left - sequence.begin());
+  return int(at - sequence.begin());
 }
 
 std::pair<SequencePoint, bool> SequenceManager::NextDwellPoint(float distance) const {
-  for (const SequencePoint& p : dwellpoints)
-    if (!(p.distance <= distance)) return Found(p, true);
-  return NotFound();
+  const auto next = std::upper_bound(dwellpoints.begin(), dwellpoints.end(), distance, DistanceAfter);
+  return next == dwellpoints.end() ? NotFound() : Found(*next, true);
 }
 
 float SequenceManager::NextDwellPointIn(float distance) const {
@@ -87,9 +93,8 @@ float SequenceManager::NextDwellPointIn(float distance) const {
 }
 
 std::pair<SequencePoint, bool> SequenceManager::LastDwellPoint(float distance) const {
-  for (auto it = dwellpoints.rbegin(); it != dwellpoints.rend(); ++it)
-    if (it->distance <= distance) return Found(*it, true);
-  return NotFound();
+  const auto next = std::upper_bound(dwellpoints.begin(), dwellpoints.end(), distance, DistanceAfter);
+  return next == dwellpoints.begin() ? NotFound() : Found(*(next - 1), true);
 }
 
 float SequenceManager::AngleChange(float start, float distance, unsigned segs) const {

@@ -11,6 +11,7 @@
 #include "model/PatternManager.h"
 #include "mrlib/Timer.h"
 #include "screens/Screen.h"
+#include "sdl/sdl.h"
 
 namespace gui {
 namespace widgets {
@@ -47,6 +48,10 @@ class QScaler : public Screen {
   ~QScaler() override;
 
   void CreateScreen() override;
+  bool OnBlit() override;
+  bool OnMouseMotion(const SDL_MouseMotionEvent* e) override;
+  bool OnMouseButtonDown(const SDL_MouseButtonEvent* e) override;
+  bool OnMouseButtonUp(const SDL_MouseButtonEvent* e) override;
   bool OnShow(bool backpressed) override;
   void OnHide(bool backpressed) override;
   bool OnThreadLoop() override;
@@ -56,6 +61,15 @@ class QScaler : public Screen {
   void OnZoomOn() override;
   void OnMeasureOff() override;
   void OnMeasureOn() override;
+  // The toolbar's keys and keypad.
+  void OnPlusClick();
+  void OnMinusClick();
+  void OnLeftClick() override;
+  void OnRightClick() override;
+  void OnRotateClick(float step) override;
+  void OnUpClick() override;
+  void OnDownClick() override;
+  void OnViewKeypadEnter(float v);
 
   // --- buttons ---
 
@@ -93,6 +107,13 @@ class QScaler : public Screen {
   // The first current pattern, else the first current block; null when
   // nothing is selected.
   static PointManager* EditedItem();
+
+  // Angles in radians: wrapped once into [0, 2 pi) with the last half degree
+  // counted as 0, and rounded to whole degrees.
+  static float WrapAngle(float u);
+  static float WholeDegrees(float u);
+  // Exactly one of the two flips: turns go the other way.
+  static bool Mirrored(const PointManager& item);
 
   std::vector<std::string> initialcurpatinames;
   std::vector<std::string> initialcurblockinames;
@@ -149,6 +170,33 @@ class QScaler : public Screen {
   bool LossCheck(float full, float clipped);
   void FinishClip(const std::string& blocktype, const std::string& result,
                   const std::vector<PatternManagerPtr>& savedpats, const std::vector<BlockManagerPtr>& savedblocks);
+  // --- keys ---
+  void Redraw();
+  // The first key step of a run takes the run's undo snapshot.
+  void SnapshotOnceForKeys();
+  void SetFactor(float PointManager::*factor, float value);
+  void StepKey(int direction);
+  bool StepSize(float PointManager::*factor, float size, float bias, int direction);
+  void TurnByKey(float degrees);
+  void Nudge(int dx, int dy);
+  void StepActiveSetting(int direction);
+  // --- touches ---
+  // The index of the edited item's snap point nearest the touch within 40
+  // pixels, also held in the View's cursnap; -1 for none.
+  int PickOwnSnapPoint(entities::Point touch, entities::Point* picked);
+  // Another object's snap point within 20 pixels of `probe`.
+  bool ForeignSnapPoint(entities::Point probe, entities::Point* found);
+  // Rounds to the grid while the grid is on and touches snap to it.
+  bool GridRounding(entities::Point* p) const;
+  void DragFactor(float PointManager::*factor, float start, int x, int y);
+  void DragRotation(entities::Point touch);
+  void DragMove(int x, int y);
+  void DragStretch(entities::Point touch);
+  // --- drawing ---
+  void DrawItem(PointManager* pm, Color col, Uint8 width);
+  void DrawEntryPatterns(bool entry);
+  void DrawMarks();
+  void DrawRepeatPreview();
   // The route of a finish from args and context, after the clean-up.
   void ShowNextScreen();
   // Redraws the View at most about 30 times a second, only when asked.

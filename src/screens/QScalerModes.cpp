@@ -181,6 +181,8 @@ bool QScaler::UpdateClick(gui::widgets::Button*) {
 void QScaler::UpdateLabels() {
   const bool centimetres = Glob::app && Glob::app->ReadInt("units") == 1;
   PointManager* item = EditedItem();
+  // The read-outs show the current transform.
+  if (item) item->CalcTrans(0);
   if (item) {
     SetTextWidget("QScaler.width.but", LengthReadout("Width", item->width, centimetres), false);
     SetTextWidget("QScaler.height.but", LengthReadout("Height", item->height, centimetres), false);

@@ -271,7 +271,7 @@ class Screen {
   bool resetfaded;
 
  protected:
-  // The View drawn again, when there is one.
+  // Draws the View again, when there is one.
   static void RedrawView();
 
  private:

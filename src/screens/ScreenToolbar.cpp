@@ -60,6 +60,14 @@ sdl::SurfacePtr DimmedCopy(SDL_Surface* image) {
   return sdl::SurfacePtr(copy, SDL_FreeSurface);
 }
 
+// In the display's own layout, when there is a display: every frame blits
+// these, and a blit between layouts converts each pixel.
+sdl::SurfacePtr ForDisplay(const sdl::SurfacePtr& image) {
+  if (!SDL_GetVideoSurface()) return image;
+  SDL_Surface* converted = SDL_DisplayFormatAlpha(image.get());
+  return converted ? sdl::SurfacePtr(converted, SDL_FreeSurface) : image;
+}
+
 SDL_Rect At(int x, int y, int w = kButton, int h = kButton) {
   SDL_Rect r = {Sint16(x), Sint16(y), Uint16(w), Uint16(h)};
   return r;
@@ -140,11 +148,12 @@ void Screen::LoadToolbarImages() {
   for (const ImageFile& f : files) {
     if (f.image ? bool(*f.image) : bool(*f.dimmed)) continue;
     const std::string folder = f.image == &toolbar ? "data/images/" : "data/images/buttons/";
-    sdl::SurfacePtr image = sdl::imageload(folder + f.file);
-    if (!image) {
+    const sdl::SurfacePtr loaded = sdl::imageload(folder + f.file);
+    if (!loaded) {
       printf("Screen::Screen Unable to load %s\n", f.file);
       continue;
     }
+    const sdl::SurfacePtr image = ForDisplay(loaded);
     if (f.image) *f.image = image;
     if (f.dimmed) *f.dimmed = DimmedCopy(image.get());
   }

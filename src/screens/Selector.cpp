@@ -195,6 +195,7 @@ bool Selector::OnShow(bool backpressed) {
 
   gui::widgets::AlphabetScrollBar* strip = AlphabetStrip();
   if (strip) strip->SetVisible(false, false);
+  BindAlphabetStrip();
   listbox->DeleteAllChildren();
   previews.clear();
   if (strip) strip->SetVisible(true, false);

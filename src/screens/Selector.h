@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/draw/Font.h"
 #include "model/BlockManager.h"
 #include "model/PatternManager.h"
 #include "model/QuiltManager.h"
@@ -62,16 +63,25 @@ class Selector : public Screen {
   struct ScreenPoint {
     Uint16 x = 0, y = 0;
     Uint32 ms = 0;  // since the touch began
+    // In whole pixels.
+    Uint16 DistanceTo(const ScreenPoint& other) const;
   };
 
   Selector();
   ~Selector() override;
 
   void CreateScreen() override;
+  // The grid, or the print page while the View covers the display, then the overlays.
+  bool OnBlit() override;
+  bool OnMouseMotion(const SDL_MouseMotionEvent* event) override;
+  bool OnMouseButtonDown(const SDL_MouseButtonEvent* event) override;
+  bool OnMouseButtonUp(const SDL_MouseButtonEvent* event) override;
   bool OnActive(const SDL_ActiveEvent* event) override;
   // False when the arguments cannot be understood.
   bool OnShow(bool backpressed) override;
   void OnHide(bool backpressed) override;
+  // Advances a glide, then asks the cache for one more preview.
+  bool OnThreadLoop() override;
 
   // Lays the control window out for the catalog or the search layout and
   // sets the Continue button by the selection.
@@ -103,10 +113,31 @@ class Selector : public Screen {
   void UpdateBaseRect();
   void ChangeGridSize(int newgridsizex, int newgridsizey);
 
-  // --- the catalog list's scroll bar and the View's alphabet strip ---
+  // --- scrolling: the grid's glide, the View's alphabet strip, the catalog list ---
 
+  // Glides toward dest snapped to a column and kept in range; with dest -1
+  // as far as v0 pixels per millisecond carry in 250 ms.
+  void MoveWithSpeed(double v0, int32_t dest);
+  bool NextClick(gui::widgets::Button* but);
+  bool PreviousClick(gui::widgets::Button* but);
+  // The first column holding the name nearest the letter becomes the leftmost.
+  void AlphabetScroll(char ch);
   void ScrollBarChange(int newval);
+  bool DownClick(gui::widgets::Button* but);
+  bool UpClick(gui::widgets::Button* but);
   void RemoveScroll();
+
+  // --- drawing helpers ---
+
+  // The comment as the overlay shows it, broken at spaces beyond 85 percent
+  // of the View's width; line feeds survive only after a full stop.
+  static std::vector<std::string> BreakComment(const std::string& text, gui::draw::Font& font, int viewwidth);
+  // A search copy is named "name @ catalog": its own name, and its catalog
+  // (what follows "@ " in the text given, at most 100 characters).
+  static std::string SearchResultName(const std::string& name);
+  static std::string SearchResultCatalog(const std::string& name);
+  // The catalog a search copy came from, read from its file name.
+  static std::string HomeCatalogOf(const std::string& filename);
 
   // Back leaves the search layout for the catalogs; otherwise it goes back.
   bool BackClick(gui::widgets::Button* but);
@@ -169,6 +200,25 @@ class Selector : public Screen {
   bool firstcall;
 
  private:
+  void DrawGrid();
+  void DrawPrintPage();
+  void DrawHomeCatalogOverlay();
+  void DrawCommentOverlay();
+  int32_t ColumnPitch() const;
+  // The offset of the nearest column; a half column rounds away from zero.
+  int32_t SnapToColumn(int32_t offset) const;
+  void EndGlide();
+  void LoadNextPreview();
+  void BindAlphabetStrip();
+  bool TouchesIgnored() const;
+  bool EndDrag(const SDL_MouseButtonEvent* event, uint64_t elapsed);
+  void TapAt(int x, int y);
+  // Selects the tapped preview unless it is refused; false when refused.
+  bool Pick(Preview& preview);
+  // The checks a pattern picked for a path, a pantograph or a line pattern
+  // has to pass; false when refused.
+  bool PassesUseChecks(Preview& preview);
+  void FollowSelectionWithButtons();
   // The View's letter strip, or null.
   static gui::widgets::AlphabetScrollBar* AlphabetStrip();
   // Steps 12 to 22 of a showing: the catalog list and the catalog opened.

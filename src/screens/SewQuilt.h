@@ -280,6 +280,25 @@ class SewQuilt : public Screen {
   void LoadMachineSettings();
   // The path's total X and Y travel, for the log.
   void LogTravel();
+  // The Sewing state: one regulation period, and what it meets.
+  void SewPeriod();
+  void ShowReadOuts();
+  void RegulateSpeed();
+  bool InSlowZone() const;
+  bool SendTarget();
+  // The target and the needle into the ring of the last 500.
+  void LogTarget();
+  void WriteTargetLog(const char* path) const;
+  bool MarkerReached();
+  void Obstructed();
+  bool Dwell(float nextdwellpointin);
+  void TransitionPoint(float nextdwellpointin);
+  void JumpStitchStep();
+  void TieOffStep();
+  void EndOfPath();
+  void FinishSound();
+  // The single stitch that secures the thread, a real one when configured.
+  void SecuringStitch(unsigned pause);
   // A handler whose behaviour is not built yet says so in the log.
   bool NotYet(const char* handler);
   void CreateButtons();

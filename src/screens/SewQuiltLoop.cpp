@@ -122,6 +122,15 @@ bool SewQuilt::OnThreadLoop() {
   if (MainsLost()) return true;
 
   switch (stitchmode) {
+    case StitchMode::Sewing:
+      SewPeriod();
+      break;
+    case StitchMode::JumpStitch:
+      JumpStitchStep();
+      break;
+    case StitchMode::TieOff:
+      TieOffStep();
+      break;
     case StitchMode::IdlingHold:
       HoldPosition();
       break;

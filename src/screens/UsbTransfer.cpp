@@ -79,12 +79,16 @@ bool UsbTransferScreen::OnShow(bool) {
         .Popup("You don't have enough hard drive space,", "please visit Library Maintenance.", "OK", "", "");
     return false;
   }
+  StartVisit("Waiting for USB Drive");
+  return true;
+}
+
+void UsbTransferScreen::StartVisit(const std::string& firstline) {
   flash = false;
   usbloadmode = WaitForDrive;
   lines.clear();
   SetInstructions("Insert the USB Drive.", true);
-  AddLine("Waiting for USB Drive");
-  return true;
+  AddLine(firstline);
 }
 
 void UsbTransferScreen::OnHide(bool) {
@@ -144,7 +148,7 @@ void UsbTransferScreen::WaitForDriveStep() {
   flash = false;
   RedrawView();
   usbloadmode = Work;
-  SetInstructions("Copying files, please wait.\n", true);
+  SetInstructions(CopyingText(), true);
 }
 
 void UsbTransferScreen::WaitUntilUnmountedStep() {

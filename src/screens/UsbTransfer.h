@@ -36,6 +36,9 @@ class UsbTransferScreen : public Screen {
   void OnHide(bool back) override;
   bool OnThreadLoop() override;
 
+  // The back button's handler; the screen manager's by default.
+  virtual bool BackClick(gui::widgets::Button* but);
+
   // Appends a status line (the oldest of twelve goes) and redraws the box.
   void AddLine(const std::string& line);
   void SetInstructions(const std::string& text, bool update);
@@ -64,13 +67,15 @@ class UsbTransferScreen : public Screen {
   virtual void WaitUntilUnmountedStep();
   // Steps the frame does not know; nothing by default.
   virtual void OtherStep() {}
-  // The back button's handler; the screen manager's by default.
-  virtual bool BackClick(gui::widgets::Button* but);
+  // The instructions once the drive is found.
+  virtual std::string CopyingText() const { return "Copying files, please wait.\n"; }
   // The import screens refuse to open with less than kMinFreeMegs free.
   virtual bool NeedsFreeSpace() const { return false; }
   // Whether status lines also go to standard output.
   virtual bool LogsStatusLines() const { return true; }
 
+  // A visit starts in step 1 with an empty box and `firstline` in it.
+  void StartVisit(const std::string& firstline);
   void Blink();
   void RedrawView();
 

@@ -270,24 +270,22 @@ void setpixelblend(SDL_Surface* surface, int x, int y, Uint32 pixel) {
            SDL_MapRGBA(surface->format, (r0 + r1) / 2, (g0 + g1) / 2, (b0 + b1) / 2, (a0 + a1) / 2));
 }
 
+// The clip rectangle counts with its right and bottom edges. Rows are
+// walked in memory order: boxes wash large parts of the View every frame.
 void box(SDL_Surface* surface, int x0, int y0, int x1, int y1, Color col) {
   if (!surface) return;
   const SDL_Rect& clip = surface->clip_rect;
-  // Only what lies inside both the clip rectangle (its far edges included)
-  // and the surface is visited.
   const int left = std::max({x0, int(clip.x), 0}), right = std::min({x1, clip.x + clip.w, surface->w - 1});
   const int top = std::max({y0, int(clip.y), 0}), bottom = std::min({y1, clip.y + clip.h, surface->h - 1});
   if (left > right || top > bottom) return;
   const int a = col.GetA();
   if (a == 255) {
     const Uint32 pixel = SDL_MapRGBA(surface->format, col.GetR(), col.GetG(), col.GetB(), 255);
-    for (int x = left; x <= right; ++x)
-      for (int y = top; y <= bottom; ++y) putpixel(surface, x, y, pixel);
+    for (int y = top; y <= bottom; ++y)
+      for (int x = left; x <= right; ++x) putpixel(surface, x, y, pixel);
     return;
   }
   if (surface->format->BytesPerPixel != 4) return;
-  const bool lock = SDL_MUSTLOCK(surface);
-  if (lock && SDL_LockSurface(surface) < 0) return;
   for (int y = top; y <= bottom; ++y) {
     Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
     for (int x = left; x <= right; ++x) {
@@ -299,7 +297,6 @@ void box(SDL_Surface* surface, int x0, int y0, int x1, int y1, Color col) {
       row[x] = SDL_MapRGBA(surface->format, nr, ng, nb, 255);
     }
   }
-  if (lock) SDL_UnlockSurface(surface);
 }
 
 void printsurfacedetails(SDL_Surface* surf) {

@@ -139,9 +139,7 @@ TEST_F(KeysTest, RescueAndUpdateKeysOpenTheirScreensExceptDuringTransfers) {
   Glob::ifmgr->ShowScreen("MainMenu");
   Press(0, KMOD_NONE, 124);
   EXPECT_EQ("USBLogCopy", Top());
-  auto* rescue = dynamic_cast<PlaceholderScreen*>(Glob::ifmgr->GetScreen("USBLogCopy").get());
-  ASSERT_NE(nullptr, rescue);
-  EXPECT_EQ(std::vector<std::string>{"rescue"}, rescue->GetArgs());
+  EXPECT_EQ(std::vector<std::string>{"rescue"}, Glob::ifmgr->activescreen->GetArgs());
 
   Glob::ifmgr->ShowScreen("USBLoad");
   Press(0, KMOD_NONE, 124);

@@ -99,9 +99,9 @@ TEST_F(InterfaceManagerTest, ShowAndBackWalkTheStack) {
   ifmgr->ShowScreen("MainMenu");
   ifmgr->ShowScreen("Selector", "Pattern");
   ifmgr->curContext->Set("catalog", "Feathers");
-  ifmgr->ShowScreen("Utilities");
+  ifmgr->ShowScreen("Pantograph");
   PlaceholderScreen* selector = Placeholder("Selector");
-  PlaceholderScreen* utilities = Placeholder("Utilities");
+  PlaceholderScreen* utilities = Placeholder("Pantograph");
   EXPECT_EQ(3u, ifmgr->GetContextDepth());
   EXPECT_TRUE(utilities->isActive());
   EXPECT_FALSE(selector->isActive());
@@ -213,7 +213,7 @@ TEST_F(InterfaceManagerTest, ContextValuesAreSearchedNewestFirst) {
   ifmgr->ShowScreen("Selector");
   ifmgr->curContext->Set("file", "old.qli");
   ifmgr->curContext->Setl("count", 7);
-  ifmgr->ShowScreen("Utilities");
+  ifmgr->ShowScreen("Pantograph");
   ifmgr->curContext->Set("file", "");
   ifmgr->curContext->Setl("count", -1);
   EXPECT_EQ("old.qli", ifmgr->GetAll("file"));
@@ -227,7 +227,7 @@ TEST_F(InterfaceManagerTest, ContextValuesAreSearchedNewestFirst) {
 
 TEST_F(InterfaceManagerTest, ValueOutlivesTheContextItCameFrom) {
   ifmgr->ShowScreen("Selector");
-  ifmgr->ShowScreen("Utilities");
+  ifmgr->ShowScreen("Pantograph");
   ifmgr->curContext->Set("pattern", std::string(200, 'p'));
   const std::string pattern = ifmgr->GetAll("pattern");
   ifmgr->DefaultBackHandler(nullptr);  // frees the context that held it

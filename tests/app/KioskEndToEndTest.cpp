@@ -17,6 +17,15 @@ const int kBoxButtonY = 1024 - 282 + 130 + 26;
 const int kOneButtonX = 134 + 190 + 55;
 const int kFirstOfTwoX = 134 + 90 + 55;
 
+// Every start with the board asks to move the machine and, uncalibrated,
+// warns: "Continue", then "Ignore".
+void AnswerEveryStartBoxes(KioskRun& run, int ms = 20000) {
+  ASSERT_TRUE(run.WaitForKioskLog("MessageBox::Popup(Move the machine", ms)) << run.KioskLog();
+  ASSERT_TRUE(run.Tap(kOneButtonX, kBoxButtonY));
+  ASSERT_TRUE(run.WaitForKioskLog("MessageBox::Popup(WARNING: System is not calibrated.")) << run.KioskLog();
+  ASSERT_TRUE(run.Tap(kFirstOfTwoX, kBoxButtonY));
+}
+
 // The battery box at the top right is drawn only for a low charge, in red.
 bool ShowsBatteryWarning(const std::string& picture) {
   const ScreenPicture shot(picture);
@@ -64,10 +73,7 @@ TEST_F(KioskEndToEndTest, ConnectsToTheBoardShowsTheMainMenuAndStopsOnASignal) {
   // button opens that screen.
   ASSERT_TRUE(run->WaitForKioskLog("MessageBox::Popup(Configuration file was updated.")) << run->KioskLog();
   ASSERT_TRUE(run->Tap(kOneButtonX, kBoxButtonY));
-  ASSERT_TRUE(run->WaitForKioskLog("MessageBox::Popup(Move the machine")) << run->KioskLog();
-  ASSERT_TRUE(run->Tap(kOneButtonX, kBoxButtonY));
-  ASSERT_TRUE(run->WaitForKioskLog("MessageBox::Popup(WARNING: System is not calibrated.")) << run->KioskLog();
-  ASSERT_TRUE(run->Tap(kFirstOfTwoX, kBoxButtonY));
+  ASSERT_NO_FATAL_FAILURE(AnswerEveryStartBoxes(*run));
   ASSERT_TRUE(run->Tap(400 + 28, 682 + 122 + 28));
   EXPECT_TRUE(run->WaitForKioskLog("SCR::EventShowHandler(ManualMode)", 5000)) << run->KioskLog();
 
@@ -121,10 +127,7 @@ TEST_F(KioskEndToEndTest, RunCommandKeepsTheWorkBetweenRunsOnAHealthyMachine) {
   ASSERT_TRUE(run->StartRunCommand(environment));
   ASSERT_TRUE(run->WaitForKioskLog("MessageBox::Popup(Configuration file was updated.", 60000)) << run->KioskLog();
   ASSERT_TRUE(run->Tap(kOneButtonX, kBoxButtonY));
-  ASSERT_TRUE(run->WaitForKioskLog("MessageBox::Popup(Move the machine")) << run->KioskLog();
-  ASSERT_TRUE(run->Tap(kOneButtonX, kBoxButtonY));
-  ASSERT_TRUE(run->WaitForKioskLog("MessageBox::Popup(WARNING: System is not calibrated.")) << run->KioskLog();
-  ASSERT_TRUE(run->Tap(kFirstOfTwoX, kBoxButtonY));
+  ASSERT_NO_FATAL_FAILURE(AnswerEveryStartBoxes(*run));
   EXPECT_EQ(std::string::npos, run->KioskLog().find("AC adapter")) << run->KioskLog();
   EXPECT_EQ(143, run->StopKiosk(20000));
   EXPECT_NE(std::string::npos, run->KioskLog().find("APP::Shutdown()"));
@@ -135,10 +138,7 @@ TEST_F(KioskEndToEndTest, RunCommandKeepsTheWorkBetweenRunsOnAHealthyMachine) {
   std::ofstream(kept) << "operator's work\n";
 
   ASSERT_TRUE(run->StartRunCommand(environment));
-  ASSERT_TRUE(run->WaitForKioskLog("MessageBox::Popup(Move the machine", 60000)) << run->KioskLog();
-  ASSERT_TRUE(run->Tap(kOneButtonX, kBoxButtonY));
-  ASSERT_TRUE(run->WaitForKioskLog("MessageBox::Popup(WARNING: System is not calibrated.")) << run->KioskLog();
-  ASSERT_TRUE(run->Tap(kFirstOfTwoX, kBoxButtonY));
+  ASSERT_NO_FATAL_FAILURE(AnswerEveryStartBoxes(*run, 60000));
   ASSERT_TRUE(run->WaitForKioskLog("MessageBox::Popup() is DONE")) << run->KioskLog();
   const std::string log = run->KioskLog();
   EXPECT_EQ(std::string::npos, log.find("Configuration file was updated.")) << log;

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "FileSizeLimit.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempRoot.h"
 
 namespace fs = mrlib::filesystem;

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "FileSizeLimit.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempRoot.h"
 
 namespace {

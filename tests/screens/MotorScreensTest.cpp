@@ -16,6 +16,8 @@
 #include "motion/MicroComm.h"
 #include "screens/MainMenu.h"
 #include "screens/ManualMode.h"
+#include "screens/Utilities.h"
+#include "mrlib/Timer.h"
 #include "screens/Placeholder.h"
 #include "support/AppFixture.h"
 #include "support/BoardLink.h"
@@ -233,6 +235,45 @@ TEST_F(FirstStartTest, WaitForTheMotors) {
   Glob::app->confreset = true;
   EXPECT_EQ(BoxesShown("Ignore"), std::vector<std::string>({"ConfReset"}));
   EXPECT_FALSE(Glob::app->confreset);
+}
+
+// The rollers turn with both drives lifted and held, reverse after a stop,
+// and stop, drop and release when cleaning ends, also when a hardware key
+// leaves the screen meanwhile.
+TEST_F(OnTheBoard, CleanRollersTurnsReversesAndStopsBothDrives) {
+  Control("lifttime 0");
+  Utilities* screen = dynamic_cast<Utilities*>(Glob::ifmgr->GetScreen("Utilities").get());
+  ASSERT_NE(screen, nullptr);
+  auto expect = [this](int lift, bool held, int direction, int level) {
+    usleep(20000);
+    for (int axis : {0, 1}) {
+      SCOPED_TRACE(axis);
+      EXPECT_EQ(Axis(axis).lifttarget, lift);
+      EXPECT_EQ(Axis(axis).held, held);
+      EXPECT_EQ(Axis(axis).pwmdirection, direction);
+      EXPECT_EQ(Axis(axis).pwmlevel, level);
+    }
+  };
+  for (bool leavebykey : {false, true}) {
+    SCOPED_TRACE(leavebykey ? "left by a key" : "finished");
+    ASSERT_TRUE(Glob::ifmgr->ShowScreen("Utilities"));
+    screen->direction = 0;
+    screen->CleanRollerClick(nullptr);
+    EXPECT_EQ(screen->screenmode, Utilities::CleanRollers);
+    expect(kUp, true, 1, 50);
+
+    const mrlib::Timer reversing;
+    screen->ReverseClick(nullptr);
+    EXPECT_GE(reversing.curms(), 200u);
+    expect(kUp, true, 0, 50);
+
+    if (leavebykey)
+      ASSERT_TRUE(Glob::ifmgr->ShowScreen("MainMenu"));
+    else
+      screen->FinishedClick(nullptr);
+    EXPECT_EQ(screen->screenmode, Utilities::Main);
+    expect(kDown, false, 0, 0);
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "QScalerFixture.h"
+#include "support/StandInScreen.h"
 #include "gui/widgets/SettingsWidget.h"
 
 namespace {
@@ -62,6 +63,10 @@ TEST_F(QScalerFinishRoutes, ArgumentsContextAndPreviousScreenChooseTheNextScreen
       {{"Pattern"}, "QSelect", {{"addblockpattern", "1"}}, {{"flipx1", 1}, {"repeatmodify", 1}}, "", "Repeat",
        {"Pattern"}},
   };
+  for (const char* name : {"PathPattern", "FanPattern", "Selector", "PicturePattern", "SplitPattern", "AddBlock",
+                           "Repeat"})
+    testsupport::StandInScreen(name);
+  for (const char* name : {"QEditMainBlock", "QEditMainPattern"}) testsupport::StandInScreen(name, Screen::Window, true);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.shown + " from " + c.from);
     quilt().Init();
@@ -72,9 +77,7 @@ TEST_F(QScalerFinishRoutes, ArgumentsContextAndPreviousScreenChooseTheNextScreen
     if (!c.answer.empty()) ScriptedAnswers::Script("MBAnotherBlockPattern", c.answer);
     scaler->FinishedClick(nullptr);
     ASSERT_EQ(Shown(), c.shown);
-    PlaceholderScreen* next = Placeholder(c.shown);
-    ASSERT_NE(next, nullptr);
-    EXPECT_EQ(next->GetArgs(), c.shownargs);
+    EXPECT_EQ(Glob::ifmgr->GetScreen(c.shown)->GetArgs(), c.shownargs);
     std::string left;
     EXPECT_FALSE(ScriptedAnswers::Take("MBAnotherBlockPattern", &left)) << "question not asked";
     EXPECT_EQ(Glob::app->ReadInt("anotherblockpatterndisabled"), c.answer == "Don't ask" ? 1 : -1);

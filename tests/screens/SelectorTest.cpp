@@ -259,8 +259,8 @@ TEST_F(SelectorTest, GridLayoutAndScrollLimitFollowTheNumberOfPreviews) {
 TEST_F(SelectorTest, LoadsWaitAtTheMemoryFloorAndAreTriedAgainLater) {
   const std::string file = kPatterns + "A/rose.vlp";
   WritePatternFile(file);
-  ASSERT_TRUE(Show("Pattern", "Delete"));
   figures->freemem = 31;
+  ASSERT_TRUE(Show("Pattern", "Delete"));
   EXPECT_FALSE(selector->GetPattern(file));
   EXPECT_EQ(selector->patterncache.count(file), 0u);
   figures->freemem = 32;

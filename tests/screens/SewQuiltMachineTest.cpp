@@ -2,6 +2,10 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -41,6 +45,21 @@ void PathThrough(SequenceManager& seq, const std::vector<Point>& corners,
       seq.sequence.push_back(SequencePoint(p, trans, false, distance));
     }
   }
+  seq.GetCurLimits();
+}
+
+// A path of exactly these points, `trans` set on point `at`.
+void PathOfPoints(SequenceManager& seq, const std::vector<Point>& points, size_t at,
+                  TransitionType::TransitionType trans) {
+  seq.sequence.clear();
+  float distance = 0;
+  for (const Point& p : points) {
+    if (!seq.sequence.empty()) distance += seq.sequence.back().DistanceTo(p);
+    seq.sequence.push_back(SequencePoint(p, TransitionType::Continuous, false, distance));
+  }
+  seq.sequence[at].trans = trans;
+  seq.sequence[at].dwell = seq.sequence.back().dwell = true;
+  seq.dwellpoints = {seq.sequence[at], seq.sequence.back()};
   seq.GetCurLimits();
 }
 
@@ -393,6 +412,236 @@ TEST_F(SewQuiltStartTest, FirstStopIsNoneWithoutACrossingInsideTheRectangle) {
   screen->pausemark = 13;
   screen->FindFirstStop();
   EXPECT_EQ(screen->firststop, 10000);
+}
+
+// --- sewing the path ---
+
+class SewingOnTheBoard : public SewOnTheBoard {
+ protected:
+  void SetUp() override {
+    SewOnTheBoard::SetUp();
+    DideveRid& app = *Glob::app;
+    app.SetFloat("sew.minips", 1.0f);
+    app.SetFloat("sew.maxips", 2.0f);
+    app.SetFloat("machine.tieoffstitchlength", 0);
+    app.SetFloat("machine.needlestopdist", 0);
+    app.SetInt("realignpromptdisabled", 1);
+    app.SetInt("warningsound", -1);  // no wait at the end, but the warning beeps sound
+    std::filesystem::create_directories("log");
+  }
+  // Shows the screen with the head on the path's start and starts sewing.
+  void StartSewing() {
+    ShowWithHeadAt(Seq().sequence.front());
+    RunWhile(StitchMode::MoveToPoint);
+    ASSERT_EQ(screen->stitchmode, StitchMode::IdlingReleased);
+    Glob::micro->DropMotors();
+    Glob::micro->HoldMotors();
+    screen->SetMode(StitchMode::MoveToPointAndStart);
+    RunWhile(StitchMode::MoveToPointAndStart);
+    ASSERT_EQ(screen->stitchmode, StitchMode::Sewing);
+  }
+  std::vector<int> DistinctX() {
+    std::vector<int> xs;
+    for (const BoardCore::TargetLine& t : Targets())
+      if (xs.empty() || t.x != xs.back()) xs.push_back(t.x);
+    return xs;
+  }
+  std::vector<std::string> LogLines(const std::string& file) {
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+};
+
+// The speed rises by accel x period per period from the lowest speed, the
+// targets follow the path, and at its end the machine stops and the quilt
+// editor takes over.
+TEST_F(SewingOnTheBoard, StraightLineSpeedsUpAndEndsAtTheLastPoint) {
+  PathThrough(Seq(), {Point(0, 0), Point(3, 0)});
+  Seq().dwellpoints.assign(1, Seq().sequence.back());
+  StartSewing();
+  const size_t before = DistinctX().size();
+  RunWhile(StitchMode::Sewing);
+  const std::vector<int> xs = DistinctX();
+  ASSERT_GT(xs.size(), before + 8);
+  std::vector<float> steps;
+  for (size_t i = before; i < xs.size(); ++i) steps.push_back((xs[i] - xs[i - 1]) / kRes);
+  EXPECT_NEAR(steps[0], 0.105, 0.006);
+  for (size_t i = 1; i < 6; ++i) EXPECT_NEAR(steps[i] - steps[i - 1], 0.005, 0.006) << i;
+  EXPECT_LT(Needle().DistanceTo(Point(3, 0)), 0.05f);
+  EXPECT_EQ(Glob::ifmgr->GetAll(Screen::screenstr), "QEditMain");
+  EXPECT_FALSE(Glob::micro->isstitching);
+  const std::vector<BoardCore::RelayEdge> edges = Relays();
+  ASSERT_FALSE(edges.empty());
+  EXPECT_TRUE(edges.back().relay == 1 && !edges.back().closed);
+}
+
+TEST_F(SewingOnTheBoard, JumpBackstitchesStopsTravelsAndTiesIn) {
+  Glob::app->SetFloat("machine.tieoffstitchlength", 0.3f);
+  Glob::app->SetInt("machine.securingss", 1);
+  Glob::app->SetInt("machine.forwardtie", 0);
+  // The jump from (3, 0) up to (3, 3).
+  PathOfPoints(Seq(), {Point(0, 0), Point(1, 0), Point(2, 0), Point(3, 0), Point(3, 3), Point(4, 3), Point(5, 3)}, 3,
+               TransitionType::JumpStitch);
+  StartSewing();
+  RunWhile(StitchMode::Sewing);
+  ASSERT_EQ(screen->stitchmode, StitchMode::JumpStitch);
+  // The head lands a tie-off length into the next segment.
+  EXPECT_NEAR(screen->desired.x, 3.3, 0.01);
+  EXPECT_NEAR(screen->desired.y, 3, 0.01);
+  // Backstitch targets behind the stop, before the travel.
+  std::vector<int> xs = DistinctX();
+  ASSERT_FALSE(xs.empty());
+  const auto top = std::max_element(xs.begin(), xs.end());
+  EXPECT_NEAR(*top / kRes, 3, 0.01);
+  EXPECT_NEAR(xs.back() / kRes, 2.7, 0.02);
+  const std::vector<BoardCore::RelayEdge> stopped = Relays();
+  RunWhile(StitchMode::JumpStitch);
+  EXPECT_EQ(screen->stitchmode, StitchMode::Sewing);
+  EXPECT_NEAR(screen->curdistance, 6, 0.02);
+  // Stop pulse on relay 1 and the securing stitch on relay 2.
+  int stops = 0, stitches = 0;
+  for (const BoardCore::RelayEdge& e : stopped) {
+    stops += e.relay == 1 && e.closed;
+    stitches += e.relay == 2 && e.closed;
+  }
+  EXPECT_GE(stops, 2);  // the start, then the stop
+  EXPECT_GE(stitches, 4);  // the marking stitch and the securing stitch, each down and up
+  EXPECT_GE(Relays().size(), stopped.size() + 2);  // the tie-in stitch after landing
+}
+
+TEST_F(SewingOnTheBoard, TieOffReleasesAndBeeps) {
+  PathOfPoints(Seq(), {Point(0, 0), Point(1, 0), Point(2, 0), Point(2, 2), Point(3, 2), Point(4, 2)}, 2,
+               TransitionType::TieOff);
+  StartSewing();
+  TakeHeard();
+  RunWhile(StitchMode::Sewing);
+  EXPECT_EQ(screen->stitchmode, StitchMode::TieOff);
+  EXPECT_EQ(screen->stitchmodeb, StitchModeB::A);
+  EXPECT_FALSE(Axis(0).held || Axis(1).held);
+  EXPECT_NE(TakeHeard().find(testsupport::Framed({0xE2, 1})), std::string::npos);
+  EXPECT_NEAR(screen->desireddist, 4, 0.01);
+  EXPECT_LT(Needle().DistanceTo(Point(2, 0)), 0.05f);
+  EXPECT_EQ(screen->GetTextWidget("SewQuilt.instructions.label"), "Cut the threads and touch START.");
+}
+
+// The marker stops the machine where the path crosses it and writes the
+// last targets, newest first, the rest of the ring read as -10000.
+TEST_F(SewingOnTheBoard, PauseMarkerStopsAndWritesTheTargets) {
+  PathThrough(Seq(), {Point(0, 0), Point(6, 0)});
+  Seq().dwellpoints.assign(1, Seq().sequence.back());
+  StartSewing();
+  screen->markon = true;
+  screen->pausemark = 1.0f;
+  RunWhile(StitchMode::Sewing);
+  EXPECT_EQ(screen->stitchmode, StitchMode::BumpDetected);
+  EXPECT_EQ(screen->GetTextWidget("SewQuilt.instructions.label"), "Pause Marker reached.");
+  EXPECT_NEAR(Needle().x, 1.0, 0.2);
+  const std::vector<std::string> lines = LogLines("log/marklog.txt");
+  ASSERT_EQ(lines.size(), 500u);
+  float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  ASSERT_EQ(sscanf(lines[0].c_str(), "%f, %f, %f, %f", &x1, &y1, &x2, &y2), 4);
+  EXPECT_NEAR(x1, 1.0, 0.2);
+  float previous = 0;
+  ASSERT_EQ(sscanf(lines[1].c_str(), "%f", &previous), 1);
+  EXPECT_LT(previous, x1);
+  EXPECT_EQ(lines.back(), "-10000.00, -10000.00, -10000.00, -10000.00");
+}
+
+TEST_F(SewingOnTheBoard, StalledAxisIsAnObstructionWithItsLog) {
+  PathThrough(Seq(), {Point(0, 0), Point(6, 0)});
+  Seq().dwellpoints.assign(1, Seq().sequence.back());
+  StartSewing();
+  Control("stall x 1");
+  RunWhile(StitchMode::Sewing);
+  EXPECT_EQ(screen->stitchmode, StitchMode::BumpDetected);
+  EXPECT_EQ(screen->GetTextWidget("SewQuilt.instructions.label"), "Obstruction detected.");
+  EXPECT_EQ(Board([](BoardCore& b) { return b.beepcode; }), 3);
+  EXPECT_EQ(LogLines("log/bumplog.txt").size(), 500u);
+  const int separator = (screen->logptr + SewQuilt::kLogSize - 1) % SewQuilt::kLogSize;
+  EXPECT_EQ(screen->logx1[separator], -10000);
+}
+
+// Without a board the run is simulated on the path.
+TEST_F(SewQuiltStartTest, SewingWithoutABoardSimulatesTheRunToTheEnd) {
+  Glob::app->SetInt("realignpromptdisabled", 1);
+  Glob::app->SetInt("warningsound", 0);
+  PathThrough(Seq(), {Point(0, 0), Point(2, 0)});
+  Seq().dwellpoints.assign(1, Seq().sequence.back());
+  ASSERT_TRUE(Glob::ifmgr->ShowScreen("SewQuilt"));
+  screen->SetMode(StitchMode::Sewing);
+  RunWhile(StitchMode::Sewing, 10);
+  EXPECT_EQ(Glob::ifmgr->GetAll(Screen::screenstr), "QEditMain");
+  EXPECT_EQ(screen->curpos, Point(2, 0));
+  EXPECT_TRUE(Targets().empty());
+}
+
+// The speed one period chooses, by what lies ahead.
+TEST_F(SewQuiltStartTest, RegulatedSpeedFollowsTheTurnsAhead) {
+  Glob::app->SetFloat("sew.minips", 1.0f);
+  Glob::app->SetFloat("sew.maxips", 2.0f);
+  struct Case {
+    const char* what;
+    std::vector<Point> path;
+    float dwellat;  // -1: none
+    float tiestitchlen;
+    bool forwardtie;
+    float speed;
+  } cases[] = {
+      {"straight", {Point(0, 0), Point(20, 0)}, -1, 0, false, 2.0f},
+      {"sharp turn ahead", {Point(0, 0), Point(5.5f, 0), Point(5.5f, 10)}, -1, 0, false, 1.8f},
+      {"dwell closer than half a second", {Point(0, 0), Point(20, 0)}, 5.9f, 0, false, 1.8f},
+      {"dwell at half a second", {Point(0, 0), Point(20, 0)}, 6.0f, 0, false, 2.0f},
+      {"near the end", {Point(0, 0), Point(5.2f, 0)}, -1, 0.5f, false, 0.9f},
+      {"forward tie-offs", {Point(0, 0), Point(5.2f, 0)}, -1, 0.5f, true, 1.8f},
+  };
+  for (const Case& c : cases) {
+    PathThrough(Seq(), c.path);
+    Seq().dwellpoints.clear();
+    if (c.dwellat >= 0) Seq().dwellpoints.push_back(Seq().PointAtDistance(c.dwellat));
+    Seq().dwellpoints.push_back(Seq().sequence.back());
+    ASSERT_TRUE(screen->OnShow(false));
+    screen->SetMode(StitchMode::Sewing);
+    screen->curdistance = 5.0f;
+    screen->curspeed = 2.0f;
+    screen->tiestitchlen = c.tiestitchlen;
+    screen->forwardtie = c.forwardtie;
+    screen->OnThreadLoop();
+    EXPECT_NEAR(screen->curspeed, c.speed, 1e-4) << c.what;
+  }
+}
+
+TEST_F(SewQuiltStartTest, FinishSoundLastsAsConfigured) {
+  SewQuilt::waitfactor = 0.01;
+  Glob::app->SetInt("realignpromptdisabled", 1);
+  struct Case {
+    int w;
+    bool press;
+    double least, most;  // seconds
+  } cases[] = {{0, false, 0, 0.2}, {-1, false, 0, 0.2}, {1, false, 0.004, 0.3}, {7, false, 0.26, 2.0},
+               {7, true, 0, 0.2},  {8, true, 0, 0.2}};
+  for (const Case& c : cases) {
+    Glob::app->SetInt("warningsound", c.w);
+    PathThrough(Seq(), {Point(0, 0), Point(0.5f, 0)});
+    Seq().dwellpoints.assign(1, Seq().sequence.back());
+    ASSERT_TRUE(Glob::ifmgr->ShowScreen("SewQuilt"));
+    screen->SetMode(StitchMode::Sewing);
+    screen->curdistance = 0.5f;
+    if (c.press) {
+      SDL_Event press{};
+      press.type = SDL_MOUSEBUTTONDOWN;
+      press.button.x = 384;
+      press.button.y = 1024 - 74;
+      SDL_PushEvent(&press);
+    }
+    mrlib::Timer timer;
+    screen->OnThreadLoop();
+    const double seconds = timer.curseconds();
+    EXPECT_GE(seconds, c.least) << c.w;
+    EXPECT_LE(seconds, c.most) << c.w;
+    EXPECT_EQ(Glob::ifmgr->GetAll(Screen::screenstr), "QEditMain") << c.w;
+  }
 }
 
 }  // namespace

@@ -14,8 +14,7 @@ bool RunsForReal(const std::string& program) {
 
 }  // namespace
 
-UsbDriveStandIn::UsbDriveStandIn()
-    : folder("marlo-usb"), env("MARLO_USBDRIVE", folder.path), device(DideveRid::UsbPartition(DideveRid::hwver)) {
+UsbDriveStandIn::UsbDriveStandIn() : folder("marlo-usb"), env("MARLO_USBDRIVE", folder.path) {
   mrlib::setprocesshandler([this](const Argv& argv) { return Answer(argv); });
 }
 
@@ -47,10 +46,11 @@ std::optional<mrlib::ProcessResult> UsbDriveStandIn::Answer(const Argv& argv) {
   }
   if (program == "/bin/mount" && argv.size() == 1) {
     if (!mounted) return mrlib::ProcessResult{0, "proc on /proc type proc (rw)\n"};
+    // The partition the program looks for, wherever the system root lies now.
+    const std::string device = DideveRid::UsbPartition(DideveRid::hwver);
     return mrlib::ProcessResult{0, device + " on " + folder.path + " type vfat (rw)\n"};
   }
   if (program == "/bin/mount") {
-    device = argv[1];
     mounted = inserted;
     return mrlib::ProcessResult{mounted ? 0 : 32, ""};
   }

@@ -42,7 +42,6 @@ class UsbDriveStandIn {
 
   TempFolder folder;
   ScopedEnv env;
-  std::string device;
 };
 
 // The free disk space the program sees while it lives, in megabytes; the

@@ -100,20 +100,21 @@ TEST_F(Board, ExecutedTargetsAreLoggedWithTimeAndBothCounters) {
 }
 
 // A stalled axis looks to the host like one held back by an obstruction:
-// its queue stays and its counter does not move, while the other axis runs.
-TEST_F(Board, StalledAxisKeepsItsQueueAndDoesNotMove) {
+// its queue runs on but its counter does not move, while the other axis
+// follows its targets.
+TEST_F(Board, StalledAxisWorksThroughItsQueueWithoutMoving) {
   Engage(0xA0);
   Engage(0xB0);
   EXPECT_EQ(board.Control("stall x 1", now), "");
-  Feed(Framed({0xA2, 0, 0, 10}) + Framed({0xB2, 0, 0, 10}));
-  Wait(200);
+  Feed(Framed({0xA2, 0, 0, 10}) + Framed({0xB2, 0, 0, 10}) + Framed({0xA2, 0, 0, 20}) + Framed({0xB2, 0, 0, 20}));
+  Wait(100);
   EXPECT_EQ(board.axis[0].position, 0);
   EXPECT_EQ(board.axis[1].position, 10);
   EXPECT_EQ(Feed(Bytes({0xA8})), Framed({0xA8, 1}));
   EXPECT_EQ(Feed(Bytes({0xA3})), Framed({0xA3, 0, 0, 0}));  // no bump flag: only the lag tells
   EXPECT_EQ(board.Control("stall x 0", now), "");
   Wait(100);
-  EXPECT_EQ(board.axis[0].position, 10);
+  EXPECT_EQ(board.axis[0].position, 20);
   EXPECT_NE(board.Control("stall if 1", now), "");
 }
 

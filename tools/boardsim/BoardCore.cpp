@@ -204,8 +204,8 @@ void BoardCore::Advance(double nowms) {
   for (; nexttickms <= nowms; nexttickms += kTickMs) {
     bool executed = false;
     for (Axis& a : axis) {
-      if (a.liftstate == kLiftDown && a.held && !a.stalled && !a.queue.empty()) {
-        a.position = a.queue.front();
+      if (a.liftstate == kLiftDown && a.held && !a.queue.empty()) {
+        if (!a.stalled) a.position = a.queue.front();
         a.queue.pop_front();
         executed = true;
       }
@@ -223,7 +223,7 @@ std::string BoardCore::Help() {
          "limit x|y 0|1           limit flag of an axis\n"
          "bump x|y 0|1            bump flag (obstruction) of an axis\n"
          "liftstuck x|y 0|1       the lift motor never reaches an end\n"
-         "stall x|y 0|1           the axis keeps its queue but does not move (an obstruction)\n"
+         "stall x|y 0|1           the axis works through its queue but does not move (an obstruction)\n"
          "version 1|2             interface unit version\n"
          "lifttime MS             time a lift motor takes\n"
          "status                  print the board state\n";

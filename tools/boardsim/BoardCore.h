@@ -26,7 +26,7 @@ class BoardCore {
     int gains[3] = {0, 0, 0};
     bool limit = false, bump = false;
     bool liftstuck = false;    // the lift motor never reaches an end
-    bool stalled = false;      // keeps its queue but does not move, as if held back
+    bool stalled = false;      // works through its queue but does not move, as if held back
   };
 
   // The counters after a board period in which a queued target was executed.

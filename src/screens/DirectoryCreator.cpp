@@ -1,0 +1,140 @@
+#include "screens/DirectoryCreator.h"
+
+#include <cstdio>
+#include <string>
+
+#include "app/InterfaceManager.h"
+#include "app/core/Glob.h"
+#include "gui/widgets/Button.h"
+#include "gui/widgets/Keyboard.h"
+#include "gui/widgets/Label.h"
+#include "gui/widgets/MessageBox.h"
+#include "mrlib/SafeName.h"
+#include "mrlib/filesystem.h"
+#include "screens/DirectorySelector.h"
+
+namespace fs = mrlib::filesystem;
+using gui::core::Rect;
+using gui::widgets::Button;
+
+namespace {
+
+const char kNameLabel[] = "DirectoryCreator.name.label";
+const size_t kMaxCatalogName = 100;
+
+bool IsReserved(const std::string& name) {
+  return name == "Work In Progress" || name == "Work In Progress Backup" || name == "Search Results";
+}
+
+// A catalog is created under the very name typed, so a name the checked
+// file-name function would have to change is refused, as are blank and
+// overlong ones.
+bool IsValidCatalogName(const std::string& name) {
+  return name.size() <= kMaxCatalogName && name.find_first_not_of(' ') != std::string::npos &&
+         mrlib::safefilename(name) == name;
+}
+
+}  // namespace
+
+DirectoryCreator::DirectoryCreator() : Screen("DirectoryCreator", Modal) {}
+
+void DirectoryCreator::CreateScreen() {
+  win.reset(new gui::widgets::Window(name, nullptr, Rect(0, 682, 768, 341), "Window"));
+  Glob::ifmgr->AddScreen(this);
+
+  (new Button(win.get(), "back.but", Rect(20, 18, 59, 59), "", Button::Back, 20, true, 0))
+      ->sigClick.connect(Glob::ifmgr.get(), &InterfaceManager::DefaultBackHandler);
+  (new Button(win.get(), "help.but", Rect(696, 18, 59, 59), "", Button::Help, 20, true, 0))
+      ->sigClick.connect(Glob::ifmgr.get(), &InterfaceManager::DefaultHelpHandler);
+  new gui::widgets::BoldLabel(win.get(), "instructions.label", Rect(84, 20, 600, 30), "",
+                              gui::widgets::Label::Center);
+  new gui::widgets::Label(win.get(), "name.label", Rect(120, 50, 500, 30), "", gui::widgets::Label::Left);
+  (new gui::widgets::Keyboard(win.get(), "Keyboard", Rect(0, 90, 768, 251), true))
+      ->sigKeyboardClick.connect(this, &DirectoryCreator::KeyboardClick);
+}
+
+bool DirectoryCreator::OnShow(bool) {
+  if (Glob::ifmgr->GetAll("savemode").empty()) {
+    printf("DirectoryCreator::OnShow(bool backpressed) context variable savemode is NULL\n");
+    return false;
+  }
+  gui::widgets::Widget* instructions = FindChildWidget("DirectoryCreator.instructions.label");
+  if (!instructions) {
+    printf("DirectoryCreator::OnShow(bool backpressed) failed, no DirectoryCreator.instructions.label\n");
+    return false;
+  }
+  instructions->SetText("Enter the name of the new catalog.", false);
+  gui::widgets::Widget* namelabel = FindChildWidget(kNameLabel);
+  if (!namelabel) {
+    printf("DirectoryCreator::onshow() failed, no DirectoryCreator.name.label\n");
+    return false;
+  }
+  namelabel->SetText("Catalog Name: _", false);
+  namelabel->Update();
+  inputBuf.clear();
+  return true;
+}
+
+void DirectoryCreator::KeyboardClick(std::string key) {
+  printf("DirectoryCreator::KeyboardClick() Button clicked: %s\n", key.c_str());
+  if (key == "ent") {
+    Create();
+    return;
+  }
+  if (key == "del") {
+    if (!inputBuf.empty()) inputBuf.pop_back();
+  } else if (key == "clr") {
+    inputBuf.clear();
+  } else {
+    inputBuf += key;
+  }
+  ShowName();
+}
+
+void DirectoryCreator::ShowName() {
+  if (gui::widgets::Widget* label = FindChildWidget(kNameLabel)) {
+    label->SetText("Catalog Name: " + inputBuf + "_", false);
+    label->Update();
+  }
+}
+
+void DirectoryCreator::Refuse(const std::string& boxname, const std::string& line1) {
+  gui::widgets::MessageBox box(boxname, true);
+  box.Popup(line1, inputBuf, "Retry", "", "");
+  ShowName();
+}
+
+void DirectoryCreator::Create() {
+  if (inputBuf.empty()) {
+    printf("DirectoryCreator::KeyboardClick() Buffer is zero length\n");
+    return;
+  }
+  const std::string savemode = Glob::ifmgr->GetAll("savemode");
+  if (savemode.empty()) {
+    printf("DirectoryCreator::KeyboardClick() Was going to create directory and save but there is no savemode\n");
+    return;
+  }
+  const std::string library = DirectorySelector::LibraryFolder(savemode);
+  if (library.empty()) {
+    printf("DirectoryCreator::KeyboardClick() Unable to determine savemode\n");
+    return;
+  }
+  if (IsReserved(inputBuf)) {
+    Refuse("ProtectedName", "You cannot enter a protected name!");
+    return;
+  }
+  if (inputBuf == "." || inputBuf == ".." || fs::exists(library + inputBuf)) {
+    Refuse("MBAlreadyExists", "The specified catalog already exists!");
+    return;
+  }
+  const std::string folder = mrlib::pathinside(library, inputBuf);
+  if (!IsValidCatalogName(inputBuf) || folder.empty()) {
+    Refuse("MBBadName", "That is not a valid catalog name!");
+    return;
+  }
+  if (fs::create_directory(folder) != 0 || !fs::is_directory(folder)) {
+    Refuse("MBCannotCreate", "The catalog could not be created:");
+    return;
+  }
+  QuitModal(inputBuf);
+}

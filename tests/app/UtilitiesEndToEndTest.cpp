@@ -1,0 +1,84 @@
+// The real program under Xvfb: the Utilities menu, its library maintenance
+// layout and back.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/KioskRun.h"
+
+namespace {
+
+using testsupport::KioskRun;
+using testsupport::ScreenPicture;
+
+// Display pixels: the control panel starts at y 682; a menu button is
+// touched on its square, the question box lies at (134, 742).
+const int kPanel = 682;
+const int kUtilitiesX = 400 + 57 / 2, kUtilitiesY = kPanel + 192 + 57 / 2;
+const int kMaintenanceX = 22 + 57 / 2, kMaintenanceY = kPanel + 122 + 57 / 2;
+const int kBackX = 20 + 59 / 2, kBackY = kPanel + 18 + 59 / 2;
+const int kNoticeOkX = 134 + 190 + 111 / 2, kNoticeOkY = 742 + 130 + 53 / 2;
+
+bool BoxShown(KioskRun& run) {
+  for (int i = 0; i < 50; ++i) {
+    if (ScreenPicture(run.Screenshot("box.png")).Rgb(140, 750) == 0x072362u) return true;
+    run.WaitForKioskLog("~never~", 200);
+  }
+  return false;
+}
+
+// True once the log holds `text` after `from` characters.
+bool LogAfter(KioskRun& run, size_t from, const std::string& text) {
+  for (int i = 0; i < 100; ++i) {
+    if (run.KioskLog().find(text, from) != std::string::npos) return true;
+    run.WaitForKioskLog("~never~", 100);
+  }
+  return false;
+}
+
+bool Yellow(Uint32 rgb) { return (rgb >> 16) > 200 && ((rgb >> 8) & 0xFF) > 200 && (rgb & 0xFF) < 150; }
+
+// The button squares of the left column, drawn or not, per row.
+std::string LeftColumn(const ScreenPicture& shot) {
+  std::string rows;
+  for (int y : {122, 192, 262}) rows += Yellow(shot.Rgb(22 + 28, kPanel + y + 28)) ? "B" : "-";
+  return rows;
+}
+
+TEST(UtilitiesEndToEndTest, OpensUtilitiesThenLibraryMaintenanceAndBack) {
+  if (!KioskRun::MissingTools().empty()) GTEST_SKIP() << "missing: " << KioskRun::MissingTools();
+  KioskRun run;
+  ASSERT_TRUE(run.StartKiosk());
+  ASSERT_TRUE(run.WaitForKioskLog("SCR::EventShowHandler(MainMenu)")) << run.KioskLog();
+  ASSERT_TRUE(BoxShown(run));  // a fresh root first says the configuration was updated
+  ASSERT_TRUE(run.Tap(kNoticeOkX, kNoticeOkY));
+  ASSERT_TRUE(run.WaitForKioskLog("MessageBox::Popup() is DONE")) << run.KioskLog();
+  run.WaitForKioskLog("~never~", 1000);  // touches while the box closes are dropped
+
+  size_t from = run.KioskLog().size();
+  ASSERT_TRUE(run.Tap(kUtilitiesX, kUtilitiesY));
+  ASSERT_TRUE(LogAfter(run, from, "SCR::EventShowHandler(Utilities)")) << run.KioskLog();
+  run.WaitForKioskLog("~never~", 500);
+  const ScreenPicture main(run.Screenshot("utilities.png"));
+  EXPECT_EQ(LeftColumn(main), "BBB") << "Library Maintenance, View/Print Patterns, Save Screenshots";
+
+  ASSERT_TRUE(run.Tap(kMaintenanceX, kMaintenanceY));
+  run.WaitForKioskLog("~never~", 1000);
+  const ScreenPicture maintenance(run.Screenshot("maintenance.png"));
+  EXPECT_EQ(LeftColumn(maintenance), "BBB") << "Pattern, Block and Quilt Library";
+  int changed = 0;  // pixels of the title line: "Utilities" became "Library Maintenance"
+  for (int y = kPanel + 20; y < kPanel + 50; ++y)
+    for (int x = 84; x < 684; ++x) changed += main.Rgb(x, y) != maintenance.Rgb(x, y);
+  EXPECT_GT(changed, 100);
+
+  ASSERT_TRUE(run.Tap(kBackX, kBackY));  // to the main layout
+  run.WaitForKioskLog("~never~", 500);
+  from = run.KioskLog().size();
+  // to the main menu; a tap on the very same pixel would wait for a pointer
+  // motion that never comes
+  ASSERT_TRUE(run.Tap(kBackX + 5, kBackY));
+  EXPECT_TRUE(LogAfter(run, from, "SCR::EventShowHandler(MainMenu)")) << run.KioskLog();
+  EXPECT_EQ(0, run.StopKiosk());
+}
+
+}  // namespace
