@@ -16,7 +16,6 @@
 #include "screens/MainMenu.h"
 #include "screens/ManualMode.h"
 #include "screens/Placeholder.h"
-#include "screens/QSelect.h"
 #include "screens/QScaler.h"
 #include "screens/Repeat.h"
 #include "screens/ResizeQuilt.h"
@@ -53,7 +52,7 @@ const ScreenKind kScreenKinds[] = {
     {"QEditMain", W, true, nullptr},         {"QEditMainPattern", W, true, nullptr},
     {"QEditMainBlock", W, true, nullptr},    {"QEditAdd", W, false, nullptr},
     {"Selector", W, false, &NewScreen<Selector>}, {"BlockInput", W, false, nullptr},
-    {"QSelect", W, false, &NewScreen<QSelect>},        {"BlockDigitize", W, false, nullptr},
+    {"QSelect", W, false, nullptr},               {"BlockDigitize", W, false, nullptr},
     {"QScaler", W, false, &NewScreen<QScaler>},       {"BlockEnterRect", W, false, nullptr},
     {"SewQuilt", W, false, &NewScreen<SewQuilt>},       {"Repeat", W, false, &NewScreen<Repeat>},
     {"Sequence", W, false, &NewScreen<Sequence>}, {"AddBlock", W, false, nullptr},

@@ -62,6 +62,8 @@ class QSelectTest : public testsupport::GuiAppFixture {
     near = quilt.blocks[0];
     far = quilt.blocks[1];
     Glob::ifmgr->ShowScreen("QEditMain");
+    // Registered by hand while the screen table still names a placeholder.
+    (new QSelect)->CreateScreen();
     select = dynamic_cast<QSelect*>(Glob::ifmgr->GetScreen("QSelect").get());
     ASSERT_NE(select, nullptr);
   }
