@@ -21,6 +21,7 @@
 #include "screens/Placeholder.h"
 #include "screens/SewQuilt.h"
 #include "support/OnTheBoard.h"
+#include "support/StandInScreen.h"
 
 namespace {
 
@@ -702,6 +703,7 @@ class SewQuiltAutosaveTest : public SewQuiltStartTest {
  protected:
   void SetUp() override {
     SewQuiltStartTest::SetUp();
+    testsupport::StandInScreen("Sequence");
     PathThrough(Seq(), {Point(0, 0), Point(8, 0)});
     Seq().curdistance = 2.5f;
   }
