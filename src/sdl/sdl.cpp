@@ -301,6 +301,7 @@ void box(SDL_Surface* surface, int x0, int y0, int x1, int y1, Color col) {
       row[x] = SDL_MapRGBA(surface->format, nr, ng, nb, 255);
     }
   }
+  if (lock) SDL_UnlockSurface(surface);
 }
 
 void printsurfacedetails(SDL_Surface* surf) {

@@ -30,10 +30,7 @@ bool BoxShown(KioskRun& run) {
   return false;
 }
 
-// Off until the control panel is repainted after the first-start box closes
-// on screens that show the default quilt picture: the panel stays black with
-// the box's remains and no text in the real program under X.
-TEST(UsbLoadEndToEndTest, DISABLED_LoadWaitsForTheDriveAndBackReturnsToTheMainMenu) {
+TEST(UsbLoadEndToEndTest, LoadWaitsForTheDriveAndBackReturnsToTheMainMenu) {
   if (!KioskRun::MissingTools().empty()) GTEST_SKIP() << "missing: " << KioskRun::MissingTools();
   testsupport::TempFolder drive("marlo-usb");
   testsupport::ScopedEnv usbdrive("MARLO_USBDRIVE", drive.path);

@@ -45,10 +45,7 @@ std::string LeftColumn(const ScreenPicture& shot) {
   return rows;
 }
 
-// Off until the control panel is repainted after the first-start box closes
-// on screens that show the default quilt picture: the panel stays black with
-// the box's remains and no text in the real program under X.
-TEST(UtilitiesEndToEndTest, DISABLED_OpensUtilitiesThenLibraryMaintenanceAndBack) {
+TEST(UtilitiesEndToEndTest, OpensUtilitiesThenLibraryMaintenanceAndBack) {
   if (!KioskRun::MissingTools().empty()) GTEST_SKIP() << "missing: " << KioskRun::MissingTools();
   KioskRun run;
   ASSERT_TRUE(run.StartKiosk());

@@ -161,6 +161,23 @@ TEST_F(SdlDrawTest, BoxPaintsOpaqueAndBlendsTranslucent) {
   EXPECT_EQ(100, PixelAt(45, 45).GetR());
 }
 
+// A surface that must be locked for pixel access (as an X display's can be)
+// is left unlocked, or every later blit onto it would fail.
+TEST_F(SdlDrawTest, TranslucentBoxLeavesALockedSurfaceUnlocked) {
+  SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, 8, 8, 32, 0xFF0000, 0xFF00, 0xFF, 0);
+  ASSERT_NE(s, nullptr);
+  SDL_SetColorKey(s, SDL_SRCCOLORKEY | SDL_RLEACCEL, 0);
+  SDL_Surface* from = SDL_CreateRGBSurface(SDL_SWSURFACE, 8, 8, 32, 0xFF0000, 0xFF00, 0xFF, 0);
+  ASSERT_NE(from, nullptr);
+  ASSERT_EQ(0, SDL_BlitSurface(s, nullptr, from, nullptr)) << "the colour key is RLE-encoded by a blit";
+  ASSERT_TRUE(SDL_MUSTLOCK(s));
+  sdl::box(s, 1, 1, 4, 4, Color(200, 0, 100, 128));
+  EXPECT_EQ(0u, s->locked);
+  EXPECT_EQ(0, SDL_BlitSurface(s, nullptr, from, nullptr));
+  SDL_FreeSurface(from);
+  SDL_FreeSurface(s);
+}
+
 TEST_F(SdlDrawTest, AlphaFadedBlitHalvesAlpha) {
   SDL_Surface* src = gui::core::createscreensurface(1, 1);
   sdl::putpixel(src, 0, 0, SDL_MapRGBA(src->format, 200, 200, 200, 255));
