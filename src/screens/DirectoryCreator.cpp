@@ -42,10 +42,8 @@ void DirectoryCreator::CreateScreen() {
   win.reset(new gui::widgets::Window(name, nullptr, Rect(0, 682, 768, 341), "Window"));
   Glob::ifmgr->AddScreen(this);
 
-  (new Button(win.get(), "back.but", Rect(20, 18, 59, 59), "", Button::Back, 20, true, 0))
+  AddBackAndHelpButtons(win.get())
       ->sigClick.connect(Glob::ifmgr.get(), &InterfaceManager::DefaultBackHandler);
-  (new Button(win.get(), "help.but", Rect(696, 18, 59, 59), "", Button::Help, 20, true, 0))
-      ->sigClick.connect(Glob::ifmgr.get(), &InterfaceManager::DefaultHelpHandler);
   new gui::widgets::BoldLabel(win.get(), "instructions.label", Rect(84, 20, 600, 30), "",
                               gui::widgets::Label::Center);
   new gui::widgets::Label(win.get(), "name.label", Rect(120, 50, 500, 30), "", gui::widgets::Label::Left);

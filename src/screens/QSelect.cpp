@@ -75,10 +75,7 @@ void QSelect::CreateScreen() {
   win.reset(new gui::widgets::Window(name, nullptr, Rect(0, 682, 768, 341), "Window"));
   Glob::ifmgr->AddScreen(this);
 
-  (new Button(win.get(), "back.but", Rect(20, 18, 59, 59), "", Button::Back, 20, true, 0))
-      ->sigClick.connect(this, &QSelect::BackClick);
-  (new Button(win.get(), "help.but", Rect(696, 18, 59, 59), "", Button::Help, 20, true, 0))
-      ->sigClick.connect(Glob::ifmgr.get(), &InterfaceManager::DefaultHelpHandler);
+  AddBackAndHelpButtons(win.get())->sigClick.connect(this, &QSelect::BackClick);
   new gui::widgets::Label(win.get(), "title.label", Rect(84, 20, 600, 30), "", gui::widgets::Label::Center);
   new gui::widgets::BoldLabel(win.get(), "zoom.label", Rect(80, 50, 608, 30), "Touch the screen to zoom.",
                               gui::widgets::Label::Center);

@@ -48,10 +48,7 @@ Repeat::~Repeat() {}
 void Repeat::CreateScreen() {
   win.reset(new gui::widgets::Window(name, nullptr, Rect(0, 682, 768, 341), "Window"));
   Glob::ifmgr->AddScreen(this);
-  (new Button(win.get(), "back.but", Rect(20, 18, 59, 59), "", Button::Back, 20, true, 0))
-      ->sigClick.connect(this, &Repeat::BackClick);
-  (new Button(win.get(), "help.but", Rect(696, 18, 59, 59), "", Button::Help, 20, true, 0))
-      ->sigClick.connect(Glob::ifmgr.get(), &InterfaceManager::DefaultHelpHandler);
+  AddBackAndHelpButtons(win.get())->sigClick.connect(this, &Repeat::BackClick);
   new Label(win.get(), "title.label", Rect(84, 20, 600, 30), "Repeat Pattern/Block(s)", Label::Center);
   const struct {
     const char* name;

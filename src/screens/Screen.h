@@ -273,6 +273,10 @@ class Screen {
  protected:
   // Draws the View again, when there is one.
   static void RedrawView();
+  // The control window's "back.but" top left and "help.but" top right, as
+  // every screen has them; help opens the screen's help page, the back
+  // button is handed back for the screen to connect.
+  static gui::widgets::Button* AddBackAndHelpButtons(gui::widgets::Widget* parent);
 
  private:
   static bool AppEnding();

@@ -143,10 +143,7 @@ void Selector::CreateScreen() {
   Glob::ifmgr->AddScreen(this);
   gui::widgets::Window* w = win.get();
 
-  (new Button(w, "back.but", Rect(20, 18, 59, 59), "", Button::Back, 20, true, 0))
-      ->sigClick.connect(this, &Selector::BackClick);
-  (new Button(w, "help.but", Rect(696, 18, 59, 59), "", Button::Help, 20, true, 0))
-      ->sigClick.connect(Glob::ifmgr.get(), &InterfaceManager::DefaultHelpHandler);
+  AddBackAndHelpButtons(w)->sigClick.connect(this, &Selector::BackClick);
   new gui::widgets::Label(w, "title.label", Rect(84, 20, 600, 30), "", gui::widgets::Label::Center);
   for (const char* label : {"instructions.label", "instructions1.label"}) {
     gui::widgets::BoldLabel* line = new gui::widgets::BoldLabel(

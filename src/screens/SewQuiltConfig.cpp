@@ -18,10 +18,6 @@ namespace {
 
 int DisplayWidth() { return gui::core::App::screen ? gui::core::App::screen->w : gui::widgets::kLayoutWidth; }
 
-void RedrawView() {
-  if (Glob::view) Glob::view->Update();
-}
-
 // On/off keys hold 1 and -1.
 int OnOff(bool on) { return on ? 1 : -1; }
 

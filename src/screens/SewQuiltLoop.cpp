@@ -51,10 +51,6 @@ const float kAtRest = 0.04f;
 
 SequenceManager& Sequence() { return *Glob::qmgr->seqmgr; }
 
-void RedrawView() {
-  if (Glob::view) Glob::view->Update();
-}
-
 bool InPreview() { return Glob::ifmgr && Glob::ifmgr->currentmode == PreviewMode; }
 
 // Uncalibrated machines carry the default resolution on both axes.

@@ -29,10 +29,6 @@ const int kDefaultStopDelay = 100000;
 
 SequenceManager& Sequence() { return *Glob::qmgr->seqmgr; }
 
-void RedrawView() {
-  if (Glob::view) Glob::view->Update();
-}
-
 bool InPreview() { return Glob::ifmgr && Glob::ifmgr->currentmode == PreviewMode; }
 
 bool SlowDisplay() {

@@ -31,10 +31,6 @@ const char kUnsavedFile[] = "UNSAVED.vlp";
 
 SequenceManager& Sequence() { return *Glob::qmgr->seqmgr; }
 
-void RedrawView() {
-  if (Glob::view) Glob::view->Update();
-}
-
 bool FolderExists(const char* path) {
   struct stat st;
   return stat(path, &st) == 0 && S_ISDIR(st.st_mode);

@@ -32,10 +32,6 @@ float PathLength() {
   return seq.sequence.empty() ? 0 : seq.sequence.back().distance;
 }
 
-void RedrawView() {
-  if (Glob::view) Glob::view->Update();
-}
-
 bool InPreview() { return Glob::ifmgr && Glob::ifmgr->currentmode == PreviewMode; }
 
 float Clamp(float value, float low, float high) { return std::max(low, std::min(value, high)); }
