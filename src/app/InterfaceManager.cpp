@@ -16,6 +16,7 @@
 #include "screens/MainMenu.h"
 #include "screens/ManualMode.h"
 #include "screens/Placeholder.h"
+#include "screens/ProgramUpdate.h"
 #include "screens/QScaler.h"
 #include "screens/Repeat.h"
 #include "screens/ResizeQuilt.h"
@@ -23,6 +24,7 @@
 #include "screens/Sequence.h"
 #include "screens/Screen.h"
 #include "screens/SewQuilt.h"
+#include "screens/System.h"
 #include "screens/USBLoad.h"
 #include "screens/USBLogCopy.h"
 #include "screens/Utilities.h"
@@ -73,13 +75,13 @@ const ScreenKind kScreenKinds[] = {
     {"Pantograph", W, false, nullptr},
     {"DirectorySelector", W, false, &NewScreen<DirectorySelector>},
     {"DirectoryCreator", M, false, &NewScreen<DirectoryCreator>},
-    {"System", W, false, nullptr},
+    {"System", W, false, &NewScreen<System>},
     {"ReAlign", W, false, nullptr},
     {"Record", W, false, nullptr},
     {"SewSetup", W, false, nullptr},
     {"Measure", W, false, nullptr},
     {"USBLogCopy", W, false, &NewScreen<USBLogCopy>},
-    {"ProgramUpdate", M, false, nullptr},
+    {"ProgramUpdate", M, false, &NewScreen<ProgramUpdate>},
     {"Combine", W, false, nullptr},
     {"NoSewZone", W, false, nullptr},
     {"Contour", W, false, nullptr},
