@@ -16,6 +16,7 @@
 #include "mrlib/mrlib.h"
 #include "mrlib/paths.h"
 #include "mrlib/process.h"
+#include "mrlib/StagedInstall.h"
 #include "view/View.h"
 
 namespace fs = mrlib::filesystem;
@@ -163,7 +164,7 @@ void ProgramUpdate::InstallUpdate() {
     return;
   }
 
-  StagedInstall install(WorkFolder());
+  mrlib::StagedInstall install(WorkFolder());
   std::string problem;
   const bool staged = install.Stage(copy, "", &problem);
   fs::remove_all(work, true);
@@ -217,7 +218,7 @@ void ProgramUpdate::ReloadLibraries() {
     const bool counts = library != "blocks";
     if (counts) AddLine(library == "patterns" ? "Loading pattern archive..." : "Loading quilt archive...");
     // Only the archive's own library is taken from it.
-    StagedInstall install(WorkFolder());
+    mrlib::StagedInstall install(WorkFolder());
     std::string problem;
     if (!install.Stage(archive, "userdata/" + library + "/", &problem)) {
       AddLine(problem);

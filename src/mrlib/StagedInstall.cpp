@@ -1,10 +1,11 @@
+#include "mrlib/StagedInstall.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
 #include <system_error>
 
 #include "mrlib/process.h"
-#include "screens/ProgramUpdate.h"
 
 namespace stdfs = std::filesystem;
 
@@ -50,6 +51,8 @@ bool LinksStayInside(const stdfs::path& staging) {
 
 }  // namespace
 
+namespace mrlib {
+
 StagedInstall::StagedInstall(const std::string& workfolder) : work(workfolder) {}
 
 StagedInstall::~StagedInstall() {
@@ -67,7 +70,7 @@ bool StagedInstall::Stage(const std::string& archive, const std::string& onlyfol
   }
 
   const bool gzip = EndsInZ(archive);
-  const mrlib::ProcessResult listing = mrlib::runprocess({"/bin/tar", gzip ? "-tzf" : "-tf", archive});
+  const mrlib::ProcessResult listing = runprocess({"/bin/tar", gzip ? "-tzf" : "-tf", archive});
   if (listing.status != 0) {
     *problem = stdfs::path(archive).filename().string() + " is damaged.";
     return false;
@@ -86,7 +89,7 @@ bool StagedInstall::Stage(const std::string& archive, const std::string& onlyfol
   std::vector<std::string> unpack = {"/bin/tar", gzip ? "-xzf" : "-xf", archive, "--no-same-owner",
                                      "-C", staging.string()};
   if (!onlyfolder.empty()) unpack.insert(unpack.end(), {"--no-wildcards", onlyfolder});
-  if (mrlib::runprocess(unpack).status != 0) {
+  if (runprocess(unpack).status != 0) {
     *problem = stdfs::path(archive).filename().string() + " is damaged.";
     return false;
   }
@@ -142,3 +145,5 @@ void StagedInstall::PutBack() {
   moved.clear();
   keptaside.clear();
 }
+
+}  // namespace mrlib
