@@ -18,6 +18,8 @@
 #include "screens/Placeholder.h"
 #include "screens/ProgramUpdate.h"
 #include "screens/QScaler.h"
+#include "screens/QSelect.h"
+#include "screens/QSelectModal.h"
 #include "screens/Repeat.h"
 #include "screens/ResizeQuilt.h"
 #include "screens/Selector.h"
@@ -58,7 +60,7 @@ const ScreenKind kScreenKinds[] = {
     {"QEditAdd", W, false, nullptr},
     {"Selector", W, false, &NewScreen<Selector>},
     {"BlockInput", W, false, nullptr},
-    {"QSelect", W, false, nullptr},
+    {"QSelect", W, false, &NewScreen<QSelect>},
     {"BlockDigitize", W, false, nullptr},
     {"QScaler", W, false, &NewScreen<QScaler>},
     {"BlockEnterRect", W, false, nullptr},
@@ -107,7 +109,7 @@ const ScreenKind kScreenKinds[] = {
     {"ClippingConfirm", M, false, nullptr},
     {"PathPattern", W, false, nullptr},
     {"SmoothPattern", W, false, nullptr},
-    {"QSelectModal", M, false, nullptr},
+    {"QSelectModal", M, false, &NewScreen<QSelectModal>},
     {"FanPattern", W, false, nullptr},
     {"Synchronize", W, false, nullptr},
     {"SynchronizeType", W, false, nullptr},
