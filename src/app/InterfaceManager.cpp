@@ -10,6 +10,9 @@
 #include "gui/widgets/MessageBox.h"
 #include "gui/widgets/ScriptedAnswers.h"
 #include "gui/widgets/Window.h"
+#include "screens/AddBlock.h"
+#include "screens/BlockDigitize.h"
+#include "screens/BlockEnterRect.h"
 #include "screens/DirectoryCreator.h"
 #include "screens/DirectorySelector.h"
 #include "screens/LibraryOptimizer.h"
@@ -61,13 +64,13 @@ const ScreenKind kScreenKinds[] = {
     {"Selector", W, false, &NewScreen<Selector>},
     {"BlockInput", W, false, nullptr},
     {"QSelect", W, false, &NewScreen<QSelect>},
-    {"BlockDigitize", W, false, nullptr},
+    {"BlockDigitize", W, false, &NewScreen<BlockDigitize>},
     {"QScaler", W, false, &NewScreen<QScaler>},
-    {"BlockEnterRect", W, false, nullptr},
+    {"BlockEnterRect", W, false, &NewScreen<BlockEnterRect>},
     {"SewQuilt", W, false, &NewScreen<SewQuilt>},
     {"Repeat", W, false, &NewScreen<Repeat>},
     {"Sequence", W, false, &NewScreen<Sequence>},
-    {"AddBlock", W, false, nullptr},
+    {"AddBlock", W, false, &NewScreen<AddBlock>},
     {"DSPattern", W, false, nullptr},
     {"Save", W, false, nullptr},
     {"SaveQuiltOrPattern", W, false, nullptr},
