@@ -23,6 +23,7 @@
 #include "screens/Sequence.h"
 #include "screens/Screen.h"
 #include "screens/SewQuilt.h"
+#include "screens/SewSetup.h"
 #include "screens/USBLoad.h"
 #include "screens/USBLogCopy.h"
 #include "screens/Utilities.h"
@@ -76,7 +77,7 @@ const ScreenKind kScreenKinds[] = {
     {"System", W, false, nullptr},
     {"ReAlign", W, false, nullptr},
     {"Record", W, false, nullptr},
-    {"SewSetup", W, false, nullptr},
+    {"SewSetup", W, false, &NewScreen<SewSetup>},
     {"Measure", W, false, nullptr},
     {"USBLogCopy", W, false, &NewScreen<USBLogCopy>},
     {"ProgramUpdate", M, false, nullptr},
