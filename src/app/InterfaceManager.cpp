@@ -29,6 +29,7 @@
 #include "screens/Sequence.h"
 #include "screens/Screen.h"
 #include "screens/SewQuilt.h"
+#include "screens/SewSetup.h"
 #include "screens/System.h"
 #include "screens/USBLoad.h"
 #include "screens/USBLogCopy.h"
@@ -83,7 +84,7 @@ const ScreenKind kScreenKinds[] = {
     {"System", W, false, &NewScreen<System>},
     {"ReAlign", W, false, nullptr},
     {"Record", W, false, nullptr},
-    {"SewSetup", W, false, nullptr},
+    {"SewSetup", W, false, &NewScreen<SewSetup>},
     {"Measure", W, false, nullptr},
     {"USBLogCopy", W, false, &NewScreen<USBLogCopy>},
     {"ProgramUpdate", M, false, &NewScreen<ProgramUpdate>},
