@@ -9,6 +9,7 @@
 #include "app/DideveRid.h"
 #include "gui/widgets/ScriptedAnswers.h"
 #include "screens/SewQuilt.h"
+#include "support/FileSizeLimit.h"
 #include "support/StandInScreen.h"
 
 namespace {
@@ -131,6 +132,28 @@ TEST_F(SelectorQuiltTest, AnOldOneThatCannotBeCopiedIsNotReplaced) {
   EXPECT_EQ(ReadQuilt(kWip + "Old.vlq"), std::make_pair(std::string("Old"), true));
   EXPECT_EQ(Shown()->GetName(), "ReAlign");
   EXPECT_FALSE(SewingStartsAnew());
+}
+
+TEST_F(SelectorQuiltTest, ANewOneThatCannotBeWrittenPutsTheOldOneBack) {
+  OldWorkInProgress();
+  // A quilt far larger than the old one: the disk takes the copy of the old
+  // one, not the new one.
+  testsupport::WritePatternFile("userdata/patterns/Big/big.vlp", 4000);
+  {
+    QuiltManager star;
+    star.SetName("Star");
+    PatternManagerPtr big(new PatternManager);
+    ASSERT_EQ(big->LoadFile("userdata/patterns/Big/big.vlp"), 0);
+    star.Add(big);
+    ASSERT_EQ(star.WriteFile("userdata/quilts/Stars/Star.vlq"), 0);
+  }
+  {
+    ScopedFileSizeLimit limit(stdfs::file_size(kWip + "Old.vlq") + 512);
+    Open("Stars", {"Yes", "OK"});
+  }
+  EXPECT_EQ(Leaves(kWip), std::vector<std::string>{"Old.vlq"});
+  EXPECT_EQ(ReadQuilt(kWip + "Old.vlq"), std::make_pair(std::string("Old"), true));
+  EXPECT_EQ(Shown()->GetName(), "ReAlign");
 }
 
 TEST_F(SelectorQuiltTest, TheBackupQuestion) {
