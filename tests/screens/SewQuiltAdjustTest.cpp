@@ -334,6 +334,26 @@ TEST_F(SewQuiltAdjustTest, MovedClipLinesShowAfterAdjusting) {
   }
 }
 
+TEST_F(SewQuiltAdjustTest, ObstructionReadOut) {
+  Glob::app->SetInt("bumpdisplay", 1);
+  MicroComm& micro = *Glob::micro;
+  micro.Xbuf[0] = micro.Xbuf[1] = 3;
+  micro.Ybuf[0] = 4;
+  micro.Ybuf[1] = 3.5f;
+  screen->curpos = Point(3, 1);
+  screen->curspeed = 1.5f;
+  screen->bumpacc = 0.25f;
+  micro.BufferLevel = 0;
+  Blit();
+  EXPECT_STREQ(view->debugstr, "bacc: 0.25 dist: 3.00 curspeed: 1.50 lag: 1.50");
+  // With a queue the lag is ten times the step to the target after.
+  micro.BufferLevel = 1;
+  micro.Xbuf[2] = 3;
+  micro.Ybuf[2] = 3.4f;
+  Blit();
+  EXPECT_STREQ(view->debugstr, "bacc: 0.25 dist: 2.50 curspeed: 1.50 lag: 1.00");
+}
+
 TEST_F(SewQuiltAdjustTest, TraceKeepsTheLastHundredPoints) {
   Glob::app->SetInt("sewquilt.trace", 1);
   for (int i = 0; i < 100; ++i) screen->trace.push_back(Point(i * 0.01f, 1));
