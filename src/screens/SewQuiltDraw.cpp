@@ -76,7 +76,7 @@ bool SewQuilt::OnBlit() {
   }
   VerticalTriple(view.ScreenX(curpos.x), 0, height, kNeedleLines);
   HorizontalTriple(view.ScreenY(curpos.y), 0, width, kNeedleLines);
-  if (Glob::app->ReadInt("bumpdisplay") >= 1) DrawObstructionTest();
+  if (Glob::micro && Glob::app->ReadInt("bumpdisplay") >= 1) DrawObstructionTest();
   DrawModeTargets();
   if (markon) DrawPauseMarker();
   if (stitchmode == StitchMode::Clip && seq.tweak && seq.tweakref.x < 10000) {

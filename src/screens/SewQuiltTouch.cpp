@@ -31,7 +31,8 @@ bool SewQuilt::OnMouseButtonDown(const SDL_MouseButtonEvent* event) {
   mouseDownX = event->x;
   mouseDownY = event->y;
   mouseDown = true;
-  if (stitchmode == StitchMode::ReAlign && stitchmodeb == StitchModeB::A) PickReference(event->x, event->y, false);
+  if (stitchmode == StitchMode::ReAlign && stitchmodeb == StitchModeB::A && Glob::view)
+    PickReference(event->x, event->y, false);
   if (stitchmode == StitchMode::Clip && Glob::view && event->y < Glob::view->Height() - kToolbarBand)
     PressInAdjust(event->x, event->y);
   if (showmarkbut && markpushed) ToggleMarker();

@@ -11,6 +11,7 @@
 #include "gui/widgets/ScriptedAnswers.h"
 #include "gui/widgets/SettingsWidget.h"
 #include "model/QuiltManager.h"
+#include "model/QuiltTestSupport.h"
 #include "motion/MicroComm.h"
 #include "screens/SewQuilt.h"
 #include "sdl/sdl.h"
@@ -332,6 +333,32 @@ TEST_F(SewQuiltAdjustTest, MovedClipLinesShowAfterAdjusting) {
     const bool drawn = Pixel(5, view->ScreenY(2 + moved)).r == 0;
     EXPECT_EQ(drawn, moved > 0.105f) << moved;
   }
+}
+
+// In realign a touch near a snap point takes it as the restart point; the
+// drag that follows makes it the quilt's reference point too.
+TEST_F(SewQuiltAdjustTest, RealignTouchPicksASnapPoint) {
+  BlockManagerPtr block = quilttest::SquareBlock(Point(5, 5));
+  Glob::qmgr->Add(block);
+  const PointList snaps = block->GetSnapPoints();
+  ASSERT_GT(snaps.size(), 0u);
+  const Point snap = snaps[0];
+  screen->SetMode(StitchMode::ReAlign);
+  Glob::qmgr->refp = Point(1, 1);
+  screen->restart = Point(0, 0);
+  Press(view->ScreenX(snap.x) + 12, view->ScreenY(snap.y));
+  EXPECT_TRUE(screen->snappointfound);
+  EXPECT_EQ(screen->restart, snap);
+  EXPECT_EQ(Point(Glob::qmgr->refp), Point(1, 1));
+  Drag(view->ScreenX(snap.x) + 8, view->ScreenY(snap.y));
+  EXPECT_EQ(Point(Glob::qmgr->refp), snap);
+
+  // Farther than 20 px from every point: nothing changes.
+  screen->snappointfound = false;
+  screen->restart = Point(0, 0);
+  Press(view->ScreenX(snap.x) + 200, view->ScreenY(snap.y) + 200);
+  EXPECT_FALSE(screen->snappointfound);
+  EXPECT_EQ(screen->restart, Point(0, 0));
 }
 
 TEST_F(SewQuiltAdjustTest, ObstructionReadOut) {
