@@ -276,10 +276,7 @@ TEST_F(SewOnTheBoard, AdvanceQuiltAnswers) {
   Glob::app->SetInt("QAAmotorsup", 1);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (Glob::ifmgr->GetAll(Screen::screenstr) != "SewQuilt") {
-      ShowWithHeadAt(Point(0, 0));
-      RunWhile(StitchMode::MoveToPoint);
-    }
+    if (Glob::ifmgr->GetAll(Screen::screenstr) != "SewQuilt") ASSERT_TRUE(Glob::ifmgr->ShowScreen("SewQuilt"));
     Glob::micro->ReleaseMotors();
     Hand(Point(3, 2));
     Board([](BoardCore& b) {
