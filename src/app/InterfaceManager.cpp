@@ -10,6 +10,9 @@
 #include "gui/widgets/MessageBox.h"
 #include "gui/widgets/ScriptedAnswers.h"
 #include "gui/widgets/Window.h"
+#include "screens/CrossHatching.h"
+#include "screens/DSPattern.h"
+#include "screens/Designer.h"
 #include "screens/DirectoryCreator.h"
 #include "screens/DirectorySelector.h"
 #include "screens/LibraryOptimizer.h"
@@ -64,7 +67,7 @@ const ScreenKind kScreenKinds[] = {
     {"Repeat", W, false, &NewScreen<Repeat>},
     {"Sequence", W, false, &NewScreen<Sequence>},
     {"AddBlock", W, false, nullptr},
-    {"DSPattern", W, false, nullptr},
+    {"DSPattern", W, false, &NewScreen<DSPattern>},
     {"Save", W, false, nullptr},
     {"SaveQuiltOrPattern", W, false, nullptr},
     {"ManualMode", W, false, &NewScreen<ManualMode>},
@@ -83,7 +86,7 @@ const ScreenKind kScreenKinds[] = {
     {"Combine", W, false, nullptr},
     {"NoSewZone", W, false, nullptr},
     {"Contour", W, false, nullptr},
-    {"CrossHatching", W, false, nullptr},
+    {"CrossHatching", W, false, &NewScreen<CrossHatching>},
     {"EffectArc", M, false, nullptr},
     {"EffectBaptistFan", M, false, nullptr},
     {"EffectPolyline", M, false, nullptr},
@@ -96,7 +99,7 @@ const ScreenKind kScreenKinds[] = {
     {"EffectRays", M, false, nullptr},
     {"EffectDoubleSpiral", M, false, nullptr},
     {"ResizeQuilt", W, false, &NewScreen<ResizeQuilt>},
-    {"Designer", W, false, nullptr},
+    {"Designer", W, false, &NewScreen<Designer>},
     {"ClipPattern", W, false, nullptr},
     {"BlockTypeInput", W, false, nullptr},
     {"ClipBlock", W, false, nullptr},
