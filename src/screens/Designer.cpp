@@ -31,7 +31,7 @@ struct Designer::ModeHandlers {
 namespace {
 
 const int kButtonFont = 20;
-const Uint32 kQuiltColour = 0x005AA0FFu;
+const Uint32 kQuiltColour = 0x005AA0FFu, kMarkColour = 0x00B400FFu;
 // Sideways travel of a value editor per step.
 const int kEditorPixels = 10;
 
@@ -66,12 +66,16 @@ const Designer::ModeHandlers* Designer::Handlers(const std::string& page, const 
 
 Designer::Designer()
     : Screen("Designer", Window),
+      snappoint(-1),
+      snappointoriginal(entities::Point(), true, true),
+      mcpinfluence(0),
       influencesw(nullptr),
       showdeleteundo(false),
       modifyelementmodesw(nullptr),
       modifyelementrotationsw(nullptr),
       modifyelementwidthsw(nullptr),
-      modifyelementheightsw(nullptr) {}
+      modifyelementheightsw(nullptr),
+      modangle(0) {}
 
 void Designer::CreateScreen() {
   win.reset(new gui::widgets::Window(name, nullptr, Rect(0, 682, 768, 341), "Window"));
@@ -122,13 +126,13 @@ void Designer::CreatePages() {
       {screenmodify.get(), "Elements.but", "Elements", 0, 1, &Designer::ModifyElementsClick},
       {screendelete.get(), "ControlPoints.but", "Points", 0, 0, &Designer::DeleteControlPointsClick},
       {screendelete.get(), "Elements.but", "Elements", 0, 1, &Designer::DeleteElementsClick},
-      {screendelete.get(), "Delete.but", "Delete", 1, 0, nullptr},
-      {screendelete.get(), "Undo.but", "Undo", 1, 1, nullptr},
+      {screendelete.get(), "Delete.but", "Delete", 1, 0, &Designer::DeleteDeleteClick},
+      {screendelete.get(), "Undo.but", "Undo", 1, 1, &Designer::DeleteUndoClick},
   };
   for (const auto& b : buttons) {
     Button* button = new Button(b.page, b.name, Rect(180 * b.column, 70 * b.row, 160, 60), b.text, Button::Standard,
                                 kButtonFont, true, 0);
-    if (b.click) button->sigClick.connect(this, b.click);
+    button->sigClick.connect(this, b.click);
   }
   const auto editor = [&](const char* name, int row, float min, float max, float val, float step, const char* text) {
     ScrollSetting* sw = new ScrollSetting(screenmodify.get(), name, Rect(180, 70 * row, 300, 60), min, max, val, step,
@@ -147,6 +151,9 @@ void Designer::CreatePages() {
   modifyelementheightsw = editor("Element.Height.sw", 2, 0.1f, 1000, 1, 0.1f, "Height: ");
   modifyelementrotationsw = editor("Element.Rotation.sw", 1, 0, 359, 0, 1, "Rotation: ");
   modifyelementrotationsw->SetRollover(true);
+  modifyelementwidthsw->sigFloatChange.connect(this, &Designer::OnModifyElementWidthChange);
+  modifyelementheightsw->sigFloatChange.connect(this, &Designer::OnModifyElementHeightChange);
+  modifyelementrotationsw->sigFloatChange.connect(this, &Designer::OnModifyElementRotationChange);
 }
 
 bool Designer::OnShow(bool) {
@@ -243,8 +250,12 @@ bool Designer::FinishedClick(Button* button) {
   return true;
 }
 
-int Designer::OnModifyElementModeChange(std::string, std::string) {
+int Designer::OnModifyElementModeChange(std::string newvalue, std::string) {
+  printf("Designer::OnModifyElementModeChange() newval: %s\n", newvalue.c_str());
+  RebuildBox();
+  UpdateSnapTo();
   UpdateView();
+  RedrawView();
   return 0;
 }
 
@@ -312,36 +323,50 @@ void Designer::UpdateView() {
   } else if (activescreen == "delete") {
     Mark("Designer.Delete.ControlPoints.but", mode == "controlpoints");
     Mark("Designer.Delete.Elements.but", mode == "elements");
-    const bool marked = !dpelements.empty() || !dbelements.empty();
+    const bool marked = !dpelements.empty() || !dbelements.empty() || !dcp.empty();
     marked ? ShowWidget("Designer.Delete.Delete.but", false) : HideWidget("Designer.Delete.Delete.but", false);
     showdeleteundo ? ShowWidget("Designer.Delete.Undo.but", false) : HideWidget("Designer.Delete.Undo.but", false);
   }
 }
 
 bool Designer::OnMouseButtonDown(const SDL_MouseButtonEvent* event) {
+  snappoint = -1;
+  const entities::Point touch = TouchInches(event->x, event->y);
   mousetrace.clear();
-  mousetrace.push_back(TouchInches(event->x, event->y));
+  mousetrace.push_back(touch);
   const ModeHandlers* h = Handlers(activescreen, mode);
   const bool handled = h && (this->*h->down)(event);
+  SetSnapPointOffset(touch);
   RedrawView();
   return handled;
 }
 
 bool Designer::OnMouseButtonUp(const SDL_MouseButtonEvent* event) {
+  snappoint = -1;
   const ModeHandlers* h = Handlers(activescreen, mode);
   const bool handled = h && (this->*h->up)(event);
   RedrawView();
   return handled;
 }
 
+// The modify modes get the finger moved by snapping; an element gesture
+// that grabs its point during the drag gets its offset from the touch-down.
 bool Designer::OnMouseMotion(const SDL_MouseMotionEvent* event) {
-  if (!mouseDown || curzoomstate != ZoomOff) return true;
-  const entities::Point p = TouchInches(event->x, event->y);
+  if (!mouseDown) {
+    snappoint = -1;
+    return true;
+  }
+  if (curzoomstate != ZoomOff) return true;
+  entities::Point p = TouchInches(event->x, event->y);
   if (mousetrace.ps.empty() || !(mousetrace.back() == p)) mousetrace.push_back(p);
+  p = SnapFinger(p);
+  const int grabbed = snappoint;
   const ModeHandlers* h = Handlers(activescreen, mode);
   if (!h) return false;
-  if (h->dragat) return (this->*h->dragat)(p, mouseDown, mouseDownX, mouseDownY);
-  return (this->*h->drag)(event, mouseDown, mouseDownX, mouseDownY);
+  if (!h->dragat) return (this->*h->drag)(event, mouseDown, mouseDownX, mouseDownY);
+  const bool handled = (this->*h->dragat)(p, mouseDown, mouseDownX, mouseDownY);
+  if (snappoint != grabbed && snappoint != -1) SetSnapPointOffset(TouchInches(mouseDownX, mouseDownY));
+  return handled;
 }
 
 bool Designer::OnBlit() {
@@ -354,6 +379,12 @@ bool Designer::OnBlit() {
       if (!quilt->curpms[i]->epoints.empty()) view->DrawEffectPoints(quilt->curpms[i]);
   } else if (mode == "controlpoints" && (activescreen == "modify" || activescreen == "delete")) {
     for (unsigned i = 0; i < quilt->pms.size(); i++) view->DrawEffectPoints(quilt->pms[i]);
+  }
+  if (activescreen == "modify" && mode == "elements") OnBlitModifyElements();
+  if (activescreen == "delete" && !showdeleteundo) OnBlitDeleteMarks();
+  if (snappoint >= 0 && size_t(snappoint) < snapfrom.size()) {
+    if (snapfrom[size_t(snappoint)].visible) view->DrawCirclePoint(snapfrom[size_t(snappoint)], Color(kMarkColour), 3);
+    for (const SnapPoint& t : snapto) view->DrawSquarePoint(t, Color(kMarkColour), 2);
   }
   return true;
 }
