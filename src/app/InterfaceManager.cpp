@@ -13,6 +13,9 @@
 #include "screens/AddBlock.h"
 #include "screens/BlockDigitize.h"
 #include "screens/BlockEnterRect.h"
+#include "screens/CrossHatching.h"
+#include "screens/DSPattern.h"
+#include "screens/Designer.h"
 #include "screens/DirectoryCreator.h"
 #include "screens/DirectorySelector.h"
 #include "screens/LibraryOptimizer.h"
@@ -73,7 +76,7 @@ const ScreenKind kScreenKinds[] = {
     {"Repeat", W, false, &NewScreen<Repeat>},
     {"Sequence", W, false, &NewScreen<Sequence>},
     {"AddBlock", W, false, &NewScreen<AddBlock>},
-    {"DSPattern", W, false, nullptr},
+    {"DSPattern", W, false, &NewScreen<DSPattern>},
     {"Save", W, false, nullptr},
     {"SaveQuiltOrPattern", W, false, nullptr},
     {"ManualMode", W, false, &NewScreen<ManualMode>},
@@ -92,7 +95,7 @@ const ScreenKind kScreenKinds[] = {
     {"Combine", W, false, nullptr},
     {"NoSewZone", W, false, nullptr},
     {"Contour", W, false, nullptr},
-    {"CrossHatching", W, false, nullptr},
+    {"CrossHatching", W, false, &NewScreen<CrossHatching>},
     {"EffectArc", M, false, nullptr},
     {"EffectBaptistFan", M, false, nullptr},
     {"EffectPolyline", M, false, nullptr},
@@ -105,7 +108,7 @@ const ScreenKind kScreenKinds[] = {
     {"EffectRays", M, false, nullptr},
     {"EffectDoubleSpiral", M, false, nullptr},
     {"ResizeQuilt", W, false, &NewScreen<ResizeQuilt>},
-    {"Designer", W, false, nullptr},
+    {"Designer", W, false, &NewScreen<Designer>},
     {"ClipPattern", W, false, nullptr},
     {"BlockTypeInput", W, false, nullptr},
     {"ClipBlock", W, false, nullptr},
