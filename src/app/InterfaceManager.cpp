@@ -13,10 +13,13 @@
 #include "screens/AddBlock.h"
 #include "screens/BlockDigitize.h"
 #include "screens/BlockEnterRect.h"
+#include "screens/BlockInput.h"
+#include "screens/BlockTypeInput.h"
 #include "screens/DirectoryCreator.h"
 #include "screens/DirectorySelector.h"
 #include "screens/LibraryOptimizer.h"
 #include "screens/MainMenu.h"
+#include "screens/NoSewZone.h"
 #include "screens/ManualMode.h"
 #include "screens/Placeholder.h"
 #include "screens/QScaler.h"
@@ -58,7 +61,7 @@ const ScreenKind kScreenKinds[] = {
     {"QEditMainBlock", W, true, nullptr},
     {"QEditAdd", W, false, nullptr},
     {"Selector", W, false, &NewScreen<Selector>},
-    {"BlockInput", W, false, nullptr},
+    {"BlockInput", W, false, &NewScreen<BlockInput>},
     {"QSelect", W, false, nullptr},
     {"BlockDigitize", W, false, &NewScreen<BlockDigitize>},
     {"QScaler", W, false, &NewScreen<QScaler>},
@@ -84,7 +87,7 @@ const ScreenKind kScreenKinds[] = {
     {"USBLogCopy", W, false, &NewScreen<USBLogCopy>},
     {"ProgramUpdate", M, false, nullptr},
     {"Combine", W, false, nullptr},
-    {"NoSewZone", W, false, nullptr},
+    {"NoSewZone", W, false, &NewScreen<NoSewZone>},
     {"Contour", W, false, nullptr},
     {"CrossHatching", W, false, nullptr},
     {"EffectArc", M, false, nullptr},
@@ -101,9 +104,9 @@ const ScreenKind kScreenKinds[] = {
     {"ResizeQuilt", W, false, &NewScreen<ResizeQuilt>},
     {"Designer", W, false, nullptr},
     {"ClipPattern", W, false, nullptr},
-    {"BlockTypeInput", W, false, nullptr},
+    {"BlockTypeInput", W, false, &NewScreen<BlockTypeInput>},
     {"ClipBlock", W, false, nullptr},
-    {"BlockPlacement", W, false, nullptr},
+    {"BlockPlacement", W, false, &NewScreen<BlockPlacement>},
     {"MoveStartEndPoint", M, false, nullptr},
     {"ClippingConfirm", M, false, nullptr},
     {"PathPattern", W, false, nullptr},
