@@ -22,13 +22,18 @@
 #include "screens/NoSewZone.h"
 #include "screens/ManualMode.h"
 #include "screens/Placeholder.h"
+#include "screens/ProgramUpdate.h"
 #include "screens/QScaler.h"
+#include "screens/QSelect.h"
+#include "screens/QSelectModal.h"
 #include "screens/Repeat.h"
 #include "screens/ResizeQuilt.h"
 #include "screens/Selector.h"
 #include "screens/Sequence.h"
 #include "screens/Screen.h"
 #include "screens/SewQuilt.h"
+#include "screens/SewSetup.h"
+#include "screens/System.h"
 #include "screens/USBLoad.h"
 #include "screens/USBLogCopy.h"
 #include "screens/Utilities.h"
@@ -62,7 +67,7 @@ const ScreenKind kScreenKinds[] = {
     {"QEditAdd", W, false, nullptr},
     {"Selector", W, false, &NewScreen<Selector>},
     {"BlockInput", W, false, &NewScreen<BlockInput>},
-    {"QSelect", W, false, nullptr},
+    {"QSelect", W, false, &NewScreen<QSelect>},
     {"BlockDigitize", W, false, &NewScreen<BlockDigitize>},
     {"QScaler", W, false, &NewScreen<QScaler>},
     {"BlockEnterRect", W, false, &NewScreen<BlockEnterRect>},
@@ -79,13 +84,13 @@ const ScreenKind kScreenKinds[] = {
     {"Pantograph", W, false, nullptr},
     {"DirectorySelector", W, false, &NewScreen<DirectorySelector>},
     {"DirectoryCreator", M, false, &NewScreen<DirectoryCreator>},
-    {"System", W, false, nullptr},
+    {"System", W, false, &NewScreen<System>},
     {"ReAlign", W, false, nullptr},
     {"Record", W, false, nullptr},
-    {"SewSetup", W, false, nullptr},
+    {"SewSetup", W, false, &NewScreen<SewSetup>},
     {"Measure", W, false, nullptr},
     {"USBLogCopy", W, false, &NewScreen<USBLogCopy>},
-    {"ProgramUpdate", M, false, nullptr},
+    {"ProgramUpdate", M, false, &NewScreen<ProgramUpdate>},
     {"Combine", W, false, nullptr},
     {"NoSewZone", W, false, &NewScreen<NoSewZone>},
     {"Contour", W, false, nullptr},
@@ -111,7 +116,7 @@ const ScreenKind kScreenKinds[] = {
     {"ClippingConfirm", M, false, nullptr},
     {"PathPattern", W, false, nullptr},
     {"SmoothPattern", W, false, nullptr},
-    {"QSelectModal", M, false, nullptr},
+    {"QSelectModal", M, false, &NewScreen<QSelectModal>},
     {"FanPattern", W, false, nullptr},
     {"Synchronize", W, false, nullptr},
     {"SynchronizeType", W, false, nullptr},

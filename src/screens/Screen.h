@@ -271,6 +271,8 @@ class Screen {
   bool resetfaded;
 
  protected:
+  // A keypad value as a whole number toward zero, held inside the int range.
+  static int Truncated(float value);
   // Draws the View again, when there is one.
   static void RedrawView();
   // The control window's "back.but" top left and "help.but" top right, as
