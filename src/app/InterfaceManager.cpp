@@ -15,6 +15,9 @@
 #include "screens/BlockEnterRect.h"
 #include "screens/BlockInput.h"
 #include "screens/BlockTypeInput.h"
+#include "screens/ClipBlock.h"
+#include "screens/ClipPattern.h"
+#include "screens/ClippingConfirm.h"
 #include "screens/DirectoryCreator.h"
 #include "screens/DirectorySelector.h"
 #include "screens/LibraryOptimizer.h"
@@ -108,12 +111,12 @@ const ScreenKind kScreenKinds[] = {
     {"EffectDoubleSpiral", M, false, nullptr},
     {"ResizeQuilt", W, false, &NewScreen<ResizeQuilt>},
     {"Designer", W, false, nullptr},
-    {"ClipPattern", W, false, nullptr},
+    {"ClipPattern", W, false, &NewScreen<ClipPattern>},
     {"BlockTypeInput", W, false, &NewScreen<BlockTypeInput>},
-    {"ClipBlock", W, false, nullptr},
+    {"ClipBlock", W, false, &NewScreen<ClipBlock>},
     {"BlockPlacement", W, false, &NewScreen<BlockPlacement>},
     {"MoveStartEndPoint", M, false, nullptr},
-    {"ClippingConfirm", M, false, nullptr},
+    {"ClippingConfirm", M, false, &NewScreen<ClippingConfirm>},
     {"PathPattern", W, false, nullptr},
     {"SmoothPattern", W, false, nullptr},
     {"QSelectModal", M, false, &NewScreen<QSelectModal>},

@@ -75,3 +75,27 @@ void FillOutline(BlockManager& block, Uint8 r, Uint8 g, Uint8 b) {
   if (!Glob::view || !blockscreens::HasOutline(block)) return;
   Glob::view->DrawFilledPolygon(block.pointstran[0], r, g, b);
 }
+
+void PaintOutside(BlockManager& block) {
+  View* view = Glob::view.get();
+  if (!view || !blockscreens::HasOutline(block)) return;
+  const PointList& outline = block.pointstran[0];
+  size_t smallxi = 0;
+  for (size_t i = 1; i < outline.size(); ++i)
+    if (outline[i].x < outline[smallxi].x) smallxi = i;
+  // From the leftmost outline point out to the View's left edge, around
+  // the View's corners, back in, then once around the outline: the hole
+  // the polygon leaves is the block.
+  const entities::Point start = outline[smallxi];
+  const float left = view->InchX(0), right = view->InchX(view->Width());
+  const float top = view->InchY(0), bottom = view->InchY(view->Height());
+  PointList outpl;
+  outpl.push_back(start);
+  for (const entities::Point& p : {entities::Point(left, start.y), entities::Point(left, top),
+                                   entities::Point(right, top), entities::Point(right, bottom),
+                                   entities::Point(left, bottom), entities::Point(left, start.y)})
+    outpl.push_back(p);
+  for (size_t i = 1; i <= outline.size(); ++i) outpl.push_back(outline[(smallxi + i) % outline.size()]);
+  outpl.push_back(start);
+  view->DrawFilledPolygon(outpl, 255, 255, 255);
+}

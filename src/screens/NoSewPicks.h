@@ -43,3 +43,6 @@ bool HoldsPattern(BlockManager& block);
 // Fills the block's first outline; a block without an outline of three
 // points is left out.
 void FillOutline(BlockManager& block, Uint8 r, Uint8 g, Uint8 b);
+// Paints the View white outside the block's first outline, so that only
+// what lies inside it shows: the preview of a clip.
+void PaintOutside(BlockManager& block);

@@ -11,6 +11,7 @@
 #include "model/QuiltManager.h"
 #include "model/QuiltTestSupport.h"
 #include "screens/BlockDigitize.h"
+#include "QuiltPoint.h"
 #include "support/AppFixture.h"
 #include "support/StandInScreen.h"
 #include "view/View.h"
@@ -46,26 +47,6 @@ class NoSewZoneTest : public testsupport::GuiAppFixture {
     Glob::ifmgr->ShowScreen("NoSewZone", args);
     return Shown() == "NoSewZone";
   }
-  // A touch on the View at the quilt point, as the display sends it.
-  void TouchAt(Point p) {
-    SDL_Event e = {};
-    e.type = e.button.type = SDL_MOUSEBUTTONDOWN;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.x = Uint16(Glob::view->ScreenX(p.x));
-    e.button.y = Uint16(Glob::view->ScreenY(p.y));
-    app->ProcessEvent(e);
-    e.type = e.button.type = SDL_MOUSEBUTTONUP;
-    app->ProcessEvent(e);
-  }
-  // The colour drawn at the quilt point.
-  std::vector<int> ColourAt(Point p) {
-    Glob::view->Update();  // a fit animates its frames
-    Glob::view->Update();
-    Uint8 r, g, b;
-    SDL_GetRGB(sdl::getpixel(gui::core::App::screen, Glob::view->ScreenX(p.x), Glob::view->ScreenY(p.y)),
-               gui::core::App::screen->format, &r, &g, &b);
-    return {r, g, b};
-  }
   std::vector<BlockManagerPtr> Picks() { return screen->picks.curblocks; }
 
   NoSewZone* screen = nullptr;
@@ -78,21 +59,21 @@ const std::vector<int> kLightGreen = {192, 255, 192};
 TEST_F(NoSewZoneTest, TouchesPickAndUnpickOtherBlocks) {
   ASSERT_TRUE(Open());
   // On the outlines: blocks are found by their lines.
-  TouchAt({6.5f, 10});
+  quiltpoint::TouchAt(*app, {6.5f, 10});
   EXPECT_EQ(Picks(), std::vector<BlockManagerPtr>{left});
-  EXPECT_EQ(ColourAt({5.5f, 10.7f}), kPink);
-  TouchAt({13.5f, 10});
+  EXPECT_EQ(quiltpoint::ColourAt({5.5f, 10.7f}), kPink);
+  quiltpoint::TouchAt(*app, {13.5f, 10});
   EXPECT_EQ(Picks(), (std::vector<BlockManagerPtr>{left, right}));
-  TouchAt({6.5f, 10});
+  quiltpoint::TouchAt(*app, {6.5f, 10});
   EXPECT_EQ(Picks(), std::vector<BlockManagerPtr>{right});
-  EXPECT_EQ(ColourAt({5.5f, 10.7f}), kLightGreen);
-  TouchAt({0, 10});
+  EXPECT_EQ(quiltpoint::ColourAt({5.5f, 10.7f}), kLightGreen);
+  quiltpoint::TouchAt(*app, {0, 10});
   EXPECT_EQ(Picks(), std::vector<BlockManagerPtr>{right}) << "the container is never picked";
 }
 
 TEST_F(NoSewZoneTest, FinishedMarksExactlyThePicksAndAFreshShowClearsThem) {
   ASSERT_TRUE(Open());
-  TouchAt({13.5f, 10});
+  quiltpoint::TouchAt(*app, {13.5f, 10});
   screen->FinishClick(nullptr);
   EXPECT_EQ(Shown(), "Selector");
   EXPECT_EQ(Glob::ifmgr->GetScreen("Selector")->GetArgs(), (Args{"Pattern", "ClipBlock"}));
@@ -121,7 +102,7 @@ TEST_F(NoSewZoneTest, ABlockMarkedFromHereComesBackPicked) {
   ASSERT_EQ(Picks().size(), 1u);
   EXPECT_EQ(Picks()[0].get(), marked);
   EXPECT_EQ(quilt().curblocks, std::vector<BlockManagerPtr>{container});
-  EXPECT_EQ(ColourAt({9, 3}), kPink);
+  EXPECT_EQ(quiltpoint::ColourAt({9, 3}), kPink);
 }
 
 TEST_F(NoSewZoneTest, AQuiltThatLostBlocksMeanwhileAddsNone) {
