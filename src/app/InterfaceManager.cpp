@@ -13,6 +13,11 @@
 #include "screens/AddBlock.h"
 #include "screens/BlockDigitize.h"
 #include "screens/BlockEnterRect.h"
+#include "screens/BlockInput.h"
+#include "screens/BlockTypeInput.h"
+#include "screens/ClipBlock.h"
+#include "screens/ClipPattern.h"
+#include "screens/ClippingConfirm.h"
 #include "screens/CrossHatching.h"
 #include "screens/DSPattern.h"
 #include "screens/Designer.h"
@@ -20,6 +25,7 @@
 #include "screens/DirectorySelector.h"
 #include "screens/LibraryOptimizer.h"
 #include "screens/MainMenu.h"
+#include "screens/NoSewZone.h"
 #include "screens/ManualMode.h"
 #include "screens/Placeholder.h"
 #include "screens/ProgramUpdate.h"
@@ -67,7 +73,7 @@ const ScreenKind kScreenKinds[] = {
     {"QEditMainBlock", W, true, nullptr},
     {"QEditAdd", W, false, nullptr},
     {"Selector", W, false, &NewScreen<Selector>},
-    {"BlockInput", W, false, nullptr},
+    {"BlockInput", W, false, &NewScreen<BlockInput>},
     {"QSelect", W, false, &NewScreen<QSelect>},
     {"BlockDigitize", W, false, &NewScreen<BlockDigitize>},
     {"QScaler", W, false, &NewScreen<QScaler>},
@@ -93,7 +99,7 @@ const ScreenKind kScreenKinds[] = {
     {"USBLogCopy", W, false, &NewScreen<USBLogCopy>},
     {"ProgramUpdate", M, false, &NewScreen<ProgramUpdate>},
     {"Combine", W, false, nullptr},
-    {"NoSewZone", W, false, nullptr},
+    {"NoSewZone", W, false, &NewScreen<NoSewZone>},
     {"Contour", W, false, nullptr},
     {"CrossHatching", W, false, &NewScreen<CrossHatching>},
     {"EffectArc", M, false, nullptr},
@@ -109,12 +115,12 @@ const ScreenKind kScreenKinds[] = {
     {"EffectDoubleSpiral", M, false, nullptr},
     {"ResizeQuilt", W, false, &NewScreen<ResizeQuilt>},
     {"Designer", W, false, &NewScreen<Designer>},
-    {"ClipPattern", W, false, nullptr},
-    {"BlockTypeInput", W, false, nullptr},
-    {"ClipBlock", W, false, nullptr},
-    {"BlockPlacement", W, false, nullptr},
+    {"ClipPattern", W, false, &NewScreen<ClipPattern>},
+    {"BlockTypeInput", W, false, &NewScreen<BlockTypeInput>},
+    {"ClipBlock", W, false, &NewScreen<ClipBlock>},
+    {"BlockPlacement", W, false, &NewScreen<BlockPlacement>},
     {"MoveStartEndPoint", M, false, nullptr},
-    {"ClippingConfirm", M, false, nullptr},
+    {"ClippingConfirm", M, false, &NewScreen<ClippingConfirm>},
     {"PathPattern", W, false, nullptr},
     {"SmoothPattern", W, false, nullptr},
     {"QSelectModal", M, false, &NewScreen<QSelectModal>},

@@ -7,7 +7,7 @@
 #include "app/core/Glob.h"
 #include "gui/widgets/Button.h"
 #include "gui/widgets/Label.h"
-#include "gui/widgets/NewSettingsWidget.h"
+#include "gui/widgets/SettingsWidget.h"
 #include "model/QuiltManager.h"
 #include "screens/BlockScreens.h"
 #include "view/View.h"
@@ -15,18 +15,7 @@
 using gui::core::Rect;
 using gui::widgets::Button;
 
-namespace {
-
-// The fitting keys hold 1 when the fit must not flip or rotate.
-void StoreFitOption(const char* key, const std::string& shown) {
-  Glob::app->SetInt(key, shown == "Enabled" ? 0 : 1);
-}
-
-const char* FitOptionText(const char* key) { return Glob::app->ReadInt(key) == 1 ? "Disabled" : "Enabled"; }
-
-}  // namespace
-
-AddBlock::AddBlock() : Screen("AddBlock", Window), config1sw(nullptr), config2sw(nullptr) {}
+AddBlock::AddBlock() : BlockFittingScreen("AddBlock") {}
 
 AddBlock::~AddBlock() {}
 
@@ -53,21 +42,7 @@ void AddBlock::CreateScreen() {
   for (const auto& b : buttons)
     (new Button(win.get(), b.name, b.rect, b.text, b.type, 20, true, 0))->sigClick.connect(this, b.click);
 
-  const int w = blockscreens::DisplayWidth();
-  new gui::widgets::Label(win.get(), "title2.label", Rect(Sint16(w + 84), 20, 600, 30),
-                          "Pattern Fitting Configuration", gui::widgets::Label::Center);
-  (new Button(win.get(), "helpright.but", Rect(1464, 18, 59, 59), "", Button::Help, 20, true, 0))
-      ->sigClick.connect(Glob::ifmgr.get(), &InterfaceManager::DefaultHelpHandler);
-  config1sw = gui::widgets::NewSettingsWidget(swtype, win.get(), "config1.sw", Rect(790, 262, 410, 57),
-                                              blockscreens::EnabledDisabled(), "Pattern Flipping While Fitting ", "");
-  config1sw->sigStringChange.connect(this, &AddBlock::Config1Change);
-  config2sw = gui::widgets::NewSettingsWidget(swtype, win.get(), "config2.sw", Rect(790, 192, 410, 57),
-                                              blockscreens::EnabledDisabled(), "Pattern Rotation While Fitting ", "");
-  config2sw->sigStringChange.connect(this, &AddBlock::Config2Change);
-  AddSettingsWidget(config1sw);
-  AddSettingsWidget(config2sw);
-  (new Button(win.get(), "finishright.but", Rect(1405, 262, 117, 57), "Finished", Button::Standard, 20, true, 0))
-      ->sigClick.connect(this, &AddBlock::FinishClick);
+  CreateFittingPage();
 }
 
 bool AddBlock::OnShow(bool) {
@@ -88,8 +63,7 @@ bool AddBlock::OnShow(bool) {
   showzoombut = Glob::app->ReadInt("zoomlock") == 1;
   // Selecting the shown entry tells its listener, so both keys are written
   // back as 0 or 1 on every entry.
-  blockscreens::SetChoice(config1sw, FitOptionText("blockfit.noflip"));
-  blockscreens::SetChoice(config2sw, FitOptionText("blockfit.norotation"));
+  ShowFittingKeys(false);
   RedrawView();
   return true;
 }
@@ -135,29 +109,3 @@ bool AddBlock::SelectBlockClick(Button*) {
   return true;
 }
 
-bool AddBlock::ConfigClick(Button*) {
-  activescreen = "Config";
-  blockscreens::SlideToConfigPage(*this);
-  for (gui::widgets::SettingsWidget* sw : {config1sw, config2sw}) sw->SetActive(false, true);
-  showplusminus = false;
-  RedrawView();
-  return true;
-}
-
-bool AddBlock::FinishClick(Button*) {
-  if (activescreen != "Config") return true;
-  activescreen = "Main";
-  blockscreens::SlideToMainPage(*this);
-  RedrawView();
-  return true;
-}
-
-int AddBlock::Config1Change(std::string newvalue, std::string) {
-  StoreFitOption("blockfit.noflip", newvalue);
-  return 0;
-}
-
-int AddBlock::Config2Change(std::string newvalue, std::string) {
-  StoreFitOption("blockfit.norotation", newvalue);
-  return 0;
-}

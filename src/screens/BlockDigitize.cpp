@@ -66,9 +66,7 @@ bool BlockDigitize::HasPoint() const {
 }
 
 bool BlockDigitize::ReadNeedle() {
-  if (!MotorsConnected()) return false;
-  Glob::micro->GetXY(&curposx, &curposy);
-  return true;
+  return MotorsConnected() && Glob::micro->GetXY(&curposx, &curposy) == 0;
 }
 
 Point BlockDigitize::Snapped(Point p) const {
@@ -143,8 +141,8 @@ bool BlockDigitize::OkClick(gui::widgets::Button*) {
     Refresh();
     return true;
   }
-  if (!MotorsConnected() || Closed()) return true;
-  ReadNeedle();
+  // A failed reading holds the last position, which is no corner.
+  if (!MotorsConnected() || Closed() || !ReadNeedle()) return true;
   const Point p = Snapped(Point(curposx, curposy));
   BlockManager* block = Block();
   if (HasPoint() && !(block->points.back().back().DistanceTo(p) > kSamePointDistance)) {

@@ -52,6 +52,7 @@ class BlockDigitize : public Screen {
   bool Closed() const;
   // The block's outline has a point.
   bool HasPoint() const;
+  // The needle into curposx, curposy; false when it could not be read.
   bool ReadNeedle();
   // The position as a point is taken: on the grid while snapping is on.
   entities::Point Snapped(entities::Point p) const;

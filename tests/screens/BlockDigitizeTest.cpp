@@ -51,11 +51,18 @@ class BlockDigitizeTest : public testsupport::OnTheBoard {
   }
   std::string Shown() { return Glob::ifmgr->GetAll("screen"); }
   Args ShownArgs() { return Glob::ifmgr->GetScreen(Shown())->GetArgs(); }
-  void Hand(Point p) {
-    Control("hand " + std::to_string(std::lround(p.x * kCountsPerInch)) + " " +
-            std::to_string(std::lround(p.y * kCountsPerInch)));
+  void Hand(Point p) { HandCounts(int(std::lround(p.x * kCountsPerInch)), int(std::lround(p.y * kCountsPerInch))); }
+  // The head moved by hand, and the link reading it there.
+  void HandCounts(int x, int y) {
+    Control("hand " + std::to_string(x) + " " + std::to_string(y));
+    for (int tries = 0; tries < 50; ++tries) {
+      Point p;
+      if (Glob::micro->GetXY(&p.x, &p.y) == 0 && std::lround(p.x * kCountsPerInch) == x &&
+          std::lround(p.y * kCountsPerInch) == y)
+        return;
+    }
+    ADD_FAILURE() << "the link never read the head at " << x << ", " << y;
   }
-  void HandCounts(int x, int y) { Control("hand " + std::to_string(x) + " " + std::to_string(y)); }
   void TakeAt(Point p) {
     Hand(p);
     screen->OkClick(nullptr);
@@ -113,7 +120,7 @@ TEST_F(BlockDigitizeTest, FourCornersUnderEachGrid) {
     TakeAt({3.13f, 7.62f});
     TakeAt({6.13f, 7.62f});
     TakeAt({6.13f, 10.62f});
-    HandCounts(std::lround(6.13f * kCountsPerInch) + 1, std::lround(10.62f * kCountsPerInch));
+    HandCounts(int(std::lround(6.13f * kCountsPerInch)) + 1, int(std::lround(10.62f * kCountsPerInch)));
     screen->OkClick(nullptr);
     EXPECT_EQ(Beeps() - before, 3) << "a point one count from the last is the same corner";
     EXPECT_FALSE(Block().IsClosed());

@@ -134,6 +134,9 @@ class QScalerClip : public qscalertest::QScalerFixture {
  protected:
   void SetUp() override {
     QScalerFixture::SetUp();
+    // The confirmation answers by script without clipping again under
+    // settings of its own.
+    testsupport::StandInScreen("ClippingConfirm", Screen::Modal);
     Lay();
   }
   void Lay() {
