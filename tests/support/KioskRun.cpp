@@ -215,7 +215,8 @@ bool KioskRun::WaitForBoardLog(const std::string& text, int ms) const {
 // Runs a short helper program on the display to its end: its exit code.
 int KioskRun::Run(const std::vector<std::string>& argv) {
   Child helper(argv, ChildEnvironment(display), Path("helper.log"));
-  const int status = helper.Wait(10000);
+  // A ceiling, not a wait: set-up scripts take longer on a busy machine.
+  const int status = helper.Wait(60000);
   if (status != 0)
     fprintf(stderr, "KioskRun: %s ended with %d: %s\n", argv[0].c_str(), status, ReadFile(Path("helper.log")).c_str());
   return status;
