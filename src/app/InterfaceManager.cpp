@@ -21,6 +21,8 @@
 #include "screens/QSelectModal.h"
 #include "screens/Repeat.h"
 #include "screens/ResizeQuilt.h"
+#include "screens/Save.h"
+#include "screens/SaveQuiltOrPattern.h"
 #include "screens/Selector.h"
 #include "screens/Sequence.h"
 #include "screens/Screen.h"
@@ -67,8 +69,8 @@ const ScreenKind kScreenKinds[] = {
     {"Sequence", W, false, &NewScreen<Sequence>},
     {"AddBlock", W, false, nullptr},
     {"DSPattern", W, false, nullptr},
-    {"Save", W, false, nullptr},
-    {"SaveQuiltOrPattern", W, false, nullptr},
+    {"Save", W, false, &NewScreen<Save>},
+    {"SaveQuiltOrPattern", W, false, &NewScreen<SaveQuiltOrPattern>},
     {"ManualMode", W, false, &NewScreen<ManualMode>},
     {"Utilities", W, false, &NewScreen<Utilities>},
     {"USBLoad", W, false, &NewScreen<USBLoad>},

@@ -15,18 +15,16 @@
 #include "model/BlockManager.h"
 #include "model/PatternManager.h"
 #include "model/QuiltManager.h"
-#include "mrlib/DateStamp.h"
 #include "mrlib/SafeName.h"
 #include "mrlib/filesystem.h"
 #include "screens/DirectorySelector.h"
+#include "screens/WorkInProgress.h"
 #include "view/View.h"
 
 namespace fs = mrlib::filesystem;
 
 namespace {
 
-const char kWorkInProgress[] = "userdata/quilts/Work In Progress";
-const char kBackups[] = "userdata/quilts/Work In Progress Backup";
 
 void CreateFolderIfMissing(const std::string& folder) {
   if (!fs::exists(folder)) fs::create_directory(folder);
@@ -39,21 +37,11 @@ bool IsRegularFile(const std::string& path) {
 
 // The first quilt file the work-in-progress catalog lists; "" when none.
 std::string FirstWorkInProgressQuilt() {
-  for (const std::string& entry : fs::listdir(std::string(kWorkInProgress) + "/", true, false)) {
+  for (const std::string& entry : fs::listdir(std::string(kWorkInProgressFolder) + "/", true, false)) {
     const std::string name = fs::leaf(entry);
     if (name.size() > 4 && name.compare(name.size() - 4, 4, ".vlq") == 0 && IsRegularFile(entry)) return entry;
   }
   return "";
-}
-
-// Writes the quilt with its work-in-progress flag as given, keeping the
-// quilt's own flag.
-int WriteQuiltFlagged(QuiltManager& quilt, const std::string& path, bool wip) {
-  const bool quiltwip = quilt.wip;
-  quilt.wip = wip;
-  const int result = quilt.WriteFile(path);
-  quilt.wip = quiltwip;
-  return result;
 }
 
 }  // namespace
@@ -183,7 +171,7 @@ void DirectorySelector::ReopenWorkInProgress() {
     const std::string answer =
         box.Popup("Do you want to save a backup", "of the Work In Progress?", "No", "Yes", "Don't Ask");
     if (answer == "Yes")
-      WriteDatedBackup();
+      BackupWorkInProgress(*Glob::qmgr, std::time(nullptr));
     else if (answer != "No")
       Glob::app->SetInt("autobackup", 1);
   }
@@ -194,30 +182,16 @@ void DirectorySelector::ReopenWorkInProgress() {
 // leaves the work-in-progress catalog (for the recycle bin) before the new
 // quilt takes its place as the catalog's one quilt.
 void DirectorySelector::StartNewWorkInProgress() {
-  for (const std::string& entry : fs::listdir(std::string(kWorkInProgress) + "/", true, false))
+  for (const std::string& entry : fs::listdir(std::string(kWorkInProgressFolder) + "/", true, false))
     if (IsRegularFile(entry)) Glob::app->MoveToRecycleBin(entry, RecycleBinType::Quilt);
 
   QuiltManager& quilt = *Glob::qmgr;
   quilt.Init();
   quilt.SetName("UNSAVED");
   quilt.wip = true;
-  CreateFolderIfMissing(kWorkInProgress);
-  const std::string path = std::string(kWorkInProgress) + "/" + quilt.GetName() + ".vlq";
+  CreateFolderIfMissing(kWorkInProgressFolder);
+  const std::string path = std::string(kWorkInProgressFolder) + "/" + quilt.GetName() + ".vlq";
   if (quilt.WriteFile(path) != 0) printf("DirectorySelector::SelectClick() could not write '%s'\n", path.c_str());
   Glob::ifmgr->ShowScreen("QEditAdd");
   Glob::ifmgr->ShowTimers();
-}
-
-void DirectorySelector::WriteDatedBackup() {
-  QuiltManager& quilt = *Glob::qmgr;
-  const std::string backupname = quilt.GetName() + mrlib::datestamp(std::time(nullptr));
-  CreateFolderIfMissing(kBackups);
-  const std::string path = mrlib::pathinside(kBackups, backupname + ".vlq");
-  gui::widgets::MessageBox box("BackupMsg", true);
-  if (path.empty() || WriteQuiltFlagged(quilt, path, false) != 0) {
-    printf("DirectorySelector::WriteDatedBackup() could not write '%s'\n", path.c_str());
-    box.Popup("The backup of " + backupname, "could not be saved.", "OK", "", "");
-    return;
-  }
-  box.Popup(backupname, "was saved in Work In Progress Backup.", "OK", "", "");
 }

@@ -5,7 +5,9 @@
 #include <system_error>
 
 #include "app/core/Glob.h"
+#include "gui/widgets/MessageBox.h"
 #include "model/QuiltManager.h"
+#include "mrlib/DateStamp.h"
 #include "mrlib/SafeName.h"
 #include "mrlib/filesystem.h"
 #include "view/View.h"
@@ -15,6 +17,7 @@ const char kWorkInProgressFolder[] = "userdata/quilts/Work In Progress";
 namespace {
 
 const int kFailureFlashMs = 1000;
+const char kBackupFolder[] = "userdata/quilts/Work In Progress Backup";
 
 void TellOperator(const std::string& text) {
   if (Glob::view) Glob::view->FlashMessage(text, kFailureFlashMs, 32);
@@ -45,5 +48,28 @@ bool AutosaveWorkInProgress(QuiltManager& quilt, const std::string& who) {
   }
   quilt.notsaved = false;
   printf(">>>>>>>%s autosave\n", who.c_str());
+  return true;
+}
+
+int WriteQuiltFlagged(QuiltManager& quilt, const std::string& path, bool wip) {
+  const bool quiltwip = quilt.wip;
+  quilt.wip = wip;
+  const int result = quilt.WriteFile(path);
+  quilt.wip = quiltwip;
+  return result;
+}
+
+bool BackupWorkInProgress(QuiltManager& quilt, std::time_t when) {
+  const std::string backupname = quilt.GetName() + mrlib::datestamp(when);
+  std::error_code error;
+  std::filesystem::create_directories(kBackupFolder, error);
+  const std::string path = mrlib::pathinside(kBackupFolder, backupname + ".vlq");
+  gui::widgets::MessageBox box("BackupMsg", true);
+  if (path.empty() || WriteQuiltFlagged(quilt, path, false) != 0) {
+    printf("BackupWorkInProgress() could not write '%s'\n", path.c_str());
+    box.Popup("The backup of " + backupname, "could not be saved.", "OK", "", "");
+    return false;
+  }
+  box.Popup(backupname, "was saved in Work In Progress Backup.", "OK", "", "");
   return true;
 }

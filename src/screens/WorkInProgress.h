@@ -1,4 +1,5 @@
 #pragma once
+#include <ctime>
 #include <string>
 
 class QuiltManager;
@@ -13,3 +14,13 @@ extern const char kWorkInProgressFolder[];
 // autosave, leaves the quilt marked unsaved and tells the operator. `who`
 // names the screen in the log. True when the quilt was written.
 bool AutosaveWorkInProgress(QuiltManager& quilt, const std::string& who);
+
+// Writes the quilt with its work-in-progress flag as given (a copy that opens
+// as an ordinary quilt is written with false); the quilt keeps its own flag.
+// 0, or -1 with any old file at `path` kept.
+int WriteQuiltFlagged(QuiltManager& quilt, const std::string& path, bool wip);
+
+// A copy of the quilt named with the date stamp of `when` in the "Work In
+// Progress Backup" catalog (made when missing), its flag blank; the operator
+// is told whether it was saved. True when written.
+bool BackupWorkInProgress(QuiltManager& quilt, std::time_t when);
