@@ -11,11 +11,14 @@
 #include "gui/widgets/ScriptedAnswers.h"
 #include "gui/widgets/Window.h"
 #include "screens/DirectoryCreator.h"
+#include "screens/DSQuilt.h"
 #include "screens/DirectorySelector.h"
 #include "screens/LibraryOptimizer.h"
 #include "screens/MainMenu.h"
 #include "screens/ManualMode.h"
 #include "screens/Placeholder.h"
+#include "screens/QEditAdd.h"
+#include "screens/QEditMain.h"
 #include "screens/QScaler.h"
 #include "screens/QSelect.h"
 #include "screens/QSelectModal.h"
@@ -53,11 +56,11 @@ const Screen::ScreenType M = Screen::Modal;
 
 const ScreenKind kScreenKinds[] = {
     {"MainMenu", W, true, &NewScreen<MainMenu>},
-    {"DSQuilt", W, false, nullptr},
-    {"QEditMain", W, true, nullptr},
+    {"DSQuilt", W, false, &NewScreen<DSQuilt>},
+    {"QEditMain", W, true, &NewScreen<QEditMain>},
     {"QEditMainPattern", W, true, nullptr},
     {"QEditMainBlock", W, true, nullptr},
-    {"QEditAdd", W, false, nullptr},
+    {"QEditAdd", W, false, &NewScreen<QEditAdd>},
     {"Selector", W, false, &NewScreen<Selector>},
     {"BlockInput", W, false, nullptr},
     {"QSelect", W, false, &NewScreen<QSelect>},
