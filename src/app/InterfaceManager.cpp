@@ -10,6 +10,9 @@
 #include "gui/widgets/MessageBox.h"
 #include "gui/widgets/ScriptedAnswers.h"
 #include "gui/widgets/Window.h"
+#include "screens/AddBlock.h"
+#include "screens/BlockDigitize.h"
+#include "screens/BlockEnterRect.h"
 #include "screens/DirectoryCreator.h"
 #include "screens/DSQuilt.h"
 #include "screens/DirectorySelector.h"
@@ -17,6 +20,7 @@
 #include "screens/MainMenu.h"
 #include "screens/ManualMode.h"
 #include "screens/Placeholder.h"
+#include "screens/ProgramUpdate.h"
 #include "screens/QEditAdd.h"
 #include "screens/QEditMain.h"
 #include "screens/QScaler.h"
@@ -30,6 +34,8 @@
 #include "screens/Sequence.h"
 #include "screens/Screen.h"
 #include "screens/SewQuilt.h"
+#include "screens/SewSetup.h"
+#include "screens/System.h"
 #include "screens/USBLoad.h"
 #include "screens/USBLogCopy.h"
 #include "screens/Utilities.h"
@@ -64,13 +70,13 @@ const ScreenKind kScreenKinds[] = {
     {"Selector", W, false, &NewScreen<Selector>},
     {"BlockInput", W, false, nullptr},
     {"QSelect", W, false, &NewScreen<QSelect>},
-    {"BlockDigitize", W, false, nullptr},
+    {"BlockDigitize", W, false, &NewScreen<BlockDigitize>},
     {"QScaler", W, false, &NewScreen<QScaler>},
-    {"BlockEnterRect", W, false, nullptr},
+    {"BlockEnterRect", W, false, &NewScreen<BlockEnterRect>},
     {"SewQuilt", W, false, &NewScreen<SewQuilt>},
     {"Repeat", W, false, &NewScreen<Repeat>},
     {"Sequence", W, false, &NewScreen<Sequence>},
-    {"AddBlock", W, false, nullptr},
+    {"AddBlock", W, false, &NewScreen<AddBlock>},
     {"DSPattern", W, false, nullptr},
     {"Save", W, false, &NewScreen<Save>},
     {"SaveQuiltOrPattern", W, false, &NewScreen<SaveQuiltOrPattern>},
@@ -80,13 +86,13 @@ const ScreenKind kScreenKinds[] = {
     {"Pantograph", W, false, nullptr},
     {"DirectorySelector", W, false, &NewScreen<DirectorySelector>},
     {"DirectoryCreator", M, false, &NewScreen<DirectoryCreator>},
-    {"System", W, false, nullptr},
+    {"System", W, false, &NewScreen<System>},
     {"ReAlign", W, false, nullptr},
     {"Record", W, false, nullptr},
-    {"SewSetup", W, false, nullptr},
+    {"SewSetup", W, false, &NewScreen<SewSetup>},
     {"Measure", W, false, nullptr},
     {"USBLogCopy", W, false, &NewScreen<USBLogCopy>},
-    {"ProgramUpdate", M, false, nullptr},
+    {"ProgramUpdate", M, false, &NewScreen<ProgramUpdate>},
     {"Combine", W, false, nullptr},
     {"NoSewZone", W, false, nullptr},
     {"Contour", W, false, nullptr},
