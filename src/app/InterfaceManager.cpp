@@ -22,6 +22,7 @@
 #include "screens/DSPattern.h"
 #include "screens/Designer.h"
 #include "screens/DirectoryCreator.h"
+#include "screens/DSQuilt.h"
 #include "screens/DirectorySelector.h"
 #include "screens/LibraryOptimizer.h"
 #include "screens/MainMenu.h"
@@ -29,11 +30,15 @@
 #include "screens/ManualMode.h"
 #include "screens/Placeholder.h"
 #include "screens/ProgramUpdate.h"
+#include "screens/QEditAdd.h"
+#include "screens/QEditMain.h"
 #include "screens/QScaler.h"
 #include "screens/QSelect.h"
 #include "screens/QSelectModal.h"
 #include "screens/Repeat.h"
 #include "screens/ResizeQuilt.h"
+#include "screens/Save.h"
+#include "screens/SaveQuiltOrPattern.h"
 #include "screens/Selector.h"
 #include "screens/Sequence.h"
 #include "screens/Screen.h"
@@ -67,11 +72,11 @@ const Screen::ScreenType M = Screen::Modal;
 
 const ScreenKind kScreenKinds[] = {
     {"MainMenu", W, true, &NewScreen<MainMenu>},
-    {"DSQuilt", W, false, nullptr},
-    {"QEditMain", W, true, nullptr},
+    {"DSQuilt", W, false, &NewScreen<DSQuilt>},
+    {"QEditMain", W, true, &NewScreen<QEditMain>},
     {"QEditMainPattern", W, true, nullptr},
     {"QEditMainBlock", W, true, nullptr},
-    {"QEditAdd", W, false, nullptr},
+    {"QEditAdd", W, false, &NewScreen<QEditAdd>},
     {"Selector", W, false, &NewScreen<Selector>},
     {"BlockInput", W, false, &NewScreen<BlockInput>},
     {"QSelect", W, false, &NewScreen<QSelect>},
@@ -83,8 +88,8 @@ const ScreenKind kScreenKinds[] = {
     {"Sequence", W, false, &NewScreen<Sequence>},
     {"AddBlock", W, false, &NewScreen<AddBlock>},
     {"DSPattern", W, false, &NewScreen<DSPattern>},
-    {"Save", W, false, nullptr},
-    {"SaveQuiltOrPattern", W, false, nullptr},
+    {"Save", W, false, &NewScreen<Save>},
+    {"SaveQuiltOrPattern", W, false, &NewScreen<SaveQuiltOrPattern>},
     {"ManualMode", W, false, &NewScreen<ManualMode>},
     {"Utilities", W, false, &NewScreen<Utilities>},
     {"USBLoad", W, false, &NewScreen<USBLoad>},

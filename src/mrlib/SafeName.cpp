@@ -59,6 +59,11 @@ bool liesinside(const std::string& path, const std::string& folder) {
   return true;
 }
 
+bool storableasname(const std::string& name) {
+  return name.size() <= kMaxTypedNameBytes && name.find_first_not_of(' ') != std::string::npos &&
+         safefilename(name) == name;
+}
+
 std::string pathinside(const std::string& folder, const std::string& name) {
   const std::string safe = safefilename(name);
   if (safe.empty()) return "";

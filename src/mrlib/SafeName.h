@@ -21,6 +21,14 @@ const size_t kMaxSafeNameBytes = 200;
 // character. "" when nothing is left: the caller refuses the name.
 std::string safefilename(const std::string& name);
 
+// Longest name the operator may type for a catalog, quilt, pattern or block.
+const size_t kMaxTypedNameBytes = 100;
+
+// True when a typed name can become a file or folder name exactly as typed:
+// not blank, at most kMaxTypedNameBytes, and one that safefilename leaves as
+// it is (no "/", no leading ".", no control characters).
+bool storableasname(const std::string& name);
+
 // True when `path` lies strictly inside `folder`, judged on the written
 // paths with "." and ".." components resolved (links are not followed).
 bool liesinside(const std::string& path, const std::string& folder);

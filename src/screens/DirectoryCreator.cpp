@@ -20,18 +20,9 @@ using gui::widgets::Button;
 namespace {
 
 const char kNameLabel[] = "DirectoryCreator.name.label";
-const size_t kMaxCatalogName = 100;
 
 bool IsReserved(const std::string& name) {
   return name == "Work In Progress" || name == "Work In Progress Backup" || name == "Search Results";
-}
-
-// A catalog is created under the very name typed, so a name the checked
-// file-name function would have to change is refused, as are blank and
-// overlong ones.
-bool IsValidCatalogName(const std::string& name) {
-  return name.size() <= kMaxCatalogName && name.find_first_not_of(' ') != std::string::npos &&
-         mrlib::safefilename(name) == name;
 }
 
 }  // namespace
@@ -75,18 +66,10 @@ bool DirectoryCreator::OnShow(bool) {
 
 void DirectoryCreator::KeyboardClick(std::string key) {
   printf("DirectoryCreator::KeyboardClick() Button clicked: %s\n", key.c_str());
-  if (key == "ent") {
+  if (gui::widgets::Keyboard::EditText(inputBuf, key))
+    ShowName();
+  else
     Create();
-    return;
-  }
-  if (key == "del") {
-    if (!inputBuf.empty()) inputBuf.pop_back();
-  } else if (key == "clr") {
-    inputBuf.clear();
-  } else {
-    inputBuf += key;
-  }
-  ShowName();
 }
 
 void DirectoryCreator::ShowName() {
@@ -126,7 +109,7 @@ void DirectoryCreator::Create() {
     return;
   }
   const std::string folder = mrlib::pathinside(library, inputBuf);
-  if (!IsValidCatalogName(inputBuf) || folder.empty()) {
+  if (!mrlib::storableasname(inputBuf) || folder.empty()) {
     Refuse("MBBadName", "That is not a valid catalog name!");
     return;
   }

@@ -24,7 +24,6 @@ namespace fs = mrlib::filesystem;
 
 namespace {
 
-const char kWorkInProgress[] = "userdata/quilts/Work In Progress";
 
 void CreateFolderIfMissing(const std::string& folder) {
   if (!fs::exists(folder)) fs::create_directory(folder);
@@ -37,7 +36,7 @@ bool IsRegularFile(const std::string& path) {
 
 // The first quilt file the work-in-progress catalog lists; "" when none.
 std::string FirstWorkInProgressQuilt() {
-  for (const std::string& entry : fs::listdir(std::string(kWorkInProgress) + "/", true, false)) {
+  for (const std::string& entry : fs::listdir(std::string(kWorkInProgressFolder) + "/", true, false)) {
     const std::string name = fs::leaf(entry);
     if (name.size() > 4 && name.compare(name.size() - 4, 4, ".vlq") == 0 && IsRegularFile(entry)) return entry;
   }
@@ -174,15 +173,15 @@ void DirectorySelector::ReopenWorkInProgress() {
 // leaves the work-in-progress catalog (for the recycle bin) before the new
 // quilt takes its place as the catalog's one quilt.
 void DirectorySelector::StartNewWorkInProgress() {
-  for (const std::string& entry : fs::listdir(std::string(kWorkInProgress) + "/", true, false))
+  for (const std::string& entry : fs::listdir(std::string(kWorkInProgressFolder) + "/", true, false))
     if (IsRegularFile(entry)) Glob::app->MoveToRecycleBin(entry, RecycleBinType::Quilt);
 
   QuiltManager& quilt = *Glob::qmgr;
   quilt.Init();
   quilt.SetName("UNSAVED");
   quilt.wip = true;
-  CreateFolderIfMissing(kWorkInProgress);
-  const std::string path = std::string(kWorkInProgress) + "/" + quilt.GetName() + ".vlq";
+  CreateFolderIfMissing(kWorkInProgressFolder);
+  const std::string path = std::string(kWorkInProgressFolder) + "/" + quilt.GetName() + ".vlq";
   if (quilt.WriteFile(path) != 0) printf("DirectorySelector::SelectClick() could not write '%s'\n", path.c_str());
   Glob::ifmgr->ShowScreen("QEditAdd");
   Glob::ifmgr->ShowTimers();

@@ -61,23 +61,30 @@ int WriteQuiltFlagged(QuiltManager& quilt, const std::string& path, bool wip) {
   return result;
 }
 
-void OfferWorkInProgressBackup(QuiltManager& quilt, const std::string& boxname) {
-  if (Glob::app->ReadInt("autobackup") >= 1) return;
-  gui::widgets::MessageBox box(boxname, true);
-  const std::string answer =
-      box.Popup("Do you want to save a backup", "of the Work In Progress?", "No", "Yes", "Don't Ask");
-  if (answer == "No") return;
-  if (answer != "Yes") {
-    Glob::app->SetInt("autobackup", 1);
-    return;
-  }
-  const std::string backupname = quilt.GetName() + mrlib::datestamp(std::time(nullptr));
-  if (!mrlib::filesystem::exists(kBackupFolder)) mrlib::filesystem::create_directory(kBackupFolder);
+bool BackupWorkInProgress(QuiltManager& quilt, std::time_t when, const std::string& boxname) {
+  const std::string backupname = quilt.GetName() + mrlib::datestamp(when);
+  std::error_code error;
+  std::filesystem::create_directories(kBackupFolder, error);
   const std::string path = mrlib::pathinside(kBackupFolder, backupname + ".vlq");
+  gui::widgets::MessageBox box(boxname, true);
   if (path.empty() || WriteQuiltFlagged(quilt, path, false) != 0) {
-    printf("OfferWorkInProgressBackup() could not write '%s'\n", path.c_str());
+    printf("BackupWorkInProgress() could not write '%s'\n", path.c_str());
     box.Popup("The backup of " + backupname, "could not be saved.", "OK", "", "");
-    return;
+    return false;
   }
   box.Popup(backupname, "was saved in Work In Progress Backup.", "OK", "", "");
+  return true;
+}
+
+void OfferWorkInProgressBackup(QuiltManager& quilt, const std::string& boxname) {
+  if (Glob::app->ReadInt("autobackup") >= 1) return;
+  const std::string answer = gui::widgets::MessageBox(boxname, true)
+                                 .Popup("Do you want to save a backup", "of the Work In Progress?", "No", "Yes",
+                                        "Don't Ask");
+  if (answer == "Yes") {
+    BackupWorkInProgress(quilt, std::time(nullptr), boxname);
+  } else if (answer != "No") {
+    Glob::app->SetInt("autobackup", 1);
+  }
+}
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <ctime>
 #include <string>
 
 class QuiltManager;
@@ -14,11 +15,15 @@ extern const char kWorkInProgressFolder[];
 // names the screen in the log. True when the quilt was written.
 bool AutosaveWorkInProgress(QuiltManager& quilt, const std::string& who);
 
-// Writes the quilt with its work-in-progress flag as given, keeping the
-// quilt's own flag: 0 or -1 as the quilt's writer.
+// Writes the quilt with its work-in-progress flag as given (a copy that opens
+// as an ordinary quilt is written with false); the quilt keeps its own flag.
+// 0, or -1 with any old file at `path` kept.
 int WriteQuiltFlagged(QuiltManager& quilt, const std::string& path, bool wip);
+
+// A copy of the quilt named with the date stamp of `when` in the "Work In
+// Progress Backup" catalog (made when missing), its flag blank; the operator
+// is told in the box `boxname` whether it was saved. True when written.
+bool BackupWorkInProgress(QuiltManager& quilt, std::time_t when, const std::string& boxname = "BackupMsg");
 // Unless "autobackup" says not to ask, asks in the box `boxname` whether to
-// keep a dated copy of the quilt in "Work In Progress Backup"; "Don't Ask"
-// sets "autobackup". A copy is confirmed only once it was written; a failed
-// write says so.
+// keep such a copy; "Don't Ask" sets "autobackup".
 void OfferWorkInProgressBackup(QuiltManager& quilt, const std::string& boxname);

@@ -67,6 +67,18 @@ TEST(PathInside, JoinsACheckedNameOrRefuses) {
   EXPECT_EQ(mrlib::pathinside("userdata/quilts/A", ""), "");
 }
 
+TEST(StorableAsName, OnlyNamesKeptAsTypedPass) {
+  const struct {
+    std::string name;
+    bool storable;
+  } cases[] = {
+      {"Garden", true},          {"  Star ", true},       {"a.b-c 1", true},      {std::string(100, 'x'), true},
+      {"", false},               {"   ", false},          {".", false},           {"..", false},
+      {".hidden", false},        {"a/b", false},          {"tab\there", false},   {std::string(101, 'x'), false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(mrlib::storableasname(c.name), c.storable) << "'" << c.name << "'";
+}
+
 TEST(DateStamp, FormatsMonthDayYearHourMinute) {
   std::tm t{};
   t.tm_year = 2024 - 1900;

@@ -24,6 +24,7 @@ class DirectoryCreatorTest : public testsupport::GuiAppFixture {
  protected:
   void SetUp() override {
     GuiAppFixture::SetUp();
+    Glob::qmgr.reset(new QuiltManager);
     Glob::ifmgr->ShowScreen("QEditMain");
     creator = dynamic_cast<DirectoryCreator*>(Glob::ifmgr->GetScreen("DirectoryCreator").get());
     ASSERT_NE(creator, nullptr);

@@ -21,6 +21,7 @@
 #include "mrlib/DateStamp.h"
 #include "screens/Placeholder.h"
 #include "support/AppFixture.h"
+#include "support/StandInScreen.h"
 #include "support/FileSizeLimit.h"
 
 namespace {
@@ -51,12 +52,14 @@ std::string Sha256(const std::string& bytes) {
 }
 
 // The catalog chooser on a throw-away library, entered from the quilt editor
-// hub (a placeholder that empties the navigation stack).
+// hub (a stand-in that empties the navigation stack but keeps the selection
+// the real hub would clear).
 class DirectorySelectorTest : public testsupport::GuiAppFixture {
  protected:
   void SetUp() override {
     GuiAppFixture::SetUp();
     Glob::qmgr.reset(new QuiltManager);
+    testsupport::StandInScreen("QEditMain", Screen::Window, true);
     Glob::ifmgr->ShowScreen("QEditMain");
     selector = dynamic_cast<DirectorySelector*>(Glob::ifmgr->GetScreen("DirectorySelector").get());
     ASSERT_NE(selector, nullptr);

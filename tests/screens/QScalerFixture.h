@@ -27,9 +27,11 @@ class QScalerFixture : public testsupport::GuiAppFixture {
   void SetUp() override {
     GuiAppFixture::SetUp();
     Glob::qmgr.reset(new QuiltManager);
-    // The selection screens that lead here stand in for themselves: the real
-    // ones would empty the selection that each test sets up before opening.
+    // The selection screens that lead here and the editor's hub it returns
+    // to stand in for themselves: the real ones would empty the selection
+    // that the tests set up or check.
     testsupport::StandInScreen("QSelect");
+    testsupport::StandInScreen("QEditMain", Screen::Window, true);
     scaler = dynamic_cast<QScaler*>(Glob::ifmgr->GetScreen("QScaler").get());
     ASSERT_NE(scaler, nullptr);
   }

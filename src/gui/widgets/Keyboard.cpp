@@ -78,6 +78,18 @@ bool Keyboard::InternalKeyboardClick(Button* but) {
   return true;
 }
 
+bool Keyboard::EditText(std::string& text, const std::string& key) {
+  if (key == "ent") return false;
+  if (key == "del") {
+    if (!text.empty()) text.pop_back();
+  } else if (key == "clr") {
+    text.clear();
+  } else {
+    text += key;
+  }
+  return true;
+}
+
 bool Keyboard::OnKeyDown(const SDL_KeyboardEvent* event) {
   switch (event->keysym.sym) {
     case SDLK_SPACE:

@@ -23,6 +23,11 @@ class Keyboard : public Widget {
 
   vlsignal::Signal1<void, std::string> sigKeyboardClick;
 
+  // A key applied to the text being typed: "del" drops its last character,
+  // "clr" empties it, any other key but "ent" is appended. False for "ent",
+  // which leaves the text to the caller.
+  static bool EditText(std::string& text, const std::string& key);
+
  private:
   Button* AddKey(const std::string& name, const std::string& text, int x, int y, int w, int textsize);
   // Shows and names the letter keys in the current case.
