@@ -15,6 +15,7 @@
 #include "screens/LibraryOptimizer.h"
 #include "screens/MainMenu.h"
 #include "screens/ManualMode.h"
+#include "screens/MoveStartEndPoint.h"
 #include "screens/Placeholder.h"
 #include "screens/QScaler.h"
 #include "screens/Repeat.h"
@@ -101,7 +102,7 @@ const ScreenKind kScreenKinds[] = {
     {"BlockTypeInput", W, false, nullptr},
     {"ClipBlock", W, false, nullptr},
     {"BlockPlacement", W, false, nullptr},
-    {"MoveStartEndPoint", M, false, nullptr},
+    {"MoveStartEndPoint", M, false, &NewScreen<MoveStartEndPoint>},
     {"ClippingConfirm", M, false, nullptr},
     {"PathPattern", W, false, nullptr},
     {"SmoothPattern", W, false, nullptr},

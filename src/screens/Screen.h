@@ -277,6 +277,8 @@ class Screen {
   // every screen has them; help opens the screen's help page, the back
   // button is handed back for the screen to connect.
   static gui::widgets::Button* AddBackAndHelpButtons(gui::widgets::Widget* parent);
+  // Only the "help.but", for screens that are left another way.
+  static void AddHelpButton(gui::widgets::Widget* parent);
 
  private:
   static bool AppEnding();
