@@ -271,6 +271,8 @@ class Screen {
   bool resetfaded;
 
  protected:
+  // A keypad value as a whole number toward zero, held inside the int range.
+  static int Truncated(float value);
   // Draws the View again, when there is one.
   static void RedrawView();
   // The control window's "back.but" top left and "help.but" top right, as
@@ -279,6 +281,9 @@ class Screen {
   static gui::widgets::Button* AddBackAndHelpButtons(gui::widgets::Widget* parent);
   // Only the "help.but", for screens that are left another way.
   static void AddHelpButton(gui::widgets::Widget* parent);
+  // Green lines across the View through the quilt point, as the needle's
+  // cross-hair is drawn.
+  static void DrawCrosshair(float x, float y);
 
  private:
   static bool AppEnding();
