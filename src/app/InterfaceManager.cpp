@@ -19,6 +19,7 @@
 #include "screens/MainMenu.h"
 #include "screens/ManualMode.h"
 #include "screens/MoveStartEndPoint.h"
+#include "screens/Pantograph.h"
 #include "screens/Placeholder.h"
 #include "screens/ProgramUpdate.h"
 #include "screens/QScaler.h"
@@ -79,7 +80,7 @@ const ScreenKind kScreenKinds[] = {
     {"ManualMode", W, false, &NewScreen<ManualMode>},
     {"Utilities", W, false, &NewScreen<Utilities>},
     {"USBLoad", W, false, &NewScreen<USBLoad>},
-    {"Pantograph", W, false, nullptr},
+    {"Pantograph", W, false, &NewScreen<Pantograph>},
     {"DirectorySelector", W, false, &NewScreen<DirectorySelector>},
     {"DirectoryCreator", M, false, &NewScreen<DirectoryCreator>},
     {"System", W, false, &NewScreen<System>},

@@ -15,7 +15,7 @@
 #include "model/QuiltManager.h"
 #include "model/QuiltTestSupport.h"
 #include "screens/MoveStartEndPoint.h"
-#include "support/AppFixture.h"
+#include "QuietScreenFixture.h"
 #include "screens/Placeholder.h"
 #include "view/View.h"
 
@@ -35,25 +35,16 @@ struct Caller : PlaceholderScreen {
 // origin at its bottom left: quilt (x, y) is pixel (20x, 682 - 20y), and a
 // touch reaches an outline from under one inch. The screen is run from a
 // stand-in of the screen that runs it in the program.
-class MoveStartEndPointTest : public testsupport::GuiAppFixture {
+class MoveStartEndPointTest : public screentest::QuietScreenFixture {
  protected:
   void SetUp() override {
-    GuiAppFixture::SetUp();
-    Glob::qmgr.reset(new QuiltManager);
+    QuietScreenFixture::SetUp();
     new Caller;
     Glob::ifmgr->ShowScreen("Contour");
     screen = dynamic_cast<MoveStartEndPoint*>(Glob::ifmgr->GetScreen("MoveStartEndPoint").get());
     ASSERT_NE(screen, nullptr);
-    testing::internal::CaptureStdout();
-  }
-  void TearDown() override {
-    const std::string out = testing::internal::GetCapturedStdout();
-    if (HasFailure()) fputs(out.c_str(), stderr);
-    gui::widgets::ScriptedAnswers::Clear();
-    GuiAppFixture::TearDown();
   }
 
-  QuiltManager& quilt() { return *Glob::qmgr; }
   // A closed square around (10, 10) starting at its bottom left corner,
   // counter-clockwise.
   PatternManagerPtr AddSquare(float side, P centre = P(10, 10)) {
