@@ -16,6 +16,9 @@
 #include "screens/Pantograph.h"
 #include "QuietScreenFixture.h"
 #include "support/StandInScreen.h"
+#include "gui/core/App.h"
+#include "sdl/sdl.h"
+#include "view/View.h"
 
 namespace {
 
@@ -266,6 +269,42 @@ TEST_F(PantographTest, FinishedBuildsOnePatternPerRowOrPutsTheSourcesBack) {
     EXPECT_EQ(c.shared, quilt().patterns[0] == quilt().patterns[1]);
     EXPECT_NE(1.0f, quilt().patterns[0]->GetScale());
     EXPECT_EQ("Pantograph", Glob::ifmgr->GetAll("screen"));
+  }
+}
+
+// The preview whites out the View around the area, whichever way its
+// outline runs, lays the band over the top rows and shows the repeats red.
+TEST_F(PantographTest, PreviewWhitesOutAroundTheArea) {
+  const std::vector<P> counterclockwise = {{0, 0}, {60, 0}, {60, 36}, {0, 36}, {0, 0}};
+  const std::vector<P> clockwise(counterclockwise.rbegin(), counterclockwise.rend());
+  for (const std::vector<P>* outline : {&counterclockwise, &clockwise}) {
+    SCOPED_TRACE(outline == &clockwise ? "clockwise" : "counter-clockwise");
+    quilt().patterns.clear();
+    quilt().blocks.clear();
+    quilt().Add(quilttest::Outline<BlockManager>(*outline));
+    AddHump(6, 3);
+    AddHump(6, 2);
+    ASSERT_TRUE(Open());
+    view->Update();
+    auto rgb = [&](int x, int y) {
+      Uint8 r, g, b;
+      SDL_GetRGB(sdl::getpixel(gui::core::App::screen, x, y), gui::core::App::screen->format, &r, &g, &b);
+      return std::vector<int>{r, g, b};
+    };
+    const int left = view->ScreenX(-1), middle = view->ScreenY(18);
+    EXPECT_EQ((std::vector<int>{255, 255, 255}), rgb(left, middle));
+    EXPECT_EQ((std::vector<int>{255, 255, 255}), rgb(view->ScreenX(61), middle));
+    for (int row : {0, 27}) {
+      const std::vector<int> band = rgb(left, row);
+      EXPECT_LT(band[0], 240) << "row " << row;
+      EXPECT_GT(band[0], 200) << "row " << row;
+    }
+    EXPECT_EQ((std::vector<int>{255, 255, 255}), rgb(left, 28));
+    int red = 0;
+    for (int y = view->ScreenY(36); y < view->ScreenY(0); ++y)
+      for (int x = view->ScreenX(0); x < view->ScreenX(60); ++x)
+        if (rgb(x, y) == std::vector<int>{255, 0, 0}) ++red;
+    EXPECT_GT(red, 100);
   }
 }
 

@@ -6,6 +6,7 @@
 #include "SelectorFixture.h"
 #include "app/DideveRid.h"
 #include "gui/widgets/ScriptedAnswers.h"
+#include "support/StandInScreen.h"
 
 namespace {
 
@@ -15,6 +16,11 @@ typedef std::vector<std::pair<float, float>> Points;
 
 class SelectorPickTest : public selectortest::BrowserFixture {
  protected:
+  // The pantograph, standing in: these picks come without its area.
+  void SetUp() override {
+    BrowserFixture::SetUp();
+    testsupport::StandInScreen("Pantograph");
+  }
   void TearDown() override {
     ScriptedAnswers::Clear();
     BrowserFixture::TearDown();
