@@ -107,6 +107,10 @@ class Pantograph : public Screen {
   float RowOffset(int j, int j0, bool progressive) const;
   // `repeats` copies of `source` side by side, `hordist` apart and joined,
   // the first moved by (x, y).
+  // Mirrors the pattern for its rows, or back again.
+  static void ToggleFlips(PatternManager& pm, bool x, bool y);
+  // Draws pm shifted by (x, y) inches, mirrored as asked for its rows.
+  static void DrawCopy(PatternManager& pm, bool mirrorx, bool mirrory, float x, float y);
   PatternManagerPtr BuildRow(PatternManager& source, float x, float y, int repeats) const;
   bool SelectMode(AdjustMode mode);
   bool Toggle(bool* flag, const char* button);

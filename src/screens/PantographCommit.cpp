@@ -15,13 +15,13 @@ namespace {
 // the area are left out.
 const float kEndRowShare = 0.02f;
 
-void Mirror(PatternManager& pm, bool x, bool y) {
+}  // namespace
+
+void Pantograph::ToggleFlips(PatternManager& pm, bool x, bool y) {
   if (x) pm.flipx = !pm.flipx;
   if (y) pm.flipy = !pm.flipy;
   if (x || y) pm.SetTainted();
 }
-
-}  // namespace
 
 PatternManagerPtr Pantograph::BuildRow(PatternManager& source, float x, float y, int repeats) const {
   PatternManagerPtr row(new PatternManager(&source, x, y));
@@ -78,13 +78,13 @@ bool Pantograph::DoneClick(gui::widgets::Button*) {
     const bool oddrow = j % 2 == 0;
     PatternManager& source = oddrow ? *odd : *even;
     const bool mx = oddrow ? flipx1 : flipx2, my = oddrow ? flipy1 : flipy2;
-    Mirror(source, mx, my);
+    ToggleFlips(source, mx, my);
     const float across = -f.shift * hordist + f.xoffs;
     const float x = oddrow || progressive ? across - (o + offset2corr) * dx : across;
     const float y = (oddrow ? h * voffset2 : 0) - j * vertdist;
     source.CalcTrans(0);
     PatternManagerPtr row = BuildRow(source, x, y, horrepeat + f.extrarepeats);
-    Mirror(source, mx, my);
+    ToggleFlips(source, mx, my);
     const float before = row->GetHeight();
     row->SetClipToBlock(areaname);
     row->CalcTrans(0);

@@ -16,19 +16,13 @@ namespace {
 const Color kRepeatColour(0xFF0000FFu);
 const Color kQuiltColour(0x005AA0FFu);
 
-// Draws pm shifted by (x, y) inches, mirrored as asked for its rows.
-void DrawCopy(PatternManager& pm, bool mirrorx, bool mirrory, float x, float y) {
-  auto mirror = [&] {
-    if (mirrorx) pm.flipx = !pm.flipx;
-    if (mirrory) pm.flipy = !pm.flipy;
-    if (mirrorx || mirrory) pm.SetTainted();
-  };
-  mirror();
-  Glob::view->DrawPM(&pm, gui::core::App::screen, kRepeatColour, 3, x, y);
-  mirror();
-}
-
 }  // namespace
+
+void Pantograph::DrawCopy(PatternManager& pm, bool mirrorx, bool mirrory, float x, float y) {
+  ToggleFlips(pm, mirrorx, mirrory);
+  Glob::view->DrawPM(&pm, gui::core::App::screen, kRepeatColour, 3, x, y);
+  ToggleFlips(pm, mirrorx, mirrory);
+}
 
 Pantograph::RowFrame Pantograph::Frame() const {
   RowFrame f;
