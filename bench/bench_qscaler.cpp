@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <iostream>
 #include <sstream>
 
@@ -10,6 +11,7 @@
 #include "app/core/Glob.h"
 #include "gui/widgets/ScriptedAnswers.h"
 #include "model/QuiltManager.h"
+#include "screens/MoveStartEndPoint.h"
 #include "screens/QScaler.h"
 #include "screens/Repeat.h"
 #include "screens/ResizeQuilt.h"
@@ -197,3 +199,80 @@ void BM_ResizeQuilt(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ResizeQuilt)->Unit(benchmark::kMillisecond);
+
+namespace {
+
+// Twenty concentric closed circles of 2,000 points each around (50, 50), the
+// parts of the start and end point screen, shown (and left) once.
+MoveStartEndPoint* ShowConcentricParts() {
+  for (int r = 1; r <= 20; ++r) {
+    PatternManagerPtr p(new PatternManager);
+    p->AddNewPointList();
+    for (int k = 0; k <= 2000; ++k) {
+      const double a = 2 * M_PI * (k % 2000) / 2000;
+      p->AddPoint(float(50 + r * std::cos(a)), float(50 + r * std::sin(a)));
+    }
+    Glob::qmgr->Add(p);
+  }
+  Glob::qmgr->curpats = Glob::qmgr->patterns;
+  Glob::ifmgr->ShowScreen("QEditMain");
+  gui::widgets::ScriptedAnswers::Script("MoveStartEndPoint", "");
+  Glob::ifmgr->RunModal("MoveStartEndPoint", nullptr, {});
+  return dynamic_cast<MoveStartEndPoint*>(Glob::ifmgr->GetScreen("MoveStartEndPoint").get());
+}
+
+}  // namespace
+
+// Lining the starts of 20 outlines up, chained from the first.
+void BM_StartEndLineUp(benchmark::State& state) {
+  BenchScene scene(state);
+  if (!scene.ok) return;
+  MoveStartEndPoint* screen = ShowConcentricParts();
+  for (auto _ : state) {
+    screen->lineupref = -1;
+    screen->lastlineupref = 0;
+    screen->LineUpClick(nullptr);
+  }
+}
+BENCHMARK(BM_StartEndLineUp)->Unit(benchmark::kMillisecond);
+
+// The spiral's set-up over 20 outlines: each opened and linked to the one
+// before.
+void BM_StartEndSpiral(benchmark::State& state) {
+  BenchScene scene(state);
+  if (!scene.ok) return;
+  MoveStartEndPoint* screen = ShowConcentricParts();
+  for (auto _ : state) {
+    screen->JoinChange("Spiral", "None");
+    state.PauseTiming();
+    screen->JoinChange("None", "Spiral");
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_StartEndSpiral)->Unit(benchmark::kMillisecond);
+
+// One restart of a closed 10,000-point pattern on the modify screen.
+void BM_ModifyStartEndRebuild(benchmark::State& state) {
+  BenchScene scene(state);
+  if (!scene.ok) return;
+  PatternManagerPtr p(new PatternManager);
+  p->AddNewPointList();
+  for (int k = 0; k <= 10000; ++k) {
+    const double a = 2 * M_PI * (k % 10000) / 10000;
+    p->AddPoint(float(50 + 40 * std::cos(a)), float(50 + 40 * std::sin(a)));
+  }
+  Glob::qmgr->Add(p);
+  Glob::ifmgr->ShowScreen("QEditMain");
+  Glob::ifmgr->curContext->Setl("noautofit", 1);
+  Glob::ifmgr->ShowScreen("QScaler", "Pattern");
+  QScaler* scaler = dynamic_cast<QScaler*>(Glob::ifmgr->GetScreen("QScaler").get());
+  scaler->StartEndClick(nullptr);
+  int step = 0;
+  for (auto _ : state) {
+    const double a = 0.1 * (++step % 60);
+    const entities::Point touch(float(50 + 40 * std::cos(a)), float(50 + 40 * std::sin(a)));
+    scene.Touch(SDL_MOUSEBUTTONDOWN, Glob::view->ScreenX(touch.x), Glob::view->ScreenY(touch.y));
+    scene.Touch(SDL_MOUSEBUTTONUP, Glob::view->ScreenX(touch.x), Glob::view->ScreenY(touch.y));
+  }
+}
+BENCHMARK(BM_ModifyStartEndRebuild)->Unit(benchmark::kMillisecond);

@@ -28,6 +28,8 @@
 #include "screens/MainMenu.h"
 #include "screens/NoSewZone.h"
 #include "screens/ManualMode.h"
+#include "screens/MoveStartEndPoint.h"
+#include "screens/Pantograph.h"
 #include "screens/Placeholder.h"
 #include "screens/ProgramUpdate.h"
 #include "screens/QEditAdd.h"
@@ -93,7 +95,7 @@ const ScreenKind kScreenKinds[] = {
     {"ManualMode", W, false, &NewScreen<ManualMode>},
     {"Utilities", W, false, &NewScreen<Utilities>},
     {"USBLoad", W, false, &NewScreen<USBLoad>},
-    {"Pantograph", W, false, nullptr},
+    {"Pantograph", W, false, &NewScreen<Pantograph>},
     {"DirectorySelector", W, false, &NewScreen<DirectorySelector>},
     {"DirectoryCreator", M, false, &NewScreen<DirectoryCreator>},
     {"System", W, false, &NewScreen<System>},
@@ -124,7 +126,7 @@ const ScreenKind kScreenKinds[] = {
     {"BlockTypeInput", W, false, &NewScreen<BlockTypeInput>},
     {"ClipBlock", W, false, &NewScreen<ClipBlock>},
     {"BlockPlacement", W, false, &NewScreen<BlockPlacement>},
-    {"MoveStartEndPoint", M, false, nullptr},
+    {"MoveStartEndPoint", M, false, &NewScreen<MoveStartEndPoint>},
     {"ClippingConfirm", M, false, &NewScreen<ClippingConfirm>},
     {"PathPattern", W, false, nullptr},
     {"SmoothPattern", W, false, nullptr},

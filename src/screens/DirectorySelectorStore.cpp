@@ -24,7 +24,6 @@ namespace fs = mrlib::filesystem;
 
 namespace {
 
-
 void CreateFolderIfMissing(const std::string& folder) {
   if (!fs::exists(folder)) fs::create_directory(folder);
 }

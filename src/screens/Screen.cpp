@@ -39,9 +39,14 @@ void Screen::RedrawView() {
 gui::widgets::Button* Screen::AddBackAndHelpButtons(gui::widgets::Widget* parent) {
   using gui::widgets::Button;
   Button* back = new Button(parent, "back.but", gui::core::Rect(20, 18, 59, 59), "", Button::Back, 20, true, 0);
+  AddHelpButton(parent);
+  return back;
+}
+
+void Screen::AddHelpButton(gui::widgets::Widget* parent) {
+  using gui::widgets::Button;
   (new Button(parent, "help.but", gui::core::Rect(696, 18, 59, 59), "", Button::Help, 20, true, 0))
       ->sigClick.connect(Glob::ifmgr.get(), &InterfaceManager::DefaultHelpHandler);
-  return back;
 }
 
 Screen::Screen(const std::string& screenname, ScreenType type, bool clears)

@@ -96,6 +96,7 @@ TEST_F(InterfaceManagerTest, FourStringFormDropsEmptyArguments) {
 }
 
 TEST_F(InterfaceManagerTest, ShowAndBackWalkTheStack) {
+  testsupport::StandInScreen("Pantograph");
   ifmgr->ShowScreen("MainMenu");
   ifmgr->ShowScreen("Selector", "Pattern");
   ifmgr->curContext->Set("catalog", "Feathers");
@@ -210,6 +211,7 @@ TEST_F(InterfaceManagerTest, RefusingScreenIsUndoneByGoingBack) {
 }
 
 TEST_F(InterfaceManagerTest, ContextValuesAreSearchedNewestFirst) {
+  testsupport::StandInScreen("Pantograph");
   ifmgr->ShowScreen("Selector");
   ifmgr->curContext->Set("file", "old.qli");
   ifmgr->curContext->Setl("count", 7);
@@ -226,6 +228,7 @@ TEST_F(InterfaceManagerTest, ContextValuesAreSearchedNewestFirst) {
 }
 
 TEST_F(InterfaceManagerTest, ValueOutlivesTheContextItCameFrom) {
+  testsupport::StandInScreen("Pantograph");
   ifmgr->ShowScreen("Selector");
   ifmgr->ShowScreen("Pantograph");
   ifmgr->curContext->Set("pattern", std::string(200, 'p'));

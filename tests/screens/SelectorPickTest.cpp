@@ -8,6 +8,7 @@
 #include "gui/widgets/ScriptedAnswers.h"
 #include "motion/MicroComm.h"
 #include "support/SimulatedBoard.h"
+#include "support/StandInScreen.h"
 
 namespace {
 
@@ -17,6 +18,11 @@ typedef std::vector<std::pair<float, float>> Points;
 
 class SelectorPickTest : public selectortest::BrowserFixture {
  protected:
+  // The pantograph, standing in: these picks come without its area.
+  void SetUp() override {
+    BrowserFixture::SetUp();
+    testsupport::StandInScreen("Pantograph");
+  }
   void TearDown() override {
     ScriptedAnswers::Clear();
     BrowserFixture::TearDown();
