@@ -10,6 +10,8 @@
 #include "gui/widgets/MessageBox.h"
 #include "gui/widgets/ScriptedAnswers.h"
 #include "gui/widgets/Window.h"
+#include "screens/CAPFancyStar.h"
+#include "screens/CAPPointySpiral.h"
 #include "screens/DirectoryCreator.h"
 #include "screens/DirectorySelector.h"
 #include "screens/LibraryOptimizer.h"
@@ -89,9 +91,9 @@ const ScreenKind kScreenKinds[] = {
     {"EffectPolyline", M, false, nullptr},
     {"EffectSpiral", M, false, nullptr},
     {"CAPSpirograph", M, false, nullptr},
-    {"CAPFancyStar", M, false, nullptr},
+    {"CAPFancyStar", M, false, &NewScreen<CAPFancyStar>},
     {"CAPWarpedMesh", M, false, nullptr},
-    {"CAPPointySpiral", M, false, nullptr},
+    {"CAPPointySpiral", M, false, &NewScreen<CAPPointySpiral>},
     {"EffectStar", M, false, nullptr},
     {"EffectRays", M, false, nullptr},
     {"EffectDoubleSpiral", M, false, nullptr},
