@@ -7,6 +7,8 @@
 #include "model/QuiltManager.h"
 #include "screens/CAPFancyStar.h"
 #include "screens/CAPPointySpiral.h"
+#include "screens/CAPSpirograph.h"
+#include "screens/CAPWarpedMesh.h"
 
 namespace {
 
@@ -38,5 +40,20 @@ void BM_PointySpiralSweepStep(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_PointySpiralSweepStep)->Unit(benchmark::kMicrosecond);
+
+// One regeneration of the spirograph: 10,000 curve points, thinned, baked.
+void BM_SpirographRegeneration(benchmark::State& state) {
+  SweepStep<CAPSpirograph>(state, "CAPSpirograph", [](CAPSpirograph* s) { s->loopsss->SetVal(25, false, false); });
+}
+BENCHMARK(BM_SpirographRegeneration)->Unit(benchmark::kMicrosecond);
+
+// One regeneration of the warped mesh, "Quad 1" at 50 divisions.
+void BM_WarpedMeshQuad1Regeneration(benchmark::State& state) {
+  SweepStep<CAPWarpedMesh>(state, "CAPWarpedMesh", [](CAPWarpedMesh* s) {
+    s->typesw->SetValString("Quad 1", false, false);
+    s->pointssw->SetVal(50, false, false);
+  });
+}
+BENCHMARK(BM_WarpedMeshQuad1Regeneration)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include "gui/widgets/Window.h"
 #include "screens/CAPFancyStar.h"
 #include "screens/CAPPointySpiral.h"
+#include "screens/CAPSpirograph.h"
+#include "screens/CAPWarpedMesh.h"
 #include "screens/DirectoryCreator.h"
 #include "screens/DirectorySelector.h"
 #include "screens/LibraryOptimizer.h"
@@ -90,9 +92,9 @@ const ScreenKind kScreenKinds[] = {
     {"EffectBaptistFan", M, false, nullptr},
     {"EffectPolyline", M, false, nullptr},
     {"EffectSpiral", M, false, nullptr},
-    {"CAPSpirograph", M, false, nullptr},
+    {"CAPSpirograph", M, false, &NewScreen<CAPSpirograph>},
     {"CAPFancyStar", M, false, &NewScreen<CAPFancyStar>},
-    {"CAPWarpedMesh", M, false, nullptr},
+    {"CAPWarpedMesh", M, false, &NewScreen<CAPWarpedMesh>},
     {"CAPPointySpiral", M, false, &NewScreen<CAPPointySpiral>},
     {"EffectStar", M, false, nullptr},
     {"EffectRays", M, false, nullptr},

@@ -30,11 +30,11 @@ int GeneratorScreen::Random() { return int(RandomEngine()() & 0x7fffffff); }
 
 void GeneratorScreen::SeedRandom(unsigned seed) { RandomEngine().seed(seed); }
 
-int GeneratorScreen::RandomCount(int shown) {
+int GeneratorScreen::RandomCount(int shown, int least) {
   int k;
   do {
     k = Random() % 20;
-  } while (k < 3 || k == shown);
+  } while (k < least || k == shown);
   return k;
 }
 

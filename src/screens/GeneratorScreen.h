@@ -47,8 +47,8 @@ class GeneratorScreen : public Screen {
   // The numbers behind "Random"; a test seeds them to repeat a run.
   static int Random();
   static void SeedRandom(unsigned seed);
-  // A count of 3 to 19 that differs from `shown`.
-  static int RandomCount(int shown);
+  // A count from `least` to 19 that differs from `shown`.
+  static int RandomCount(int shown, int least = 3);
 
  protected:
   GeneratorScreen(const std::string& name, const std::string& title);
