@@ -36,6 +36,9 @@ class DideveRid : public gui::core::App, public ConfigStore, public StitchClock 
   // Ends the event loop after the current event, writes the configuration
   // and unmounts the USB drive.
   void Shutdown() override;
+  // What the shut-down keeps before the machine stops: the configuration
+  // written and the USB drive unmounted.
+  void SaveBeforePowerOff();
   // Releases the quilt, the screen manager, the View and the motion link, in
   // that order, once the event loop has returned: the handlers that asked for
   // the shut-down may still be using them until then.

@@ -265,6 +265,10 @@ void DideveRid::SetCursorType(int type) {
 void DideveRid::Shutdown() {
   printf("APP::Shutdown()\n");
   gui::core::App::Shutdown();
+  SaveBeforePowerOff();
+}
+
+void DideveRid::SaveBeforePowerOff() {
   conftainted = true;
   if (WriteConfig() != 0) printf("APP::Shutdown() the configuration could not be written\n");
   UnmountUSB();

@@ -23,9 +23,10 @@ TimerLines FormatTimers(const StitchClock& clock, bool projectpause) {
   const int stitchhours = int(stitchminutes / 60);
   // The half minute keeps the share defined for a project time of zero.
   const int percent = int(100 * stitchminutes / (projectminutes + 0.5f));
-  snprintf(line, sizeof line, "STITCHING TIME: %d hr %d min %c%d %s", stitchhours,
-           int(stitchminutes - 60 * stitchhours), '(', percent, "%)");
-  lines.stitching = line;
+  snprintf(line, sizeof line, "STITCHING TIME: %d hr %d min", stitchhours, int(stitchminutes - 60 * stitchhours));
+  lines.stitchingtime = line;
+  snprintf(line, sizeof line, " %c%d %s", '(', percent, "%)");
+  lines.stitching = lines.stitchingtime + line;
   return lines;
 }
 

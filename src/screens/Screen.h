@@ -271,12 +271,17 @@ class Screen {
   bool resetfaded;
 
  protected:
+  // A keypad value as a whole number toward zero, held inside the int range.
+  static int Truncated(float value);
   // Draws the View again, when there is one.
   static void RedrawView();
   // The control window's "back.but" top left and "help.but" top right, as
   // every screen has them; help opens the screen's help page, the back
   // button is handed back for the screen to connect.
   static gui::widgets::Button* AddBackAndHelpButtons(gui::widgets::Widget* parent);
+  // Green lines across the View through the quilt point, as the needle's
+  // cross-hair is drawn.
+  static void DrawCrosshair(float x, float y);
 
  private:
   static bool AppEnding();

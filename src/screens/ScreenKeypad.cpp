@@ -20,15 +20,14 @@ const int kPoint = 10, kClear = 11, kEnter = 12;
 // The entry buffer holds the characters, the mark and the terminator.
 const size_t kLongestEntry = 30;
 
-// Whole numbers toward zero, held inside the range of an int.
-int Truncated(float value) {
+}  // namespace
+
+int Screen::Truncated(float value) {
   const double t = std::trunc(double(value));
   if (t >= INT_MAX) return INT_MAX;
   if (t <= INT_MIN) return INT_MIN;
   return int(t);
 }
-
-}  // namespace
 
 bool Screen::KeypadButtonPress(int x, int y) {
   if (!showauxkeypad || !Hits(auxkeypadrect, x, y)) return false;

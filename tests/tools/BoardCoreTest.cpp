@@ -142,6 +142,37 @@ TEST_F(Board, LiftMotorsTakeTheirTimeAndCanStick) {
   EXPECT_EQ(Feed(Bytes({0xB1})), Framed({0xB1, 0}));
 }
 
+// The wheel's grip: a further drop presses a lowered wheel harder, and a grip
+// table gives a push's travel by strength.
+TEST_F(Board, APushTravelsAsFarAsTheGripAtTheStrengthAllows) {
+  ASSERT_EQ(board.Control("grip x 2:0 5:476 9:260", now), "");
+  EXPECT_NE(board.Control("grip x 2-0", now), "");
+  Engage(0xA0);
+  Feed(Framed({0xA0, 1}));
+  EXPECT_EQ(board.axis[0].dropstrength, 17);
+  const struct {
+    int drop;  // from a lifted wheel
+    int strength, travel;
+  } cases[] = {{1, 2, 0}, {3, 4, 0}, {4, 5, 476}, {7, 8, 476}, {8, 9, 260}, {19, 20, 260}};
+  for (const auto& c : cases) {
+    Feed(Framed({0xA0, 0}));
+    Wait(board.liftms);
+    Feed(Framed({0xA0, c.drop}));
+    Wait(board.liftms);
+    Feed(Framed({0xA0, 1}));
+    Wait(board.liftms);
+    EXPECT_EQ(board.axis[0].dropstrength, c.strength);
+    const int start = board.axis[0].position;
+    Feed(Framed({0xA7, 1, 50}));
+    Wait(500);
+    Feed(Framed({0xA7, 0, 0}));
+    EXPECT_EQ(board.axis[0].position - start, c.travel) << c.strength;
+    Feed(Framed({0xA7, 0, 25}));
+    Feed(Framed({0xA7, 0, 0}));
+    EXPECT_EQ(board.axis[0].position - start, c.travel / 2) << c.strength;
+  }
+}
+
 TEST_F(Board, RelayEdgesAreLoggedWithTheirTimes) {
   Feed(Framed({0xE0, 0x02}));  // relay 1 closed (outputs active low)
   Wait(400);
@@ -159,6 +190,31 @@ TEST_F(Board, RelayEdgesAreLoggedWithTheirTimes) {
     EXPECT_EQ(board.relaylog[i].relay, expected[i].relay);
     EXPECT_EQ(board.relaylog[i].closed, expected[i].closed);
   }
+}
+
+// A repeated beeper code or a lift sent where it already goes is no change.
+TEST_F(Board, BeeperAndLiftChangesAreLoggedWithTheirTimes) {
+  Feed(Framed({0xE2, 1}));
+  Wait(200);
+  Feed(Framed({0xE2, 1}));
+  Feed(Framed({0xE2, 0}));
+  Feed(Framed({0xA0, 0}));  // x already up
+  Feed(Framed({0xB0, 5}));  // y down
+  Wait(50);
+  Feed(Framed({0xB0, 5}));
+  Wait(10 * board.liftms);
+  Feed(Framed({0xB0, 0}));
+  ASSERT_EQ(board.beeplog.size(), 2u);
+  EXPECT_DOUBLE_EQ(board.beeplog[0].ms, 0);
+  EXPECT_EQ(board.beeplog[0].code, 1);
+  EXPECT_DOUBLE_EQ(board.beeplog[1].ms, 200);
+  EXPECT_EQ(board.beeplog[1].code, 0);
+  ASSERT_EQ(board.liftlog.size(), 2u);
+  EXPECT_EQ(board.liftlog[0].axis, 1);
+  EXPECT_TRUE(board.liftlog[0].down);
+  EXPECT_DOUBLE_EQ(board.liftlog[0].ms, 200);
+  EXPECT_FALSE(board.liftlog[1].down);
+  EXPECT_DOUBLE_EQ(board.liftlog[1].ms, 250 + 10 * board.liftms);
 }
 
 TEST_F(Board, FaultsSpoilTheRepliesAskedFor) {

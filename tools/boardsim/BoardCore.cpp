@@ -1,5 +1,6 @@
 #include "boardsim/BoardCore.h"
 
+#include <iterator>
 #include <sstream>
 
 namespace boardsim {
@@ -147,13 +148,20 @@ std::string BoardCore::Answer(int unit, unsigned char cmd) {
 void BoardCore::Apply(int unit, unsigned char cmd, const std::string& p, double nowms) {
   if (unit == UnitInterface) {
     if (cmd == 0xE0) SetRelays(~p[0] & 3, nowms);
-    if (cmd == 0xE2) beepcode = p[0];
+    if (cmd == 0xE2 && p[0] != beepcode) {
+      beepcode = p[0];
+      beeplog.push_back({nowms, beepcode});
+    }
     return;
   }
   Axis& a = axis[unit];
   switch (cmd & 0x0F) {
     case 0x0:
-      a.dropstrength = p[0];
+      // A further drop presses a lowered wheel harder.
+      if (p[0] != 0 && a.lifttarget == kLiftDown)
+        a.dropstrength += p[0];
+      else
+        a.dropstrength = p[0];
       MoveLift(a, p[0] == 0 ? kLiftUp : kLiftDown, nowms);
       break;
     case 0x2: a.queue.push_back(DecodeCount(p)); break;
@@ -162,18 +170,28 @@ void BoardCore::Apply(int unit, unsigned char cmd, const std::string& p, double 
       a.queue.clear();
       break;
     case 0x6: a.held = p[0] == 0; break;
-    case 0x7:
+    case 0x7: {
+      const int level = static_cast<unsigned char>(p[1]);
+      if (level > 0 && a.pwmlevel == 0 && !a.grip.empty() && a.liftstate == kLiftDown)
+        a.position = Wrap16(a.position + (p[0] ? 1 : -1) * GripTravel(a) * level / 50);
       a.pwmdirection = p[0];
-      a.pwmlevel = static_cast<unsigned char>(p[1]);
+      a.pwmlevel = level;
       break;
+    }
     case 0xA:
       for (int i = 0; i < 3; ++i) a.gains[i] = p[i];
       break;
   }
 }
 
+int BoardCore::GripTravel(const Axis& a) {
+  auto at = a.grip.upper_bound(a.dropstrength);
+  return at == a.grip.begin() ? 0 : std::prev(at)->second;
+}
+
 void BoardCore::MoveLift(Axis& a, int target, double nowms) {
   if (a.liftstate == target) return;
+  if (a.liftstate != 0 || a.lifttarget != target) liftlog.push_back({nowms, int(&a - axis), target == kLiftDown});
   a.liftstate = 0;
   a.lifttarget = target;
   a.liftdonems = nowms + liftms;
@@ -193,7 +211,7 @@ void BoardCore::Advance(double nowms) {
   lastadvancems = nowms;
   for (Axis& a : axis) {
     if (a.liftstate == 0 && !a.liftstuck && nowms >= a.liftdonems) a.liftstate = a.lifttarget;
-    if (a.pwmlevel > 0 && a.liftstate == kLiftDown) {
+    if (a.pwmlevel > 0 && a.liftstate == kLiftDown && a.grip.empty()) {
       // Open-loop push: two counts per second for each level step.
       a.pwmcounts += (a.pwmdirection ? 1 : -1) * a.pwmlevel * 2 * elapsed / 1000.0;
       int whole = static_cast<int>(a.pwmcounts);
@@ -226,6 +244,7 @@ std::string BoardCore::Help() {
          "stall x|y 0|1           the axis works through its queue but does not move (an obstruction)\n"
          "version 1|2             interface unit version\n"
          "lifttime MS             time a lift motor takes\n"
+         "grip x|y S:COUNTS ...   a drive push at level 50 moves COUNTS at strength S and up (none: by time)\n"
          "status                  print the board state\n";
 }
 
@@ -285,6 +304,20 @@ std::string BoardCore::Control(const std::string& line, double nowms) {
                                      : axis[u].liftstuck;
       flag = value != 0;
     }
+    return "";
+  }
+  if (word == "grip") {
+    if (!(in >> which) || !units(which, &first, &last) || last > UnitY) return "usage: grip x|y S:COUNTS ...";
+    std::map<int, int> table;
+    std::string entry;
+    while (in >> entry) {
+      int strength, counts;
+      char colon;
+      std::istringstream pair(entry);
+      if (!(pair >> strength >> colon >> counts) || colon != ':') return "usage: grip x|y S:COUNTS ...";
+      table[strength] = counts;
+    }
+    for (int u = first; u <= last; ++u) axis[u].grip = table;
     return "";
   }
   if (word == "status") return "";

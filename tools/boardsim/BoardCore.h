@@ -1,5 +1,6 @@
 #pragma once
 #include <deque>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,10 @@ class BoardCore {
     bool limit = false, bump = false;
     bool liftstuck = false;    // the lift motor never reaches an end
     bool stalled = false;      // works through its queue but does not move, as if held back
+    // How far one drive push at level 50 carries the head, in counts, by
+    // engagement strength (a strength takes the entry at or below it); empty:
+    // the push moves with time instead.
+    std::map<int, int> grip;
   };
 
   // The counters after a board period in which a queued target was executed.
@@ -39,6 +44,19 @@ class BoardCore {
     double ms;   // on the caller's clock
     int relay;   // 1 start/stop, 2 single stitch
     bool closed;
+  };
+
+  // The beeper switched: code 0 is silence.
+  struct BeepEdge {
+    double ms;  // on the caller's clock
+    int code;
+  };
+
+  // A lift motor sent up or down.
+  struct LiftEdge {
+    double ms;  // on the caller's clock
+    int axis;   // 0 x, 1 y
+    bool down;
   };
 
   // Faults of one unit; counts go down with each reply they spoil, -1 = until cleared.
@@ -72,6 +90,8 @@ class BoardCore {
   std::vector<RelayEdge> relaylog;
   std::vector<TargetLine> targetlog;
   int beepcode = 0;
+  std::vector<BeepEdge> beeplog;
+  std::vector<LiftEdge> liftlog;
   bool threadbreak = false;
   int ifversion = 1;
   int threadcount = 0;
@@ -83,6 +103,7 @@ class BoardCore {
   void Apply(int unit, unsigned char command, const std::string& payload, double nowms);
   void SetRelays(int word, double nowms);
   void MoveLift(Axis& a, int target, double nowms);
+  static int GripTravel(const Axis& a);
 
   // Frame being received.
   int expect = -1;  // payload bytes still to come (-1: waiting for a command byte)

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/core/MachineModels.h"
 #include "mrlib/filesystem.h"
 #include "mrlib/paths.h"
 #include "mrlib/safefile.h"
@@ -14,40 +15,12 @@
 namespace {
 
 const int kSlotCount = 3;
-const int kHighestModel = 12;
-const int kHighestRepairedModel = 7;
-const int kHighestStitchControl = 2;
-const float kRecalibratedResolution = 238;
-
-// Legacy machine.model numbering, translated when machine.stitchcontrol is
-// missing: index = the old model.
-const int modelconv[kHighestModel + 1] = {0, 1, 2, 5, 4, 6, 7, 2, 0, 2, 3, 3, 3};
-const int ctrlconv[kHighestModel + 1] = {0, 0, 0, 0, 0, 0, 0, 1, 2, 2, 0, 1, 2};
-
-// Axis direction of each machine model (index = machine.model).
-const int xdir[kHighestRepairedModel + 1] = {1, -1, 1, -1, 1, 1, -1, 1};
-const int ydir[kHighestRepairedModel + 1] = {1, 1, 1, -1, -1, 1, 1, 1};
+const int kHighestModel = machines::kOldModelCount - 1;
+const int kHighestStitchControl = machines::kStitchControlCount - 1;
+const float kRecalibratedResolution = machines::kDefaultResolution;
 
 const char kOutOfBounds[] = " which is out of bounds, corrupt/invalid stitch.conf?\n";
 
-// Copies through a checked temporary file, so a failed copy leaves the old
-// destination whole.
-void CopyFile(const std::string& source, const std::string& destination) {
-  printf("fs::copy_file(%s, %s)\n", source.c_str(), destination.c_str());
-  std::ifstream in(source, std::ios::binary);
-  if (!in) {
-    printf("Unable to open file '%s' for copy source\n", source.c_str());
-    return;
-  }
-  std::ostringstream content;
-  content << in.rdbuf();
-  if (mrlib::writefilesafely(destination, content.str()) != 0)
-    printf("Unable to open file '%s' for copy destination\n", destination.c_str());
-}
-
-std::string SlotPath(int slot) {
-  return ConfigStore::ConfPath("stitch" + std::to_string(slot) + ".conf");
-}
 
 std::string TemplatePath() { return ConfigStore::ConfPath("stitch.conf.bak"); }
 
@@ -84,6 +57,23 @@ bool HasLineBreak(const std::string& text) {
 }
 
 }  // namespace
+
+bool ConfigStore::CopyFile(const std::string& source, const std::string& destination) {
+  printf("fs::copy_file(%s, %s)\n", source.c_str(), destination.c_str());
+  std::ifstream in(source, std::ios::binary);
+  std::ostringstream content;
+  if (!in || !(content << in.rdbuf())) {
+    printf("Unable to open file '%s' for copy source\n", source.c_str());
+    return false;
+  }
+  if (mrlib::writefilesafely(destination, content.str()) != 0) {
+    printf("Unable to open file '%s' for copy destination\n", destination.c_str());
+    return false;
+  }
+  return true;
+}
+
+std::string ConfigStore::SlotPath(int slot) { return ConfPath("stitch" + std::to_string(slot) + ".conf"); }
 
 std::string ConfigStore::ConfPath(const std::string& filename) {
   return mrlib::ProgramRoot() + "conf/" + filename;
@@ -233,8 +223,8 @@ void ConfigStore::MigrateMachineModel() {
     SetInt("machine.model", 0);
     SetInt("machine.stitchcontrol", 0);
   } else {
-    SetInt("machine.model", modelconv[old]);
-    SetInt("machine.stitchcontrol", ctrlconv[old]);
+    SetInt("machine.model", machines::kOldModelToModel[old]);
+    SetInt("machine.stitchcontrol", machines::kOldModelToStitchControl[old]);
   }
   confreset = true;
 }
@@ -299,7 +289,7 @@ bool ConfigStore::RepairFromTemplate(const std::string& date, bool& recalibrate)
 
 void ConfigStore::ApplyAxisDirections(bool recalibrate) {
   int model = ReadInt("machine.model");
-  if (static_cast<unsigned>(model) > kHighestRepairedModel) {
+  if (machines::KnownModel(model) != model) {
     printf("APP::LoadConfig() machine model = %d out of range, model = 0 forced\n", model);
     model = 0;
   }
@@ -308,8 +298,7 @@ void ConfigStore::ApplyAxisDirections(bool recalibrate) {
            ReadFloat("Xres"), ReadFloat("Yres"));
   };
   logModel();
-  SetFloat("Xres", std::fabs(ReadFloat("Xres")) * xdir[model]);
-  SetFloat("Yres", std::fabs(ReadFloat("Yres")) * ydir[model]);
+  SignResolutions(model);
   SetInt("machine.model", model);
   logModel();
   if (recalibrate) {
@@ -319,6 +308,18 @@ void ConfigStore::ApplyAxisDirections(bool recalibrate) {
   }
   WriteConfig();
   printf("APP::LoadConfig() Radevi%d.conf was corrupted, backup was loaded\n", CurrentSlot());
+}
+
+float ConfigStore::ResolutionMagnitude(const std::string& key) {
+  const float stored = ReadFloat(key);
+  if (ReadStr(key, "").empty() || stored == 0) return machines::kDefaultResolution;
+  return std::fabs(stored);
+}
+
+void ConfigStore::SignResolutions(int model) {
+  const machines::Model& m = machines::kModels[machines::KnownModel(model)];
+  SetFloat("Xres", ResolutionMagnitude("Xres") * m.xdir);
+  SetFloat("Yres", ResolutionMagnitude("Yres") * m.ydir);
 }
 
 void ConfigStore::LoadConfig() {

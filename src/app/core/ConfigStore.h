@@ -36,6 +36,14 @@ class ConfigStore {
 
   // The machine slot in use, from conf/sysno; 1 when that names no slot.
   static int CurrentSlot();
+  // conf/stitch<slot>.conf under the program root.
+  static std::string SlotPath(int slot);
+  // Copies through a checked temporary file, so a failed copy leaves the old
+  // destination whole; false (and logged) when it failed.
+  static bool CopyFile(const std::string& source, const std::string& destination);
+  // Gives "Xres" and "Yres" the signs of the machine model (0 for a model
+  // not in the table); a missing or zero resolution becomes the default.
+  void SignResolutions(int model);
   // A file of the configuration folder under the program root.
   static std::string ConfPath(const std::string& filename);
 
@@ -53,5 +61,6 @@ class ConfigStore {
   void CheckMachineRanges();
   bool RepairFromTemplate(const std::string& date, bool& recalibrate);
   void ApplyAxisDirections(bool recalibrate);
+  float ResolutionMagnitude(const std::string& key);
   std::string Serialize() const;
 };

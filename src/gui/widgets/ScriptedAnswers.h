@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 namespace gui {
@@ -11,6 +12,9 @@ namespace widgets {
 class ScriptedAnswers {
  public:
   static void Script(const std::string& name, const std::string& answer);
+  // As above; `action` runs when the answer is taken, as if the operator did
+  // something before answering (moved the head, plugged a device in).
+  static void Script(const std::string& name, const std::string& answer, std::function<void()> action);
   // True and the next answer for `name` when one was scripted.
   static bool Take(const std::string& name, std::string* answer);
   static void Clear();

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "support/TempRoot.h"
@@ -217,24 +218,33 @@ TEST_F(ConfigStoreTest, SysnoNamingNoSlotUsesSlotOne) {
 
 TEST_F(ConfigStoreTest, LegacyModelNumbersAreMigrated) {
   struct Case {
-    int old;
+    const char* old;  // "" for no model at all
     int model;
     int control;
     float xsign;
     float ysign;
   } cases[] = {
-      {0, 0, 0, 1, 1},  {3, 5, 0, 1, 1},  {6, 7, 0, 1, 1},  {7, 2, 1, 1, 1},
-      {9, 2, 2, 1, 1},  {11, 3, 1, -1, -1}, {12, 3, 2, -1, -1}, {13, 0, 0, 1, 1},
+      {"0", 0, 0, 1, 1},   {"1", 1, 0, -1, 1},  {"2", 2, 0, 1, 1},    {"3", 5, 0, 1, 1},   {"4", 4, 0, 1, -1},
+      {"5", 6, 0, -1, 1},  {"6", 7, 0, 1, 1},   {"7", 2, 1, 1, 1},    {"8", 0, 2, 1, 1},   {"9", 2, 2, 1, 1},
+      {"10", 3, 0, -1, -1}, {"11", 3, 1, -1, -1}, {"12", 3, 2, -1, -1}, {"13", 0, 0, 1, 1}, {"", 0, 0, 1, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.old);
-    Load(1, "machine.model=" + std::to_string(c.old) + "\nXres=-200\nYres=-210\nsew.minips=1\n");
+    const std::string model = *c.old ? std::string("machine.model=") + c.old + "\n" : "";
+    Load(1, "units=1\n" + model + "Xres=-200\nYres=-210\nsew.minips=1\nlast=x\n");
     EXPECT_TRUE(store.confreset);
     EXPECT_EQ(store.ReadInt("machine.model"), c.model);
     EXPECT_EQ(store.ReadInt("machine.stitchcontrol"), c.control);
     EXPECT_FLOAT_EQ(store.ReadFloat("Xres"), 200 * c.xsign);
     EXPECT_FLOAT_EQ(store.ReadFloat("Yres"), 210 * c.ysign);
     EXPECT_EQ(Count("REPAIRED"), 0);
+    // Every other key keeps its value and its place.
+    EXPECT_EQ(store.confnames[0], "units");
+    EXPECT_EQ(store.confvalues[0], "1");
+    const size_t at = std::find(store.confnames.begin(), store.confnames.end(), "sew.minips") - store.confnames.begin();
+    ASSERT_LT(at + 1, store.confnames.size());
+    EXPECT_EQ(store.confvalues[at], "1");
+    EXPECT_EQ(store.confnames[at + 1], "last");
   }
 }
 
@@ -254,10 +264,27 @@ TEST_F(ConfigStoreTest, OutOfRangeMachineValuesAreReset) {
   }
 }
 
-TEST_F(ConfigStoreTest, ModelAboveSevenIsForcedToZeroWhenRepaired) {
+// One table of the nine machine models serves the repair: model 8 keeps
+// its number and signs, anything above becomes model 0.
+TEST_F(ConfigStoreTest, RepairKeepsTheNineModelsAndResetsOthers) {
+  Load(1, "machine.model=8\nmachine.stitchcontrol=1\nXres=200\nYres=200\n");
+  EXPECT_EQ(store.ReadInt("machine.model"), 8);
+  EXPECT_FLOAT_EQ(store.ReadFloat("Xres"), -200);
+  EXPECT_FLOAT_EQ(store.ReadFloat("Yres"), -200);
   Load(1, "machine.model=10\nmachine.stitchcontrol=1\nXres=200\nYres=200\n");
   EXPECT_EQ(store.ReadInt("machine.model"), 0);
   EXPECT_FLOAT_EQ(store.ReadFloat("sew.minips"), 1.4f);
+}
+
+// A template without resolutions cannot give one: the default is signed,
+// never the -1 of a missing key.
+TEST_F(ConfigStoreTest, AResolutionNoneCanGiveIsTheDefaultWithTheModelsSign) {
+  root.Write("conf/stitch.conf.bak", "machine.model=0\nsew.minips=1.4\nENDOFCRITICAL=\n");
+  root.Write("conf/sysno", "1");
+  root.Write("conf/stitch1.conf", "machine.model=3\nmachine.stitchcontrol=0\n");
+  store.LoadConfig();
+  EXPECT_FLOAT_EQ(store.ReadFloat("Xres"), -238);
+  EXPECT_FLOAT_EQ(store.ReadFloat("Yres"), -238);
 }
 
 TEST_F(ConfigStoreTest, MissingCriticalKeysAreRepairedBetweenDatedMarks) {
