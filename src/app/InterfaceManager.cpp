@@ -18,6 +18,13 @@
 #include "screens/CAPSpirograph.h"
 #include "screens/CAPWarpedMesh.h"
 #include "screens/DirectoryCreator.h"
+#include "screens/EffectArc.h"
+#include "screens/EffectBaptistFan.h"
+#include "screens/EffectDoubleSpiral.h"
+#include "screens/EffectPolyline.h"
+#include "screens/EffectRays.h"
+#include "screens/EffectSpiral.h"
+#include "screens/EffectStar.h"
 #include "screens/DirectorySelector.h"
 #include "screens/LibraryOptimizer.h"
 #include "screens/MainMenu.h"
@@ -96,17 +103,17 @@ const ScreenKind kScreenKinds[] = {
     {"NoSewZone", W, false, nullptr},
     {"Contour", W, false, nullptr},
     {"CrossHatching", W, false, nullptr},
-    {"EffectArc", M, false, nullptr},
-    {"EffectBaptistFan", M, false, nullptr},
-    {"EffectPolyline", M, false, nullptr},
-    {"EffectSpiral", M, false, nullptr},
+    {"EffectArc", M, false, &NewScreen<EffectArc>},
+    {"EffectBaptistFan", M, false, &NewScreen<EffectBaptistFan>},
+    {"EffectPolyline", M, false, &NewScreen<EffectPolyline>},
+    {"EffectSpiral", M, false, &NewScreen<EffectSpiral>},
     {"CAPSpirograph", M, false, &NewScreen<CAPSpirograph>},
     {"CAPFancyStar", M, false, &NewScreen<CAPFancyStar>},
     {"CAPWarpedMesh", M, false, &NewScreen<CAPWarpedMesh>},
     {"CAPPointySpiral", M, false, &NewScreen<CAPPointySpiral>},
-    {"EffectStar", M, false, nullptr},
-    {"EffectRays", M, false, nullptr},
-    {"EffectDoubleSpiral", M, false, nullptr},
+    {"EffectStar", M, false, &NewScreen<EffectStar>},
+    {"EffectRays", M, false, &NewScreen<EffectRays>},
+    {"EffectDoubleSpiral", M, false, &NewScreen<EffectDoubleSpiral>},
     {"ResizeQuilt", W, false, &NewScreen<ResizeQuilt>},
     {"Designer", W, false, nullptr},
     {"ClipPattern", W, false, nullptr},

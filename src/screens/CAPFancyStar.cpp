@@ -35,7 +35,7 @@ void CAPFancyStar::CreateControls() {
 
 // From the library browser the star starts from the catalog's values; from
 // the placement tool it is made again from the values of the last run.
-void CAPFancyStar::EnterValues() {
+bool CAPFancyStar::EnterValues() {
   size = BlockSize();
   if (GetPreviousScreenName() == "Selector") {
     pointsss->SetVal(6, false, false);
@@ -44,6 +44,7 @@ void CAPFancyStar::EnterValues() {
   }
   Activate(pointsss);
   pts = pointsss->GetValInt();
+  return true;
 }
 
 PointList CAPFancyStar::Outline(int n, float depth, float twist, float size) {

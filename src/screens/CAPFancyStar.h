@@ -23,6 +23,6 @@ class CAPFancyStar : public GeneratorScreen {
 
  protected:
   void CreateControls() override;
-  void EnterValues() override;
+  bool EnterValues() override;
   void RandomValues() override;
 };

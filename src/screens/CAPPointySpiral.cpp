@@ -33,13 +33,14 @@ void CAPPointySpiral::CreateControls() {
 }
 
 // Every entry starts again from the same spiral.
-void CAPPointySpiral::EnterValues() {
+bool CAPPointySpiral::EnterValues() {
   size = BlockSize();
   pointsss->SetVal(5, false, false);
   startss->SetAll(0, 45, 20, 1);
   pts = pointsss->GetValInt();
   endss->SetAll(25, 250, 50, 1);
   Activate(pointsss);
+  return true;
 }
 
 void CAPPointySpiral::LimitStart() {

@@ -27,7 +27,7 @@ class CAPPointySpiral : public GeneratorScreen {
 
  protected:
   void CreateControls() override;
-  void EnterValues() override;
+  bool EnterValues() override;
   void RandomValues() override;
 
  private:

@@ -31,11 +31,12 @@ void CAPSpirograph::CreateControls() {
 }
 
 // Every entry starts from the same curve, rolling outside.
-void CAPSpirograph::EnterValues() {
+bool CAPSpirograph::EnterValues() {
   movingradius = 1.0f;
   Activate(loopsss);
   loopsss->SetVal(25, false, true);
   movingoffsetss->SetVal(20.0f, false, true);
+  return true;
 }
 
 PointList CAPSpirograph::Curve(int n, float m, float spread, float size) {

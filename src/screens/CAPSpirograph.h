@@ -25,6 +25,6 @@ class CAPSpirograph : public GeneratorScreen {
 
  protected:
   void CreateControls() override;
-  void EnterValues() override;
+  bool EnterValues() override;
   void RandomValues() override;
 };

@@ -30,10 +30,11 @@ void CAPWarpedMesh::CreateControls() {
 
 // The arrangement and divisions of the last visit stay; the arrangement is
 // the value plus and minus change.
-void CAPWarpedMesh::EnterValues() {
+bool CAPWarpedMesh::EnterValues() {
   size = BlockSize();
   pts = pointssw->GetValInt();
   Activate(typesw);
+  return true;
 }
 
 int CAPWarpedMesh::TypeChange(std::string, std::string) {

@@ -28,6 +28,6 @@ class CAPWarpedMesh : public GeneratorScreen {
 
  protected:
   void CreateControls() override;
-  void EnterValues() override;
+  bool EnterValues() override;
   void RandomValues() override;
 };

@@ -38,8 +38,12 @@ int GeneratorScreen::RandomCount(int shown, int least) {
   return k;
 }
 
-GeneratorScreen::GeneratorScreen(const std::string& screenname, const std::string& titletext)
-    : Screen(screenname, Modal), title(titletext) {
+GeneratorScreen::GeneratorScreen(const std::string& screenname, const std::string& titletext, Family kind)
+    : Screen(screenname, Modal),
+      zoomkeepstoolbar(false),
+      zoomoffhidesinstruction(false),
+      title(titletext),
+      family(kind) {
   showzoombut = true;
   showgridbut = true;
 }
@@ -49,6 +53,14 @@ GeneratorScreen::~GeneratorScreen() {}
 void GeneratorScreen::CreateScreen() {
   win.reset(new gui::widgets::Window(name, nullptr, Rect(0, 682, 768, 341), "Window"));
   Glob::ifmgr->AddScreen(this);
+  if (family == Back) {
+    AddBackAndHelpButtons(win.get())->sigClick.connect(Glob::ifmgr.get(), &InterfaceManager::DefaultBackHandler);
+    new gui::widgets::Label(win.get(), "title.label", Rect(84, 20, 600, 30), title, gui::widgets::Label::Center);
+    (new Button(win.get(), "finish.but", Rect(638, 262, 120, 60), "Finish", Button::Standard, 20, true, 0))
+        ->sigClick.connect(this, &GeneratorScreen::FinishClick);
+    CreateControls();
+    return;
+  }
   (new Button(win.get(), "help.but", Rect(696, 18, 59, 59), "", Button::Help, 20, true, 0))
       ->sigClick.connect(Glob::ifmgr.get(), &InterfaceManager::DefaultHelpHandler);
   new gui::widgets::Label(win.get(), "title.label", Rect(84, 20, 600, 30), title, gui::widgets::Label::Center);
@@ -68,9 +80,9 @@ void GeneratorScreen::CreateScreen() {
   CreateControls();
 }
 
-SettingsWidget* GeneratorScreen::AddValue(SettingsWidget* widget, float pixelsperunit) {
+SettingsWidget* GeneratorScreen::AddValue(SettingsWidget* widget, float pixelsperunit, bool whole) {
   AddSettingsWidget(widget);
-  if (pixelsperunit > 0) swept.push_back(SweptValue{widget, pixelsperunit, 0});
+  if (pixelsperunit > 0) swept.push_back(SweptValue{widget, pixelsperunit, whole, 0});
   return widget;
 }
 
@@ -113,6 +125,16 @@ PatternManagerPtr GeneratorScreen::PlaceShape(PointList shape, entities::Point a
   return pattern;
 }
 
+PointEffects::EffectParam& GeneratorScreen::Param(const std::string& paramname) {
+  return CurrentPattern()->effectparams[paramname];
+}
+
+void GeneratorScreen::Recalculate() {
+  PatternManagerPtr pattern = CurrentPattern();
+  pattern->SetTainted();
+  pattern->CalcTrans(0);
+}
+
 void GeneratorScreen::BakeAs(const std::string& patternname) {
   PatternManagerPtr pattern = CurrentPattern();
   pattern->SetTainted();
@@ -127,9 +149,9 @@ bool GeneratorScreen::OnShow(bool) {
     return false;
   }
   showcrosshairs = false;
-  EnterValues();
+  if (!EnterValues()) return false;
   GenerateEffect();
-  FitViewToPattern();
+  FitView();
   RedrawView();
   return true;
 }
@@ -142,12 +164,18 @@ void GeneratorScreen::FitViewToPattern() {
 }
 
 void GeneratorScreen::ZoomFull() {
+  if (family == Back) {
+    Screen::ZoomFull();
+    return;
+  }
   FitViewToPattern();
   RedrawView();
 }
 
+// The back kind shows the pattern over the whole quilt.
 bool GeneratorScreen::OnBlit() {
   PatternManagerPtr pattern = CurrentPattern();
+  if (family == Back && Glob::view) Glob::view->DrawQuilt(Color(0x005AA0FFu), false);
   if (pattern && Glob::view) Glob::view->DrawPM(pattern.get(), gui::core::App::screen, Color(0xFF0000FFu), 3, true,
                                                  false);
   return true;
@@ -164,29 +192,41 @@ void GeneratorScreen::ShowInstruction(bool shown) {
     HideWidget(name + ".instruction.label", false);
 }
 
-void GeneratorScreen::OnSettingsWidgetActivate(SettingsWidget*) { ShowInstruction(true); }
+bool GeneratorScreen::InstructionWanted() {
+  for (SettingsWidget* entry : swlist)
+    if (entry->IsActive()) return true;
+  return false;
+}
+
+void GeneratorScreen::OnSettingsWidgetActivate(SettingsWidget*) {
+  if (family == Sweep) ShowInstruction(InstructionWanted());
+}
 
 void GeneratorScreen::OnZoomOn() {
+  if (family == Back) return;
   ShowInstruction(false);
   ShowWidget(name + ".zoom.label", false);
-  showplusminus = showkeypad = showauxkeypad = false;
+  if (!zoomkeepstoolbar) showplusminus = showkeypad = showauxkeypad = false;
   Activate(nullptr);
   if (win) win->SetVisible(true, false);
 }
 
 void GeneratorScreen::OnZoomOff() {
+  if (family == Back) return;
   HideWidget(name + ".zoom.label", false);
-  for (SettingsWidget* entry : swlist)
-    if (entry->IsActive()) {
-      ShowInstruction(true);
-      return;
-    }
+  if (InstructionWanted())
+    ShowInstruction(true);
+  else if (zoomoffhidesinstruction)
+    ShowInstruction(false);
 }
 
 bool GeneratorScreen::OnMouseButtonDown(const SDL_MouseButtonEvent*) {
-  for (SweptValue& value : swept)
-    value.origin = value.widget->GetValueType() == gui::widgets::Integer ? float(value.widget->GetValInt())
-                                                                          : value.widget->GetValFloat();
+  for (SweptValue& value : swept) {
+    if (value.widget->GetValueType() == gui::widgets::Integer)
+      value.origin = float(value.widget->GetValInt());
+    else
+      value.origin = value.whole ? std::trunc(value.widget->GetValFloat()) : value.widget->GetValFloat();
+  }
   return true;
 }
 
@@ -199,6 +239,8 @@ bool GeneratorScreen::OnMouseMotion(const SDL_MouseMotionEvent* e) {
     if (!value.widget->IsActive()) continue;
     if (value.widget->GetValueType() == gui::widgets::Integer)
       value.widget->SetVal(int(value.origin) - int(std::trunc(dy / value.pixelsperunit)), false, false);
+    else if (value.whole)
+      value.widget->SetVal(value.origin - std::trunc(dy / value.pixelsperunit), false, false);
     else
       value.widget->SetVal(value.origin - dy / value.pixelsperunit, false, false);
     GenerateEffect();
@@ -229,6 +271,21 @@ int GeneratorScreen::IntChange(int, int, bool major) {
 
 int GeneratorScreen::FloatChange(float, float, bool major) {
   if (FinalChange(major)) Regenerate();
+  return 0;
+}
+
+int GeneratorScreen::RegenerateOnInt(int, int, bool) {
+  Regenerate();
+  return 0;
+}
+
+int GeneratorScreen::RegenerateOnFloat(float, float, bool) {
+  Regenerate();
+  return 0;
+}
+
+int GeneratorScreen::RegenerateOnString(std::string, std::string) {
+  Regenerate();
   return 0;
 }
 

@@ -18,7 +18,9 @@ class SettingsWidget;
 // active value widget, the sweep gesture (a finger moved up or down on the
 // View changes the active value), zoom mode, drawing the pattern alone in
 // red, and the baking of a computer-art pattern into a plain named one.
-// Each screen adds its widgets, its entry rule and its generation.
+// Each screen adds its widgets, its entry rule and its generation. Screens
+// of the Back kind have a back button and none of the sweep, the labels or
+// the zoom reactions.
 class GeneratorScreen : public Screen {
  public:
   ~GeneratorScreen() override;
@@ -43,6 +45,10 @@ class GeneratorScreen : public Screen {
   // pattern follows final values.
   int IntChange(int newval, int oldval, bool major);
   int FloatChange(float newval, float oldval, bool major);
+  // Change signal handlers that regenerate on every value, final or not.
+  int RegenerateOnInt(int newval, int oldval, bool major);
+  int RegenerateOnFloat(float newval, float oldval, bool major);
+  int RegenerateOnString(std::string newval, std::string oldval);
 
   // The numbers behind "Random"; a test seeds them to repeat a run.
   static int Random();
@@ -51,19 +57,28 @@ class GeneratorScreen : public Screen {
   static int RandomCount(int shown, int least = 3);
 
  protected:
-  GeneratorScreen(const std::string& name, const std::string& title);
+  enum Family { Sweep, Back };
+  GeneratorScreen(const std::string& name, const std::string& title, Family family = Sweep);
 
   // The screen's own widgets, made after the skeleton.
   virtual void CreateControls() = 0;
-  // Sets the values for this entry and picks the active widget.
-  virtual void EnterValues() = 0;
+  // Sets the values for this entry and picks the active widget; false
+  // refuses the entry.
+  virtual bool EnterValues() = 0;
   // Draws new values for "Random"; the pattern is generated afterwards.
-  virtual void RandomValues() = 0;
+  virtual void RandomValues() {}
+  // Fits the View on entry, by default to the pattern.
+  virtual void FitView() { FitViewToPattern(); }
+  // The instruction label is shown while this holds: by default while any
+  // value widget is active.
+  virtual bool InstructionWanted();
 
   // A value widget of the control window, registered in order; a positive
   // `pixelsperunit` lets the sweep change it by one unit per that many
   // pixels of vertical finger movement.
-  gui::widgets::SettingsWidget* AddValue(gui::widgets::SettingsWidget* widget, float pixelsperunit);
+  // `whole` sweeps a float widget in whole units from its whole value.
+  gui::widgets::SettingsWidget* AddValue(gui::widgets::SettingsWidget* widget, float pixelsperunit,
+                                         bool whole = false);
   // Every change shows the sweep instruction; true for a final value, which
   // the pattern follows (intermediate values of a drag only redraw the widget).
   bool FinalChange(bool major);
@@ -85,18 +100,28 @@ class GeneratorScreen : public Screen {
   static PatternManagerPtr PlaceShape(PointList shape, entities::Point at);
   // Bakes the current pattern's transform and names it.
   static void BakeAs(const std::string& patternname);
+  // The current pattern's parameter `name`, marked as set.
+  static PointEffects::EffectParam& Param(const std::string& name);
+  // Regenerates the current pattern from its parameters.
+  static void Recalculate();
   void FitViewToPattern();
   void ShowInstruction(bool shown);
 
   // The message lines of a refused entry start with this.
   std::string abortprefix;
+  // Zoom mode leaves the toolbar's plus/minus and keypad as they are.
+  bool zoomkeepstoolbar;
+  // Switching zoom off hides the instruction when it is not wanted.
+  bool zoomoffhidesinstruction;
 
  private:
   struct SweptValue {
     gui::widgets::SettingsWidget* widget;
     float pixelsperunit;
+    bool whole;
     float origin;
   };
   std::string title;
+  Family family;
   std::vector<SweptValue> swept;
 };
