@@ -15,14 +15,25 @@
 #include "screens/BlockEnterRect.h"
 #include "screens/BlockInput.h"
 #include "screens/BlockTypeInput.h"
+#include "screens/CAPFancyStar.h"
+#include "screens/CAPPointySpiral.h"
+#include "screens/CAPSpirograph.h"
+#include "screens/CAPWarpedMesh.h"
 #include "screens/ClipBlock.h"
 #include "screens/ClipPattern.h"
 #include "screens/ClippingConfirm.h"
 #include "screens/CrossHatching.h"
 #include "screens/DSPattern.h"
+#include "screens/DSQuilt.h"
 #include "screens/Designer.h"
 #include "screens/DirectoryCreator.h"
-#include "screens/DSQuilt.h"
+#include "screens/EffectArc.h"
+#include "screens/EffectBaptistFan.h"
+#include "screens/EffectDoubleSpiral.h"
+#include "screens/EffectPolyline.h"
+#include "screens/EffectRays.h"
+#include "screens/EffectSpiral.h"
+#include "screens/EffectStar.h"
 #include "screens/DirectorySelector.h"
 #include "screens/LibraryOptimizer.h"
 #include "screens/MainMenu.h"
@@ -109,17 +120,17 @@ const ScreenKind kScreenKinds[] = {
     {"NoSewZone", W, false, &NewScreen<NoSewZone>},
     {"Contour", W, false, nullptr},
     {"CrossHatching", W, false, &NewScreen<CrossHatching>},
-    {"EffectArc", M, false, nullptr},
-    {"EffectBaptistFan", M, false, nullptr},
-    {"EffectPolyline", M, false, nullptr},
-    {"EffectSpiral", M, false, nullptr},
-    {"CAPSpirograph", M, false, nullptr},
-    {"CAPFancyStar", M, false, nullptr},
-    {"CAPWarpedMesh", M, false, nullptr},
-    {"CAPPointySpiral", M, false, nullptr},
-    {"EffectStar", M, false, nullptr},
-    {"EffectRays", M, false, nullptr},
-    {"EffectDoubleSpiral", M, false, nullptr},
+    {"EffectArc", M, false, &NewScreen<EffectArc>},
+    {"EffectBaptistFan", M, false, &NewScreen<EffectBaptistFan>},
+    {"EffectPolyline", M, false, &NewScreen<EffectPolyline>},
+    {"EffectSpiral", M, false, &NewScreen<EffectSpiral>},
+    {"CAPSpirograph", M, false, &NewScreen<CAPSpirograph>},
+    {"CAPFancyStar", M, false, &NewScreen<CAPFancyStar>},
+    {"CAPWarpedMesh", M, false, &NewScreen<CAPWarpedMesh>},
+    {"CAPPointySpiral", M, false, &NewScreen<CAPPointySpiral>},
+    {"EffectStar", M, false, &NewScreen<EffectStar>},
+    {"EffectRays", M, false, &NewScreen<EffectRays>},
+    {"EffectDoubleSpiral", M, false, &NewScreen<EffectDoubleSpiral>},
     {"ResizeQuilt", W, false, &NewScreen<ResizeQuilt>},
     {"Designer", W, false, &NewScreen<Designer>},
     {"ClipPattern", W, false, &NewScreen<ClipPattern>},

@@ -80,7 +80,11 @@ class PointManager {
   int SetName(const std::string& newname);
   int SetDesc(const std::string& newdesc);
   std::string GetName() const { return name; }
-  std::string GetEffectScreenName() const { return "Effect" + effecttype; }
+  // The screen that edits the generator's values; the three-point arc has the
+  // arc screen.
+  std::string GetEffectScreenName() const {
+    return effecttype == "Arc3Point" ? std::string("EffectArc") : "Effect" + effecttype;
+  }
   void SetVersion(int newversion) { version = newversion; }
   int GetVersion() const { return version; }
 

@@ -184,4 +184,6 @@ TEST(PointManager, EffectScreenName) {
   PointManager pm(PointManagerType::PatternManager);
   pm.SetEffectType("Rays");
   EXPECT_EQ("EffectRays", pm.GetEffectScreenName());
+  pm.SetEffectType("Arc3Point");
+  EXPECT_EQ("EffectArc", pm.GetEffectScreenName());
 }

@@ -312,6 +312,7 @@ TEST_F(SelectorPickTest, ComputerArtSamplesMakeGeneratedPatterns) {
   Glob::qmgr.reset(new QuiltManager);
   ASSERT_TRUE(Glob::ifmgr->ShowScreen("Selector", "Pattern", "Select"));
   SelectFile("data/effectpatterns/Arc.vlp");
+  ScriptedAnswers::Script("EffectArc", "");
   EXPECT_TRUE(selector->SelectClick(nullptr));
   PatternManagerPtr arc = Glob::qmgr->patterns.at(0);
   EXPECT_EQ(arc->effecttype, "Arc3Point");

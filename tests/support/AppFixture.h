@@ -47,7 +47,7 @@ class GuiAppFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     root.reset(new GuiRoot);
-    app.reset(new gui::core::App);
+    app.reset(NewApp());
     ASSERT_TRUE(app->InitScreen(768, 1024, 32, 0, false, 1.0, 1.0));
     StartApp(root->Root());
     view = StartView();
@@ -59,6 +59,9 @@ class GuiAppFixture : public ::testing::Test {
     SDL_Quit();
     root.reset();
   }
+
+  // The App to run; a test may bring its own kind.
+  virtual gui::core::App* NewApp() { return new gui::core::App; }
 
   std::unique_ptr<GuiRoot> root;
   std::unique_ptr<gui::core::App> app;

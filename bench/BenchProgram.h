@@ -1,0 +1,32 @@
+#pragma once
+#include <benchmark/benchmark.h>
+
+#include "AppFixture.h"
+#include "DataRoot.h"
+#include "app/core/Glob.h"
+#include "model/QuiltManager.h"
+
+// The program on the headless screen for one benchmark: configuration on a
+// throw-away root, the screen manager, the View and an empty open quilt;
+// `ok` is false (and the benchmark skipped) when the screen cannot open.
+class BenchProgram {
+ public:
+  explicit BenchProgram(benchmark::State& state) : ok(OpenBenchScreen(state, app)) {
+    if (!ok) return;
+    testsupport::StartApp(root);
+    testsupport::StartView();
+    Glob::qmgr.reset(new QuiltManager);
+  }
+  ~BenchProgram() {
+    if (!ok) return;
+    Glob::qmgr.reset();
+    testsupport::StopApp();
+    SDL_Quit();
+  }
+
+  gui::core::App app;
+  const bool ok;
+
+ private:
+  testsupport::TempRoot root;
+};
