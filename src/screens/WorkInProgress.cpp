@@ -87,4 +87,3 @@ void OfferWorkInProgressBackup(QuiltManager& quilt, const std::string& boxname) 
     Glob::app->SetInt("autobackup", 1);
   }
 }
-}
