@@ -31,6 +31,7 @@
 #include "screens/SewQuilt.h"
 #include "screens/SewSetup.h"
 #include "screens/System.h"
+#include "screens/SynchronizeType.h"
 #include "screens/USBLoad.h"
 #include "screens/USBLogCopy.h"
 #include "screens/Utilities.h"
@@ -116,7 +117,7 @@ const ScreenKind kScreenKinds[] = {
     {"QSelectModal", M, false, &NewScreen<QSelectModal>},
     {"FanPattern", W, false, nullptr},
     {"Synchronize", W, false, nullptr},
-    {"SynchronizeType", W, false, nullptr},
+    {"SynchronizeType", W, false, &NewScreen<SynchronizeType>},
     {"LibraryOptimizer", M, false, &NewScreen<LibraryOptimizer>},
     {"FreeHandTrainer", W, false, nullptr},
     {"Magneto", M, false, nullptr},
