@@ -22,6 +22,7 @@
 #include "app/InterfaceManager.h"
 #include "app/core/Glob.h"
 #include "gui/core/App.h"
+#include "gui/widgets/ScriptedAnswers.h"
 #include "model/QuiltManager.h"
 #include "mrlib/filesystem.h"
 #include "mrlib/Timer.h"
@@ -145,5 +146,26 @@ void BM_SelectorFlingAndCacheMemory(benchmark::State& state) {
       });
 }
 BENCHMARK(BM_SelectorFlingAndCacheMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Deleting a whole catalog to the Recycle Bin, which is trimmed after every
+// file that enters it.
+void BM_SelectorDeleteCatalog(benchmark::State& state) {
+  const int files = int(state.range(0));
+  WithBrowser(
+      state, [] {},
+      [files](benchmark::State& s, Selector& selector) {
+        for (auto _ : s) {
+          s.PauseTiming();
+          mrlib::filesystem::remove_all("userdata/patterns/Recycle Bin/", true);
+          WritePatterns("Big", files, "pattern");
+          selector.ListBoxSelect(nullptr, "Big");
+          gui::widgets::ScriptedAnswers::Script("MBErase", "Yes");
+          s.ResumeTiming();
+          selector.SelectClick(nullptr);
+        }
+        if (mrlib::filesystem::exists("userdata/patterns/Big")) s.SkipWithError("the catalog was not deleted");
+      });
+}
+BENCHMARK(BM_SelectorDeleteCatalog)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "mrlib/Crypt.h"
+
 DideveRid::DideveRid() : DideveRid(RunningApp{App::app, App::screen}) {}
 
 // A light object made beside an App that a test or tool already runs leaves
@@ -18,4 +20,8 @@ DideveRid::~DideveRid() {
   if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
   if (cursor0) SDL_FreeCursor(cursor0);
   if (cursor1) SDL_FreeCursor(cursor1);
+}
+
+std::string DideveRid::PackageKey() {
+  return ReadStr("system.programupdatekey", mrlib::DefaultProgramUpdateKey);
 }

@@ -108,6 +108,9 @@ class DideveRid : public gui::core::App, public ConfigStore, public StitchClock 
   void CleanRecycleBin(RecycleBinType::RecycleBinType rbt);
   // Sets the work-in-progress flag byte of a quilt file: 'W' or ' '.
   void WriteWIP(std::string filename, char c);
+  // The key of the program's enciphered packages, from its setting; never
+  // logged.
+  std::string PackageKey();
 
   // --- Power, display, USB drive, background command, screenshots ---
 

@@ -33,6 +33,7 @@
 #include "screens/System.h"
 #include "screens/SynchronizeType.h"
 #include "screens/USBLoad.h"
+#include "screens/USBLoadImage.h"
 #include "screens/USBLogCopy.h"
 #include "screens/Utilities.h"
 
@@ -123,7 +124,7 @@ const ScreenKind kScreenKinds[] = {
     {"Magneto", M, false, nullptr},
     {"Morphing", M, false, nullptr},
     {"Distort", M, false, nullptr},
-    {"USBLoadImage", M, false, nullptr},
+    {"USBLoadImage", M, false, &NewScreen<USBLoadImage>},
     {"PicturePattern", W, false, nullptr},
     {"ManageBackgroundImage", M, false, nullptr},
     {"SelectBackgroundImage", M, false, nullptr},

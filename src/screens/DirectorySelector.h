@@ -67,7 +67,6 @@ class DirectorySelector : public Screen {
   void StoreQuilt(const std::string& catalogfolder);
   void ReopenWorkInProgress();
   void StartNewWorkInProgress();
-  void WriteDatedBackup();
 
   // --- whole catalogs (DirectorySelectorTransfer.cpp) ---
 

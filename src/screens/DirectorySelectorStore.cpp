@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 
 #include <cstdio>
-#include <ctime>
 #include <string>
 #include <vector>
 
@@ -15,10 +14,10 @@
 #include "model/BlockManager.h"
 #include "model/PatternManager.h"
 #include "model/QuiltManager.h"
-#include "mrlib/DateStamp.h"
 #include "mrlib/SafeName.h"
 #include "mrlib/filesystem.h"
 #include "screens/DirectorySelector.h"
+#include "screens/WorkInProgress.h"
 #include "view/View.h"
 
 namespace fs = mrlib::filesystem;
@@ -26,7 +25,6 @@ namespace fs = mrlib::filesystem;
 namespace {
 
 const char kWorkInProgress[] = "userdata/quilts/Work In Progress";
-const char kBackups[] = "userdata/quilts/Work In Progress Backup";
 
 void CreateFolderIfMissing(const std::string& folder) {
   if (!fs::exists(folder)) fs::create_directory(folder);
@@ -44,16 +42,6 @@ std::string FirstWorkInProgressQuilt() {
     if (name.size() > 4 && name.compare(name.size() - 4, 4, ".vlq") == 0 && IsRegularFile(entry)) return entry;
   }
   return "";
-}
-
-// Writes the quilt with its work-in-progress flag as given, keeping the
-// quilt's own flag.
-int WriteQuiltFlagged(QuiltManager& quilt, const std::string& path, bool wip) {
-  const bool quiltwip = quilt.wip;
-  quilt.wip = wip;
-  const int result = quilt.WriteFile(path);
-  quilt.wip = quiltwip;
-  return result;
 }
 
 }  // namespace
@@ -178,15 +166,7 @@ void DirectorySelector::ReopenWorkInProgress() {
   }
   quilt.refpoint = false;
   Glob::ifmgr->ShowTimers();
-  if (Glob::app->ReadInt("autobackup") <= 0) {
-    gui::widgets::MessageBox box("BackupMsg", true);
-    const std::string answer =
-        box.Popup("Do you want to save a backup", "of the Work In Progress?", "No", "Yes", "Don't Ask");
-    if (answer == "Yes")
-      WriteDatedBackup();
-    else if (answer != "No")
-      Glob::app->SetInt("autobackup", 1);
-  }
+  OfferWorkInProgressBackup(quilt, "BackupMsg");
   Glob::ifmgr->ShowScreen("ReAlign");
 }
 
@@ -206,18 +186,4 @@ void DirectorySelector::StartNewWorkInProgress() {
   if (quilt.WriteFile(path) != 0) printf("DirectorySelector::SelectClick() could not write '%s'\n", path.c_str());
   Glob::ifmgr->ShowScreen("QEditAdd");
   Glob::ifmgr->ShowTimers();
-}
-
-void DirectorySelector::WriteDatedBackup() {
-  QuiltManager& quilt = *Glob::qmgr;
-  const std::string backupname = quilt.GetName() + mrlib::datestamp(std::time(nullptr));
-  CreateFolderIfMissing(kBackups);
-  const std::string path = mrlib::pathinside(kBackups, backupname + ".vlq");
-  gui::widgets::MessageBox box("BackupMsg", true);
-  if (path.empty() || WriteQuiltFlagged(quilt, path, false) != 0) {
-    printf("DirectorySelector::WriteDatedBackup() could not write '%s'\n", path.c_str());
-    box.Popup("The backup of " + backupname, "could not be saved.", "OK", "", "");
-    return;
-  }
-  box.Popup(backupname, "was saved in Work In Progress Backup.", "OK", "", "");
 }

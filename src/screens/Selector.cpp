@@ -155,13 +155,15 @@ void Selector::CreateScreen() {
                                                gui::widgets::Vertical, gui::widgets::PlusMinus);
   scrollbar->sigMajorChange.connect(this, &Selector::ScrollBarChange);
   scrollbar->sigMinorChange.connect(this, &Selector::ScrollBarChange);
-  new Button(w, "debug.but", Rect(637, 122, 117, 57), "Debug", Button::Standard, 20, true, 0);
+  (new Button(w, "debug.but", Rect(637, 122, 117, 57), "Debug", Button::Standard, 20, true, 0))
+      ->sigClick.connect(this, &Selector::DebugClick);
   (new Button(w, "search.but", Rect(637, 192, 117, 57), "Search", Button::Standard, 20, true, 0))
       ->sigClick.connect(this, &Selector::SearchClick);
   (new Button(w, "select.but", Rect(637, 262, 117, 57), "Continue", Button::Standard, 20, true, 0))
       ->sigClick.connect(this, &Selector::SelectClick);
-  (new Button(w, "load.but", Rect(637, 262, 117, 57), "Load", Button::Standard, 20, true, 0))
-      ->SetVisible(false, false);
+  Button* load = new Button(w, "load.but", Rect(637, 262, 117, 57), "Load", Button::Standard, 20, true, 0);
+  load->sigClick.connect(this, &Selector::LoadClick);
+  load->SetVisible(false, false);
 
   listbox = new gui::widgets::ListBox(w, "filelistbox", Rect(82, 125, 550, 189));
   listbox->SetBackgroundColor(Color(255, 255, 255, 255));
@@ -209,6 +211,7 @@ bool Selector::OnShow(bool backpressed) {
   const std::string kind = screenargs[0];
   if (kind == "Pattern" && screenargs[1] == "Pattern") screenargs[1] = "Select";
   const std::string purpose = screenargs[1];
+  FinishMove(backpressed);
 
   std::string folder;
   if (kind == "Pattern") {
@@ -316,14 +319,6 @@ void Selector::ListCatalogs(const std::string& folder, const std::string& purpos
     if (!previews.empty()) previews[0].selected = true;
     ShowWidget("Selector.select.but", false);
   }
-}
-
-bool Selector::BackClick(gui::widgets::Button* but) {
-  if (activescreen == "search") {
-    OnShow(true);
-    return true;
-  }
-  return Glob::ifmgr->DefaultBackHandler(but);
 }
 
 bool Selector::OnActive(const SDL_ActiveEvent* event) {

@@ -1,6 +1,8 @@
 #pragma once
 #include <SDL/SDL.h>
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <map>
 #include <string>
@@ -139,8 +141,18 @@ class Selector : public Screen {
   // The catalog a search copy came from, read from its file name.
   static std::string HomeCatalogOf(const std::string& filename);
 
-  // Back leaves the search layout for the catalogs; otherwise it goes back.
+  // Back leaves the search layout for the catalogs; otherwise it leaves for
+  // the screen that fits the mode, taking the quilt's current patterns back
+  // out of it except in the block kinds.
   bool BackClick(gui::widgets::Button* but);
+  // The USB import.
+  bool LoadClick(gui::widgets::Button* but);
+  // The print page's buttons: leave it, or keep a picture of it first.
+  bool ViewPrintBackClick(gui::widgets::Button* but);
+  bool ViewPrintPrintClick(gui::widgets::Button* but);
+  // The selected files, archived and enciphered as "userdata/debug.tar.gz",
+  // for the USB copy.
+  bool DebugClick(gui::widgets::Button* but);
 
   // --- the action button ---
 
@@ -201,6 +213,16 @@ class Selector : public Screen {
   std::map<std::string, PatternManagerPtr> patterncache;
   std::map<std::string, BlockManagerPtr> blockcache;
   std::map<std::string, QuiltManagerPtr> quiltcache;
+  // A move's source files, kept until the save screens have written the
+  // items elsewhere: each with its identity when the move was chosen.
+  struct MoveSource {
+    std::string path;
+    dev_t device = 0;
+    ino_t inode = 0;
+    int64_t modified = 0;  // nanoseconds
+  };
+  std::vector<MoveSource> movesources;
+  std::string movekind;
   char inputBuf[128];
   gui::widgets::Widget* screensearch;
   bool firstcall;
@@ -241,6 +263,44 @@ class Selector : public Screen {
   // A new generated pattern named by the computer-art sample picked.
   bool MakeComputerArtPattern();
   void FollowSelectionWithButtons();
+
+  // --- quilts and the work in progress (SelectorQuilt.cpp) ---
+
+  // The first selected quilt as the open quilt; false when none could be.
+  bool OpenSelectedQuilt();
+  bool SettleWorkInProgress();
+  enum Replacement { ReplaceFailed, Replaced, OldOneToSave };
+  // The open quilt as the work in progress in place of the files listed.
+  Replacement ReplaceWorkInProgress(const std::vector<std::string>& oldfiles);
+
+  // --- deleting, moving and copying (SelectorTidy.cpp) ---
+
+  bool DeleteFromLibrary();
+  // True when the open catalog lies in the kind's own library folder (the
+  // program's samples do not).
+  bool CatalogInLibrary() const;
+  // The name of the first selected item, "" when it cannot be loaded.
+  std::string FirstSelectedName();
+  bool MoveWholeCatalog();
+  bool MovePickedPatterns();
+  bool MoveSelectedBlocks();
+  bool MoveOpenQuilt();
+  // The opening of a whole pattern catalog road, shared by move and print:
+  // false when the catalog's folder is missing.
+  bool OpenWholePatternCatalog();
+  // A copy needs room on the disk; false (and the operator told) when short.
+  bool RoomForCopy();
+  // --- printing (SelectorPrint.cpp) ---
+
+  bool PrintPatterns();
+  // One page on the whole display; with `wait` until its buttons end it.
+  void ShowPrintPage(const PatternManager& pattern, bool wait);
+
+  // The selected files, to be deleted once their move has been written.
+  void KeepMoveSources();
+  // Deletes the kept sources when the save screens came back after writing
+  // them, each only while it is still the same file; else keeps them.
+  void FinishMove(bool backpressed);
   // The View's letter strip, or null.
   static gui::widgets::AlphabetScrollBar* AlphabetStrip();
   // Steps 12 to 22 of a showing: the catalog list and the catalog opened.

@@ -58,8 +58,22 @@ bool Selector::SelectClick(gui::widgets::Button*) {
       if (NumSelected() == 0) return true;
       if (curpagename == kComputerArtFolder) return MakeComputerArtPattern();
       return PickPatterns();
+    case PatternMove:
+      return NumSelected() == 0 ? MoveWholeCatalog() : PickPatterns();
+    case PatternPrint:
+      return PrintPatterns();
     case Block:
       return PlaceBlock();
+    case BlockMove:
+      return NumSelected() == 0 ? MoveWholeCatalog() : MoveSelectedBlocks();
+    case Quilt:
+      return !OpenSelectedQuilt() || SettleWorkInProgress();
+    case QuiltMove:
+      return !OpenSelectedQuilt() || MoveOpenQuilt();
+    case PatternDelete:
+    case BlockDelete:
+    case QuiltDelete:
+      return DeleteFromLibrary();
     default:
       return true;
   }
@@ -119,6 +133,8 @@ bool Selector::HandOverPatterns() {
   Glob::qmgr->notsaved = true;
   if (purpose == "Designer")
     Glob::ifmgr->ShowScreen("Designer", "", "", "", "");
+  else if (selectormode == PatternMove)
+    MovePickedPatterns();
   else if (purpose == "Pantograph")
     Glob::ifmgr->ShowScreen("Pantograph", "", "", "", "");
   else if (purpose == "PathPattern")

@@ -286,14 +286,3 @@ float SewQuilt::PathLength() {
   const SequenceManager* seq = Glob::qmgr ? Glob::qmgr->seqmgr.get() : nullptr;
   return seq && !seq->sequence.empty() ? seq->sequence.back().distance : 0;
 }
-
-bool SewQuilt::NotYet(const char* handler) {
-  printf("SewQuilt::%s() not available yet\n", handler);
-  return true;
-}
-
-bool SewQuilt::OnBlit() { return false; }
-bool SewQuilt::OnMouseMotion(const SDL_MouseMotionEvent*) { return false; }
-bool SewQuilt::OnMouseButtonDown(const SDL_MouseButtonEvent*) { return false; }
-
-bool SewQuilt::ResetClipClick(Button*) { return NotYet("ResetClipClick"); }

@@ -141,7 +141,6 @@ class SewQuilt : public Screen {
   bool HLockClick(gui::widgets::Button* but);
   bool VLockClick(gui::widgets::Button* but);
   bool ClipClick(gui::widgets::Button* but);
-  bool ResetClipClick(gui::widgets::Button* but);
   bool CurSnapClick(gui::widgets::Button* but);
   int AdjustModeChange(std::string newval, std::string oldval);
   int DistanceChange(float newval, float oldval, bool major);
@@ -326,8 +325,6 @@ class SewQuilt : public Screen {
   void DrainQueue(float stopmachineat, float until);
   bool LeaveForSequence();
   void Autosave();
-  // A handler whose behaviour is not built yet says so in the log.
-  bool NotYet(const char* handler);
   // Leaves for the sequence screen when the path was sewn to its end.
   bool LeaveIfPathSewn();
   bool CancelAdvance(bool marked);
@@ -341,7 +338,18 @@ class SewQuilt : public Screen {
   void ClipToUnsewnPath();
   // The picked line, or else the pause marker, moved by `step` inches.
   void ArrowPress(float step);
-  void OfferSnap();
+  // The snap button up, usable only with the motors connected.
+  void EnableSnap();
+  void PickReference(int x, int y, bool snaptoreference);
+  void PressInAdjust(int x, int y);
+  void ToggleMarker();
+  void DragLine(int x, int y);
+  void DragMarker(int x, int y);
+  void DrawObstructionTest();
+  void DrawModeTargets();
+  void DrawPauseMarker();
+  void DrawClipLines();
+  void DrawTrace();
   void CreateButtons();
   void CreateLabels();
   void CreateSettings();

@@ -127,7 +127,8 @@ void SewQuilt::ArrowPress(float step) {
   incremental = true;
   ShowUndoLevel();
   snaptoneedle = false;
-  OfferSnap();
+  ShowWidget("SewQuilt.cursnap.but", false);
+  EnableSnap();
   clipmoved = true;
   SetClipLine(clipselected, ClipLine(clipselected) + step);
   const double line = ClipLine(clipselected);
@@ -146,10 +147,8 @@ void SewQuilt::ArrowPress(float step) {
   FindFirstStop();
 }
 
-// The snap button, usable only with the motors connected.
-void SewQuilt::OfferSnap() {
+void SewQuilt::EnableSnap() {
   SetActiveWidget("SewQuilt.cursnap.but", false, false);
-  ShowWidget("SewQuilt.cursnap.but", false);
   if (MotorsConnected())
     EnableButton("SewQuilt.cursnap.but", false);
   else

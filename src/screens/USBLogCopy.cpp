@@ -73,10 +73,6 @@ bool CopyInto(const std::string& from, const std::string& folder) {
   return fs::copy_file(from, folder + "/" + fs::leaf(from)) == 0;
 }
 
-std::string UpdatePackageKey() {
-  return Glob::app->ReadStr("system.programupdatekey", mrlib::DefaultProgramUpdateKey);
-}
-
 }  // namespace
 
 USBLogCopy::USBLogCopy() : UsbTransferScreen("USBLogCopy", Window, "Copy Log files to the USB Drive") {}
@@ -170,7 +166,7 @@ bool USBLogCopy::SaveRescue() {
   const std::string rescue = Drive("rescue.tar.gz");
   fs::remove(rescue);
   if (TarExisting(rescue, members)) {
-    mrlib::Crypt crypt(UpdatePackageKey());
+    mrlib::Crypt crypt(Glob::app->PackageKey());
     if (crypt.encryptfile(rescue, 0, "ENCTEST", true) != 0) {
       AddLine("Unable to encipher the rescue archive.");
       ok = false;

@@ -1,11 +1,15 @@
 #include "screens/WorkInProgress.h"
 
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <system_error>
 
+#include "app/DideveRid.h"
 #include "app/core/Glob.h"
+#include "gui/widgets/MessageBox.h"
 #include "model/QuiltManager.h"
+#include "mrlib/DateStamp.h"
 #include "mrlib/SafeName.h"
 #include "mrlib/filesystem.h"
 #include "view/View.h"
@@ -15,6 +19,7 @@ const char kWorkInProgressFolder[] = "userdata/quilts/Work In Progress";
 namespace {
 
 const int kFailureFlashMs = 1000;
+const char kBackupFolder[] = "userdata/quilts/Work In Progress Backup";
 
 void TellOperator(const std::string& text) {
   if (Glob::view) Glob::view->FlashMessage(text, kFailureFlashMs, 32);
@@ -46,4 +51,33 @@ bool AutosaveWorkInProgress(QuiltManager& quilt, const std::string& who) {
   quilt.notsaved = false;
   printf(">>>>>>>%s autosave\n", who.c_str());
   return true;
+}
+
+int WriteQuiltFlagged(QuiltManager& quilt, const std::string& path, bool wip) {
+  const bool quiltwip = quilt.wip;
+  quilt.wip = wip;
+  const int result = quilt.WriteFile(path);
+  quilt.wip = quiltwip;
+  return result;
+}
+
+void OfferWorkInProgressBackup(QuiltManager& quilt, const std::string& boxname) {
+  if (Glob::app->ReadInt("autobackup") >= 1) return;
+  gui::widgets::MessageBox box(boxname, true);
+  const std::string answer =
+      box.Popup("Do you want to save a backup", "of the Work In Progress?", "No", "Yes", "Don't Ask");
+  if (answer == "No") return;
+  if (answer != "Yes") {
+    Glob::app->SetInt("autobackup", 1);
+    return;
+  }
+  const std::string backupname = quilt.GetName() + mrlib::datestamp(std::time(nullptr));
+  if (!mrlib::filesystem::exists(kBackupFolder)) mrlib::filesystem::create_directory(kBackupFolder);
+  const std::string path = mrlib::pathinside(kBackupFolder, backupname + ".vlq");
+  if (path.empty() || WriteQuiltFlagged(quilt, path, false) != 0) {
+    printf("OfferWorkInProgressBackup() could not write '%s'\n", path.c_str());
+    box.Popup("The backup of " + backupname, "could not be saved.", "OK", "", "");
+    return;
+  }
+  box.Popup(backupname, "was saved in Work In Progress Backup.", "OK", "", "");
 }

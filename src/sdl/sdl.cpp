@@ -123,16 +123,31 @@ void my_error_exit(j_common_ptr cinfo) {
   longjmp(err->setjmp_buffer, 1);
 }
 
+namespace {
+
+SDL_Surface* decodeimage(const std::string& file) {
+  SDL_Surface* surface = IMG_Load(file.c_str());
+  return surface ? surface : loadjpeg(file);
+}
+
+}  // namespace
+
 SurfacePtr imageload(const std::string& file) {
   static std::vector<ImageCache> cache;
   for (const ImageCache& entry : cache)
     if (entry.name == file) return entry.surface;
 
-  SDL_Surface* surface = IMG_Load(file.c_str());
-  if (!surface) surface = loadjpeg(file);
+  SDL_Surface* surface = decodeimage(file);
   if (!surface) return SurfacePtr();
   cache.push_back(ImageCache(surface, file));
   return cache.back().surface;
+}
+
+bool imagedecodes(const std::string& file) {
+  SDL_Surface* surface = decodeimage(file);
+  if (!surface) return false;
+  SDL_FreeSurface(surface);
+  return true;
 }
 
 Uint32 getpixel(SDL_Surface* surface, int x, int y) {

@@ -93,6 +93,9 @@ struct my_error_mgr {
 // The image in that file, loaded once per exact name and kept for the life of
 // the process; empty when it cannot be read.
 SurfacePtr imageload(const std::string& file);
+// Whether the file decodes as an image, decoded afresh and released at once:
+// a check of outside files that neither fills the cache nor trusts it.
+bool imagedecodes(const std::string& file);
 
 // A 32-bit copy with per-pixel alpha whose alpha is the source's divided by
 // divisor (truncated); null when it cannot be made.

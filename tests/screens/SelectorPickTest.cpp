@@ -6,6 +6,8 @@
 #include "SelectorFixture.h"
 #include "app/DideveRid.h"
 #include "gui/widgets/ScriptedAnswers.h"
+#include "motion/MicroComm.h"
+#include "support/SimulatedBoard.h"
 
 namespace {
 
@@ -240,6 +242,28 @@ TEST_F(SelectorPickTest, ABlockIsPlacedByTheZoomLock) {
     EXPECT_NEAR(placed->center.x, x + 2, 0.01);
     EXPECT_NEAR(placed->center.y, y + 2, 0.01);
   }
+}
+
+TEST_F(SelectorPickTest, ABlockIsPlacedUnderTheNeedleTheBoardReports) {
+  testsupport::WriteBlockFile("userdata/blocks/Squares/four.vlb", 4);
+  testsupport::SimulatedBoard board;
+  ASSERT_EQ(board.Error(), "");
+  Glob::micro->ReleaseMotors();
+  // The head moved by hand, away from where the link started; the zoom lock
+  // would otherwise take the View's centre.
+  ASSERT_EQ(board.server->Control("hand 900 -400"), "");
+  Glob::app->SetInt("zoomlock", 1);
+  ASSERT_TRUE(Glob::ifmgr->ShowScreen("Selector", "Block", "Select"));
+  selector->previews[0].selected = true;
+  EXPECT_TRUE(selector->SelectClick(nullptr));
+  entities::Point needle;
+  Glob::micro->GetXY(&needle.x, &needle.y);
+  EXPECT_GT(needle.DistanceTo(entities::Point(0, 0)), 1.0f) << "the head was moved";
+  BlockManagerPtr placed = Glob::qmgr->blocks.back();
+  placed->CalcTrans(0);
+  EXPECT_NEAR(placed->center.x, needle.x + 2, 0.01);
+  EXPECT_NEAR(placed->center.y, needle.y + 2, 0.01);
+  EXPECT_EQ(Shown()->GetName(), "QScaler");
 }
 
 TEST_F(SelectorPickTest, ComputerArtSamplesMakeGeneratedPatterns) {

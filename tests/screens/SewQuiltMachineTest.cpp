@@ -276,10 +276,7 @@ TEST_F(SewOnTheBoard, AdvanceQuiltAnswers) {
   Glob::app->SetInt("QAAmotorsup", 1);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (Glob::ifmgr->GetAll(Screen::screenstr) != "SewQuilt") {
-      ShowWithHeadAt(Point(0, 0));
-      RunWhile(StitchMode::MoveToPoint);
-    }
+    if (Glob::ifmgr->GetAll(Screen::screenstr) != "SewQuilt") ASSERT_TRUE(Glob::ifmgr->ShowScreen("SewQuilt"));
     Glob::micro->ReleaseMotors();
     Hand(Point(3, 2));
     Board([](BoardCore& b) {
@@ -348,6 +345,28 @@ TEST_F(SewOnTheBoard, ManualModeLocks) {
   EXPECT_EQ(screen->stitchmodeb, StitchModeB::A);
   EXPECT_EQ(Axis(0).lifttarget, 2);
   EXPECT_FALSE(Axis(0).held || Axis(1).held);
+}
+
+// With snapping the picked line follows the head moved by hand, and the
+// path is made again once, when the head has come to rest.
+TEST_F(SewOnTheBoard, SnappedLineFollowsTheHandMovedHead) {
+  PathThrough(Seq(), {Point(0, 0), Point(10, 0)});
+  ShowWithHeadAt(Point(0, 0));
+  RunWhile(StitchMode::MoveToPoint);
+  EXPECT_TRUE(screen->ClipClick(nullptr));
+  screen->clipselected = SewQuilt::kTopLine;
+  EXPECT_TRUE(screen->CurSnapClick(nullptr));
+  screen->OnThreadLoop();
+  Hand(Point(2, 3));
+  testing::internal::CaptureStdout();
+  for (int i = 0; i < 6; ++i) screen->OnThreadLoop();
+  const std::string log = testing::internal::GetCapturedStdout();
+  EXPECT_NEAR(Seq().GetTopClip(), 3, 0.11);
+  size_t made = 0;
+  for (size_t at = log.find("GenerateSequence() current:"); at != std::string::npos;
+       at = log.find("GenerateSequence() current:", at + 1))
+    ++made;
+  EXPECT_EQ(made, 1u);
 }
 
 TEST_F(SewOnTheBoard, HeldHeadPushedAwayComesBack) {

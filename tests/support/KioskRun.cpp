@@ -226,6 +226,17 @@ bool KioskRun::Tap(int x, int y) {
   return Run({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "click", "1"}) == 0;
 }
 
+bool KioskRun::Drag(int x0, int y0, int x1, int y1, int steps, int stepms) {
+  std::vector<std::string> argv = {"xdotool", "mousemove", std::to_string(x0), std::to_string(y0), "mousedown", "1"};
+  const std::string pause = std::to_string(stepms / 1000.0);
+  for (int i = 1; i <= steps; ++i) {
+    argv.insert(argv.end(), {"sleep", pause, "mousemove", std::to_string(x0 + (x1 - x0) * i / steps),
+                             std::to_string(y0 + (y1 - y0) * i / steps)});
+  }
+  argv.insert(argv.end(), {"mouseup", "1"});
+  return Run(argv) == 0;
+}
+
 std::string KioskRun::Screenshot(const std::string& name) {
   const std::string picture = Path(name);
   return Run({"import", "-window", "root", picture}) == 0 ? picture : "";

@@ -81,6 +81,9 @@ class KioskRun {
 
   // A touch at a display pixel: the pointer moves there, presses and lets go.
   bool Tap(int x, int y);
+  // A finger drawn from one display pixel to another: pressed at the first,
+  // moved there in `steps` even steps `stepms` milliseconds apart, let go.
+  bool Drag(int x0, int y0, int x1, int y1, int steps = 8, int stepms = 40);
   // A picture of the whole display as a PNG file `name` in the system root;
   // its path, or "" when it could not be taken.
   std::string Screenshot(const std::string& name);

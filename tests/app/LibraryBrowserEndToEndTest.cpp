@@ -1,0 +1,95 @@
+// The real program under Xvfb: the quilt library browser reached from the
+// main menu, scrolled by a finger and a quilt tapped.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "support/KioskRun.h"
+#include "support/Library.h"
+
+namespace {
+
+using testsupport::KioskRun;
+using testsupport::ScreenPicture;
+
+// Display pixels: the control panel starts at y 682, a menu button is touched
+// on its square, a question box lies at (134, 742).
+const int kPanel = 682;
+const int kUtilitiesX = 400 + 28, kUtilitiesY = kPanel + 192 + 28;
+const int kMaintenanceX = 22 + 28, kMaintenanceY = kPanel + 122 + 28;
+const int kQuiltLibraryX = 22 + 28, kQuiltLibraryY = kPanel + 262 + 28;
+const int kBoxButtonY = 742 + 130 + 26;
+const int kNoticeOkX = 134 + 190 + 55;
+const int kFirstOfThreeX = 134 + 35 + 55;
+
+// Quilts lie two by two on the 768 x 682 View: cells 369 wide, 379 apart,
+// their frames from y 25, their name bars on rows 301 to 321.
+const int kFirstCellX = 10, kColumnPitch = 379;
+const int kFrameProbeY = 100, kNameBarY = 311;
+
+bool BoxShown(KioskRun& run) {
+  for (int i = 0; i < 50; ++i) {
+    if (ScreenPicture(run.Screenshot("box.png")).Rgb(140, 750) == 0x072362u) return true;
+    run.WaitForKioskLog("~never~", 200);
+  }
+  return false;
+}
+
+void Pause(KioskRun& run, int ms) { run.WaitForKioskLog("~never~", ms); }
+
+// Pixels of the first column's name bar that differ between two pictures.
+int NameBarChanges(const ScreenPicture& a, const ScreenPicture& b) {
+  int changed = 0;
+  for (int y = kNameBarY - 9; y < kNameBarY + 9; ++y)
+    for (int x = kFirstCellX; x < kFirstCellX + 369; ++x) changed += a.Rgb(x, y) != b.Rgb(x, y);
+  return changed;
+}
+
+TEST(LibraryBrowserEndToEndTest, FingerScrollsTheQuiltsToAColumnAndATapSelectsOne) {
+  if (!KioskRun::MissingTools().empty()) GTEST_SKIP() << "missing: " << KioskRun::MissingTools();
+  KioskRun run;
+  for (int i = 1; i <= 12; ++i) {
+    char name[16];
+    snprintf(name, sizeof name, "Quilt %02d", i);
+    testsupport::WriteQuiltFile(run.Root().Path(std::string("userdata/quilts/Stars/") + name + ".vlq"), name);
+  }
+  ASSERT_TRUE(run.StartKiosk());
+  ASSERT_TRUE(run.WaitForKioskLog("SCR::EventShowHandler(MainMenu)")) << run.KioskLog();
+  ASSERT_TRUE(BoxShown(run));  // a fresh root first says the configuration was updated
+  ASSERT_TRUE(run.Tap(kNoticeOkX, kBoxButtonY));
+  ASSERT_TRUE(run.WaitForKioskLog("MessageBox::Popup() is DONE")) << run.KioskLog();
+  Pause(run, 1000);  // touches while the box closes are dropped
+
+  ASSERT_TRUE(run.Tap(kUtilitiesX, kUtilitiesY));
+  ASSERT_TRUE(run.WaitForKioskLog("SCR::EventShowHandler(Utilities)")) << run.KioskLog();
+  Pause(run, 500);
+  ASSERT_TRUE(run.Tap(kMaintenanceX, kMaintenanceY));
+  Pause(run, 500);
+  ASSERT_TRUE(run.Tap(kQuiltLibraryX, kQuiltLibraryY));
+  ASSERT_TRUE(BoxShown(run));
+  ASSERT_TRUE(run.Tap(kFirstOfThreeX, kBoxButtonY));  // "Cleanup"
+  ASSERT_TRUE(run.WaitForKioskLog("SCR::EventShowHandler(Selector)")) << run.KioskLog();
+  Pause(run, 1500);  // the previews load in the idle steps
+  const ScreenPicture before(run.Screenshot("before.png"));
+
+  ASSERT_TRUE(run.Drag(600, 150, 350, 150));
+  Pause(run, 1500);  // the glide ends on a column
+  const ScreenPicture after(run.Screenshot("after.png"));
+  for (int column : {0, 1}) {
+    EXPECT_EQ(0u, after.Rgb(kFirstCellX + column * kColumnPitch, kFrameProbeY)) << "frame of column " << column;
+    EXPECT_EQ(0u, after.Rgb(kFirstCellX + column * kColumnPitch + 369, kFrameProbeY)) << "frame of column " << column;
+  }
+  // The names differ in their number only.
+  EXPECT_GT(NameBarChanges(before, after), 20) << "other quilts came into the first column";
+
+  ASSERT_TRUE(run.Tap(200, 150));
+  Pause(run, 1000);
+  const ScreenPicture tapped(run.Screenshot("tapped.png"));
+  EXPECT_EQ(0xFF0000u, tapped.Rgb(kFirstCellX + 5, kNameBarY));
+  EXPECT_EQ(0x0000A0u, tapped.Rgb(kFirstCellX + kColumnPitch + 5, kNameBarY)) << "only the tapped cell";
+  EXPECT_EQ(0, run.StopKiosk());
+  EXPECT_TRUE(run.Root().Exists("userdata/quilts/Stars/Quilt 12.vlq")) << "tapping deletes nothing";
+}
+
+}  // namespace
