@@ -58,6 +58,7 @@
 #include "screens/SewQuilt.h"
 #include "screens/SewSetup.h"
 #include "screens/System.h"
+#include "screens/SynchronizeType.h"
 #include "screens/USBLoad.h"
 #include "screens/USBLoadImage.h"
 #include "screens/USBLogCopy.h"
@@ -144,7 +145,7 @@ const ScreenKind kScreenKinds[] = {
     {"QSelectModal", M, false, &NewScreen<QSelectModal>},
     {"FanPattern", W, false, nullptr},
     {"Synchronize", W, false, nullptr},
-    {"SynchronizeType", W, false, nullptr},
+    {"SynchronizeType", W, false, &NewScreen<SynchronizeType>},
     {"LibraryOptimizer", M, false, &NewScreen<LibraryOptimizer>},
     {"FreeHandTrainer", W, false, nullptr},
     {"Magneto", M, false, nullptr},

@@ -19,6 +19,7 @@
 #include "model/QuiltManager.h"
 #include "support/FileSizeLimit.h"
 #include "support/AppFixture.h"
+#include "support/FileTree.h"
 #include "support/UsbDrive.h"
 
 namespace {
@@ -51,18 +52,7 @@ std::string QuiltBytes(const std::string& path) {
   return content.str();
 }
 
-// Every file under the root with its bytes, for comparing trees.
-std::map<std::string, std::string> Tree(const std::string& root) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : stdfs::recursive_directory_iterator(root)) {
-    if (!entry.is_regular_file()) continue;
-    std::ifstream in(entry.path(), std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    files[stdfs::relative(entry.path(), root).string()] = content.str();
-  }
-  return files;
-}
+using testsupport::Tree;
 
 // The USB load screen on show over the main menu, with the drive stand-in
 // and plenty of free space.
