@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "app/core/Glob.h"
 #include "model/SequenceManager.h"
+#include "view/View.h"
 
 namespace {
 
@@ -40,5 +42,46 @@ void BM_SewingPeriodQueries(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SewingPeriodQueries)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+
+// Points near the path, off it by up to a quarter inch, spread along it.
+entities::Point NearThePath(const SequenceManager& seq, float& at) {
+  at = std::fmod(at + 3137.3f, seq.sequence.back().distance);
+  return seq.PointAtDistance(at) + entities::Point(0.1f, -0.25f);
+}
+
+// The pause point put on the path when a touch ends, and the start found
+// again on show: the whole path searched through its segment index (made
+// once, outside the timing). Goal: under 10 ms on a 1,000,000-point path.
+void BM_WholePathNearest(benchmark::State& state) {
+  const SequenceManager seq = WavyPath(unsigned(state.range(0)));
+  float at = 0;
+  benchmark::DoNotOptimize(seq.NearestDistanceOnPath(NearThePath(seq, at)));
+  for (auto _ : state) benchmark::DoNotOptimize(seq.NearestDistanceOnPath(NearThePath(seq, at)));
+}
+BENCHMARK(BM_WholePathNearest)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The same search sampling the whole path every 0.01 in, for comparison.
+void BM_WholePathScan(benchmark::State& state) {
+  const SequenceManager seq = WavyPath(unsigned(state.range(0)));
+  float at = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(seq.FindDistanceFromPoint(NearThePath(seq, at), 0, 10000, false));
+}
+BENCHMARK(BM_WholePathScan)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// One step of a pause-marker drag: the path point within 20 px of the
+// touch. Goal: under 5 ms on a 1,000,000-point path.
+void BM_MarkerDragStep(benchmark::State& state) {
+  const SequenceManager seq = WavyPath(unsigned(state.range(0)));
+  Glob::view.reset(new View(gui::core::Rect(0, 0, 768, 682)));
+  Glob::view->CalcDisplay(0, -5, 10, 10, false, 10);
+  benchmark::DoNotOptimize(seq.GetSequencePointNearScreenPoint(0, 0));
+  int x = 0;
+  for (auto _ : state) {
+    x = (x + 37) % 768;
+    benchmark::DoNotOptimize(seq.GetSequencePointNearScreenPoint(x, 341));
+  }
+  Glob::view.reset();
+}
+BENCHMARK(BM_MarkerDragStep)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

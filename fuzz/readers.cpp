@@ -21,6 +21,7 @@
 #include "model/SequenceManager.h"
 #include "mrlib/Crypt.h"
 #include "mrlib/Dxf.h"
+#include "mrlib/StagedInstall.h"
 #include "mrlib/process.h"
 
 namespace fuzzreaders {
@@ -197,6 +198,16 @@ void Translations(const uint8_t* data, size_t size) {
   TranslationTable.clear();
 }
 
+// A library archive from the USB drive as the reload takes it: listed, its
+// own library unpacked beside the program folder, checked, moved in, and
+// the folder put back as it was.
+void LibraryArchive(const uint8_t* data, size_t size) {
+  const std::string archive = WriteInput("patterns.tar.gz", data, size);
+  mrlib::StagedInstall install(Root() + ".reload");
+  std::string problem;
+  if (install.Stage(archive, "userdata/patterns/", &problem) && install.MoveIn(Root())) install.PutBack();
+}
+
 // A display (headless) with the program data around it, made once: help pages
 // are drawn with the program's fonts and button images, and name pictures
 // relative to the program root.
@@ -231,7 +242,7 @@ const std::vector<Entry>& All() {
       {"dxf_pattern", DxfPattern},       {"rx_pattern", RxPattern},
       {"ssd_pattern", SsdPattern},       {"package", Package},
       {"configuration", Configuration},  {"translations", Translations},
-      {"help_page", HelpPage},
+      {"help_page", HelpPage},           {"library_archive", LibraryArchive},
   };
   return readers;
 }

@@ -10,13 +10,19 @@
 #include "gui/widgets/MessageBox.h"
 #include "gui/widgets/ScriptedAnswers.h"
 #include "gui/widgets/Window.h"
+#include "screens/AddBlock.h"
+#include "screens/BlockDigitize.h"
+#include "screens/BlockEnterRect.h"
 #include "screens/DirectoryCreator.h"
 #include "screens/DirectorySelector.h"
 #include "screens/LibraryOptimizer.h"
 #include "screens/MainMenu.h"
 #include "screens/ManualMode.h"
 #include "screens/Placeholder.h"
+#include "screens/ProgramUpdate.h"
 #include "screens/QScaler.h"
+#include "screens/QSelect.h"
+#include "screens/QSelectModal.h"
 #include "screens/Repeat.h"
 #include "screens/ResizeQuilt.h"
 #include "screens/Selector.h"
@@ -24,6 +30,7 @@
 #include "screens/Screen.h"
 #include "screens/SewQuilt.h"
 #include "screens/SewSetup.h"
+#include "screens/System.h"
 #include "screens/USBLoad.h"
 #include "screens/USBLogCopy.h"
 #include "screens/Utilities.h"
@@ -57,14 +64,14 @@ const ScreenKind kScreenKinds[] = {
     {"QEditAdd", W, false, nullptr},
     {"Selector", W, false, &NewScreen<Selector>},
     {"BlockInput", W, false, nullptr},
-    {"QSelect", W, false, nullptr},
-    {"BlockDigitize", W, false, nullptr},
+    {"QSelect", W, false, &NewScreen<QSelect>},
+    {"BlockDigitize", W, false, &NewScreen<BlockDigitize>},
     {"QScaler", W, false, &NewScreen<QScaler>},
-    {"BlockEnterRect", W, false, nullptr},
+    {"BlockEnterRect", W, false, &NewScreen<BlockEnterRect>},
     {"SewQuilt", W, false, &NewScreen<SewQuilt>},
     {"Repeat", W, false, &NewScreen<Repeat>},
     {"Sequence", W, false, &NewScreen<Sequence>},
-    {"AddBlock", W, false, nullptr},
+    {"AddBlock", W, false, &NewScreen<AddBlock>},
     {"DSPattern", W, false, nullptr},
     {"Save", W, false, nullptr},
     {"SaveQuiltOrPattern", W, false, nullptr},
@@ -74,13 +81,13 @@ const ScreenKind kScreenKinds[] = {
     {"Pantograph", W, false, nullptr},
     {"DirectorySelector", W, false, &NewScreen<DirectorySelector>},
     {"DirectoryCreator", M, false, &NewScreen<DirectoryCreator>},
-    {"System", W, false, nullptr},
+    {"System", W, false, &NewScreen<System>},
     {"ReAlign", W, false, nullptr},
     {"Record", W, false, nullptr},
     {"SewSetup", W, false, &NewScreen<SewSetup>},
     {"Measure", W, false, nullptr},
     {"USBLogCopy", W, false, &NewScreen<USBLogCopy>},
-    {"ProgramUpdate", M, false, nullptr},
+    {"ProgramUpdate", M, false, &NewScreen<ProgramUpdate>},
     {"Combine", W, false, nullptr},
     {"NoSewZone", W, false, nullptr},
     {"Contour", W, false, nullptr},
@@ -106,7 +113,7 @@ const ScreenKind kScreenKinds[] = {
     {"ClippingConfirm", M, false, nullptr},
     {"PathPattern", W, false, nullptr},
     {"SmoothPattern", W, false, nullptr},
-    {"QSelectModal", M, false, nullptr},
+    {"QSelectModal", M, false, &NewScreen<QSelectModal>},
     {"FanPattern", W, false, nullptr},
     {"Synchronize", W, false, nullptr},
     {"SynchronizeType", W, false, nullptr},

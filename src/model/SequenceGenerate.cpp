@@ -96,6 +96,7 @@ int SequenceManager::GenerateSequence() {
     }
   }
   if (Glob::ifmgr) Glob::ifmgr->ShowProgress("Updating sequence.", 250, -1, "Cancel", true);
+  pathindex.reset();
   startpoints.clear();
   endpoints.clear();
   for (unsigned p = 0; p <= current && p < patinames.size();) {

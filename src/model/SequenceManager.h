@@ -1,5 +1,6 @@
 #pragma once
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -125,6 +126,9 @@ class SequenceManager {
   float AngleChange(float start, float distance, unsigned segs) const;
   float FindDistanceFromPoint(entities::Point findpoint, float distance, float scandistance,
                               bool backward) const;
+  // What FindDistanceFromPoint finds over the whole path, searching only the
+  // segments near the point.
+  float NearestDistanceOnPath(entities::Point findpoint) const;
   std::pair<SequencePoint, bool> GetSequencePointNearScreenPoint(int x, int y) const;
 
  private:
@@ -142,6 +146,11 @@ class SequenceManager {
   void KeepSewingPosition(bool hadposition, entities::Point saved);
   // Path index of the last point at or before `distance`; needs two points.
   unsigned SegmentAt(float distance) const;
+
+  // The segments of `sequence` by place, made again when the path changed.
+  struct PathIndex;
+  const PathIndex& Index() const;
+  mutable std::shared_ptr<PathIndex> pathindex;
 };
 
 typedef boost::shared_ptr<SequenceManager> SequenceManagerPtr;

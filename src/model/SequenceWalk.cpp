@@ -2,17 +2,13 @@
 #include <cmath>
 #include <iostream>
 
-#include "app/core/Glob.h"
-#include "entities/Line.h"
 #include "model/SequenceManager.h"
-#include "view/View.h"
 
 using entities::Point;
 
 namespace {
 
 const float SampleStep = 0.01f;
-const float TouchPixels = 20;
 
 typedef std::pair<SequencePoint, bool> Found;
 
@@ -138,44 +134,4 @@ float SequenceManager::FindDistanceFromPoint(Point findpoint, float distance, fl
       sample(at);
   }
   return result;
-}
-
-std::pair<SequencePoint, bool> SequenceManager::GetSequencePointNearScreenPoint(int x,
-                                                                               int y) const {
-  const View* view = Glob::view.get();
-  if (!view || sequence.size() < 2) return NotFound();
-  const Point at(view->InchX(x), view->InchY(y));
-  const float radius = TouchPixels / view->dpi;
-  float best = 1000000;
-  size_t chosen = sequence.size();
-  size_t j = 0;
-  for (size_t i = 0; i + 1 < sequence.size(); i++) {
-    // The travel from one pattern to the next cannot be touched.
-    if (j < endpoints.size() && i == endpoints[j]) {
-      j++;
-      if (++i + 1 >= sequence.size()) break;
-    }
-    const float d = entities::Line(sequence[i], sequence[i + 1]).DistanceTo(at);
-    if (d < radius && d < best) {
-      best = d;
-      chosen = i;
-    }
-  }
-  if (chosen == sequence.size()) return NotFound();
-  const entities::Line segment(sequence[chosen], sequence[chosen + 1]);
-  const float length = segment.Length();
-  SequencePoint result;
-  float nearest = 1000000;
-  // A segment of no length still offers its start.
-  float f = 0;
-  do {
-    const Point p = segment.PointAtDistance(f);
-    const float d = p.DistanceTo(at);
-    if (d < nearest) {
-      nearest = d;
-      result = SequencePoint(p, TransitionType::Continuous, false, f + sequence[chosen].distance);
-    }
-    f += SampleStep;
-  } while (f < length);
-  return Found(result, true);
 }

@@ -1,6 +1,5 @@
 #include "screens/QSelect.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -9,10 +8,10 @@
 #include "app/InterfaceManager.h"
 #include "app/core/Glob.h"
 #include "gui/widgets/Button.h"
-#include "gui/widgets/Label.h"
 #include "model/BlockManager.h"
 #include "model/PatternManager.h"
 #include "model/QuiltManager.h"
+#include "screens/SelectionPanel.h"
 #include "view/View.h"
 
 using gui::core::Rect;
@@ -76,17 +75,9 @@ void QSelect::CreateScreen() {
   Glob::ifmgr->AddScreen(this);
 
   AddBackAndHelpButtons(win.get())->sigClick.connect(this, &QSelect::BackClick);
-  new gui::widgets::Label(win.get(), "title.label", Rect(84, 20, 600, 30), "", gui::widgets::Label::Center);
-  new gui::widgets::BoldLabel(win.get(), "zoom.label", Rect(80, 50, 608, 30), "Touch the screen to zoom.",
-                              gui::widgets::Label::Center);
-  new gui::widgets::BoldLabel(win.get(), "instructions.label", Rect(80, 50, 608, 30), "",
-                              gui::widgets::Label::Center);
-  new gui::widgets::BoldLabel(win.get(), "instructions2.label", Rect(80, 80, 608, 30), "",
-                              gui::widgets::Label::Center);
-  (new Button(win.get(), "done.but", Rect(637, 262, 117, 57), "Continue", Button::Standard, 20, true, 0))
-      ->sigClick.connect(this, &QSelect::DoneClick);
-  (new Button(win.get(), "selectall.but", Rect(22, 262, 250, 57), "Select All", mbtype, 20, true, 0))
-      ->sigClick.connect(this, &QSelect::SelectAllClick);
+  const selectionpanel::Buttons buttons = selectionpanel::Build(win.get(), 250);
+  buttons.done->sigClick.connect(this, &QSelect::DoneClick);
+  buttons.selectall->sigClick.connect(this, &QSelect::SelectAllClick);
 }
 
 bool QSelect::OnShow(bool) {
@@ -167,14 +158,6 @@ bool QSelect::OnMouseButtonDown(const SDL_MouseButtonEvent* event) {
   return true;
 }
 
-void QSelect::ShowContinueWhen(bool selected) {
-  if (selected)
-    ShowWidget("QSelect.done.but", true);
-  else
-    HideWidget("QSelect.done.but", true);
-  Glob::view->Update();
-}
-
 void QSelect::PickAny(int x, int y) {
   QuiltManager& quilt = *Glob::qmgr;
   PointManager* touched = quilt.GetPointManagerNearScreenPoint(x, y, PointManagerType::All, nullptr, "", kPickPixels);
@@ -193,7 +176,7 @@ void QSelect::PickAny(int x, int y) {
     printf("QSelect::OnMouseButtonDown() unable to determine PointManager type\n");
     return;
   }
-  ShowContinueWhen(!quilt.curpats.empty() || !quilt.curblocks.empty());
+  selectionpanel::ShowContinueWhen(*this, !quilt.curpats.empty() || !quilt.curblocks.empty());
 }
 
 void QSelect::PickPattern(int x, int y) {
@@ -206,15 +189,11 @@ void QSelect::PickPattern(int x, int y) {
     return;
   }
   if (multi) {
-    auto at = std::find(quilt.curpats.begin(), quilt.curpats.end(), pattern);
-    if (at != quilt.curpats.end())
-      quilt.curpats.erase(at);
-    else
-      quilt.curpats.push_back(pattern);
+    selectionpanel::Toggle(quilt.curpats, pattern);
   } else {
     quilt.SetCurrentPattern(pattern);
   }
-  ShowContinueWhen(!quilt.curpats.empty());
+  selectionpanel::ShowContinueWhen(*this, !quilt.curpats.empty());
 }
 
 void QSelect::PickBlock(int x, int y) {
@@ -232,13 +211,7 @@ void QSelect::PickBlock(int x, int y) {
     }
   }
   if (multi) {
-    if (nearest) {
-      auto at = std::find(quilt.curblocks.begin(), quilt.curblocks.end(), nearest);
-      if (at != quilt.curblocks.end())
-        quilt.curblocks.erase(at);
-      else
-        quilt.curblocks.push_back(nearest);
-    }
+    if (nearest) selectionpanel::Toggle(quilt.curblocks, nearest);
   } else {
     quilt.curblocks.clear();
     if (nearest) {
@@ -246,17 +219,17 @@ void QSelect::PickBlock(int x, int y) {
       quilt.Add(nearest);
     }
   }
-  ShowContinueWhen(!quilt.curblocks.empty());
+  selectionpanel::ShowContinueWhen(*this, !quilt.curblocks.empty());
 }
 
 bool QSelect::SelectAllClick(Button*) {
   QuiltManager& quilt = *Glob::qmgr;
   if (Kind() == "Pattern" || (Action() == "ConvertPattern" && Kind() == "Block")) {
     quilt.curpats = quilt.patterns;
-    ShowContinueWhen(!quilt.curpats.empty());
+    selectionpanel::ShowContinueWhen(*this, !quilt.curpats.empty());
   } else {
     quilt.curblocks = quilt.blocks;
-    ShowContinueWhen(!quilt.curblocks.empty());
+    selectionpanel::ShowContinueWhen(*this, !quilt.curblocks.empty());
   }
   return true;
 }
@@ -267,17 +240,9 @@ bool QSelect::OnBlit() {
   return true;
 }
 
-void QSelect::OnZoomOn() {
-  HideWidget("QSelect.instructions.label", true);
-  HideWidget("QSelect.instructions2.label", true);
-  ShowWidget("QSelect.zoom.label", true);
-}
+void QSelect::OnZoomOn() { selectionpanel::ShowZoomHint(*this, true); }
 
-void QSelect::OnZoomOff() {
-  ShowWidget("QSelect.instructions.label", true);
-  ShowWidget("QSelect.instructions2.label", true);
-  HideWidget("QSelect.zoom.label", true);
-}
+void QSelect::OnZoomOff() { selectionpanel::ShowZoomHint(*this, false); }
 
 void QSelect::OnHide(bool) { Glob::view->SaveZoom(); }
 

@@ -44,7 +44,6 @@ class QSelect : public Screen {
   void PickAny(int x, int y);
   void PickPattern(int x, int y);
   void PickBlock(int x, int y);
-  void ShowContinueWhen(bool selected);
 
   // --- Continue (QSelectDone.cpp) ---
   void HandToPlacement();

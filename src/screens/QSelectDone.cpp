@@ -13,6 +13,7 @@
 #include "model/PatternManager.h"
 #include "model/QuiltManager.h"
 #include "screens/QSelect.h"
+#include "screens/SelectionPanel.h"
 #include "view/View.h"
 
 namespace {
@@ -26,16 +27,7 @@ bool QSelect::DoneClick(gui::widgets::Button* but) {
   const std::string action = Action(), kind = Kind();
   printf("QSelect::DoneClick(): multi: %s screenargs[0]: %s  screenargs[1]: %s\n", multi ? "true" : "false",
          action.c_str(), kind.c_str());
-  if (kind == "Pattern" && quilt.curpats.empty()) {
-    Glob::app->ErrorMessage("noneselected.wav");
-    printf("QSelect::DoneClick() curpats.size() is less then 1, no pattern is selected\n");
-    return true;
-  }
-  if (kind != "Pattern" && !multi && quilt.curblocks.empty()) {
-    printf("QSelect::DoneClick() No block selected\n");
-    Glob::app->ErrorMessage("noneselected.wav");
-    return true;
-  }
+  if (selectionpanel::NothingPicked("QSelect", kind == "Pattern", kind != "Pattern" && !multi)) return true;
   quilt.notsaved = true;
 
   if (action == "Modify") {

@@ -279,6 +279,9 @@ class Screen {
   // every screen has them; help opens the screen's help page, the back
   // button is handed back for the screen to connect.
   static gui::widgets::Button* AddBackAndHelpButtons(gui::widgets::Widget* parent);
+  // Green lines across the View through the quilt point, as the needle's
+  // cross-hair is drawn.
+  static void DrawCrosshair(float x, float y);
 
  private:
   static bool AppEnding();

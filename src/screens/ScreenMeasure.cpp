@@ -143,9 +143,13 @@ void Screen::FollowMeasureHandle(int x, int y) {
 }
 
 void Screen::DrawNeedleCrosshair() {
+  if (showcrosshairs && MotorsConnected()) DrawCrosshair(curposx, curposy);
+}
+
+void Screen::DrawCrosshair(float needlex, float needley) {
   const View* view = Glob::view.get();
-  if (!showcrosshairs || !MotorsConnected() || !view || !gui::core::App::screen) return;
-  const int x = view->ScreenX(curposx), y = view->ScreenY(curposy);
+  if (!view || !gui::core::App::screen) return;
+  const int x = view->ScreenX(needlex), y = view->ScreenY(needley);
   for (int i = 0; i < 3; ++i) {
     const Uint8 green = i < 2 ? 200 : 0;
     ViewLine(*view, x + i, 0, x + i, view->Height(), 0, green, 0, 150);

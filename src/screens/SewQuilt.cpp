@@ -11,6 +11,7 @@
 #include "gui/widgets/Label.h"
 #include "gui/widgets/NewSettingsWidget.h"
 #include "gui/widgets/SettingsWidget.h"
+#include "model/QuiltManager.h"
 
 using gui::core::Rect;
 using gui::widgets::Button;
@@ -277,6 +278,15 @@ void SewQuilt::CreateSettings() {
       ->sigClick.connect(this, &SewQuilt::FinishClick);
 }
 
+bool SewQuilt::InPreview() { return Glob::ifmgr && Glob::ifmgr->currentmode == PreviewMode; }
+
+SequenceManager& SewQuilt::Sequence() { return *Glob::qmgr->seqmgr; }
+
+float SewQuilt::PathLength() {
+  const SequenceManager* seq = Glob::qmgr ? Glob::qmgr->seqmgr.get() : nullptr;
+  return seq && !seq->sequence.empty() ? seq->sequence.back().distance : 0;
+}
+
 bool SewQuilt::NotYet(const char* handler) {
   printf("SewQuilt::%s() not available yet\n", handler);
   return true;
@@ -285,28 +295,5 @@ bool SewQuilt::NotYet(const char* handler) {
 bool SewQuilt::OnBlit() { return false; }
 bool SewQuilt::OnMouseMotion(const SDL_MouseMotionEvent*) { return false; }
 bool SewQuilt::OnMouseButtonDown(const SDL_MouseButtonEvent*) { return false; }
-bool SewQuilt::OnMouseButtonUp(const SDL_MouseButtonEvent*) { return false; }
-void SewQuilt::OnLeftClick() {}
-void SewQuilt::OnRightClick() {}
-void SewQuilt::OnUpClick() {}
-void SewQuilt::OnDownClick() {}
 
-bool SewQuilt::ContinueClick(Button*) { return NotYet("ContinueClick"); }
-bool SewQuilt::MarkAlignClick(Button*) { return NotYet("MarkAlignClick"); }
-bool SewQuilt::MoveReferenceClick(Button*) { return NotYet("MoveReferenceClick"); }
-bool SewQuilt::AdjustUndoClick(Button*) { return NotYet("AdjustUndoClick"); }
-bool SewQuilt::BasteClick(Button*) { return NotYet("BasteClick"); }
-bool SewQuilt::RealignClick(Button*) { return NotYet("RealignClick"); }
-bool SewQuilt::HLockClick(Button*) { return NotYet("HLockClick"); }
-bool SewQuilt::VLockClick(Button*) { return NotYet("VLockClick"); }
-bool SewQuilt::ClipClick(Button*) { return NotYet("ClipClick"); }
 bool SewQuilt::ResetClipClick(Button*) { return NotYet("ResetClipClick"); }
-bool SewQuilt::CurSnapClick(Button*) { return NotYet("CurSnapClick"); }
-int SewQuilt::AdjustModeChange(std::string, std::string) {
-  NotYet("AdjustModeChange");
-  return 0;
-}
-int SewQuilt::DistanceChange(float, float, bool) {
-  NotYet("DistanceChange");
-  return 0;
-}

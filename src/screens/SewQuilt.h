@@ -7,6 +7,9 @@
 #include "entities/PointList.h"
 #include "screens/Screen.h"
 
+class MicroComm;
+class SequenceManager;
+
 namespace gui {
 namespace widgets {
 class SettingsWidget;
@@ -248,6 +251,11 @@ class SewQuilt : public Screen {
 
  private:
   static const int kSettleReadings = 20;
+  static bool InPreview();
+  // The open quilt's order and stitch path.
+  static SequenceManager& Sequence();
+  // The distance of the last point of the stitch path; 0 without a path.
+  static float PathLength();
   bool inthreadloop = false;
   // The least speed a stitch run steps at, in/s.
   static constexpr float kLeastStitchSpeed = 0.1f;
@@ -276,6 +284,12 @@ class SewQuilt : public Screen {
   void FollowClipLine();
   // `value` for the clip line `line`, kept off the tweak reference point.
   double TweakHold(int line, double value);
+  static bool Horizontal(int line);
+  static double ClipLine(int line);
+  // Sets one line, held 0.5 in from the opposite one.
+  static void SetClipLine(int line, double value);
+  // The needle's coordinate across the line: y for bottom and top, else x.
+  float NeedleAcross(int line) const;
   // Steps of a visit's start.
   void ResetVisit();
   void RestorePosition();
@@ -303,6 +317,10 @@ class SewQuilt : public Screen {
   void SecuringStitch(unsigned pause);
   // The run controls' common ending: the panel, a short wait, taps dropped.
   bool Finish();
+  // The common end of Continue; `clearobstruction` clears the obstruction sum first.
+  bool ContinueFinish(bool clearobstruction);
+  bool ConfirmRealign();
+  void ContinueAfterAdjust();
   void Pause();
   void Coast(float stopat);
   void DrainQueue(float stopmachineat, float until);
@@ -310,6 +328,20 @@ class SewQuilt : public Screen {
   void Autosave();
   // A handler whose behaviour is not built yet says so in the log.
   bool NotYet(const char* handler);
+  // Leaves for the sequence screen when the path was sewn to its end.
+  bool LeaveIfPathSewn();
+  bool CancelAdvance(bool marked);
+  typedef int (MicroComm::*DriveCommand)();
+  void ToggleLock(bool& lock, bool& moving, DriveCommand drop, DriveCommand hold, DriveCommand lift,
+                  DriveCommand release);
+  // The undo button's caption, shown while there is a level to undo.
+  void ShowUndoLevel();
+  // `p` moved onto the clip rectangle in force when outside it.
+  entities::Point InsideClip(entities::Point p);
+  void ClipToUnsewnPath();
+  // The picked line, or else the pause marker, moved by `step` inches.
+  void ArrowPress(float step);
+  void OfferSnap();
   void CreateButtons();
   void CreateLabels();
   void CreateSettings();

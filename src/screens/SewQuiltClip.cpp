@@ -17,7 +17,7 @@ const float kTweakClearance = 0.1f;
 }  // namespace
 
 double SewQuilt::TweakHold(int line, double value) {
-  const SequenceManager& seq = *Glob::qmgr->seqmgr;
+  const SequenceManager& seq = Sequence();
   if (!seq.tweak) return value;
   const entities::Point ref = seq.tweakref;
   switch (line) {
@@ -33,30 +33,43 @@ double SewQuilt::TweakHold(int line, double value) {
   return value;
 }
 
-void SewQuilt::SetClipLines(float x, float y) {
-  SequenceManager& seq = *Glob::qmgr->seqmgr;
-  distancefromneedle = -10000;
-  switch (clipselected) {
+bool SewQuilt::Horizontal(int line) { return line == kBottomLine || line == kTopLine; }
+
+double SewQuilt::ClipLine(int line) {
+  SequenceManager& seq = Sequence();
+  const double lines[] = {seq.GetBottomClip(), seq.GetLeftClip(), seq.GetRightClip(), seq.GetTopClip()};
+  return lines[line];
+}
+
+void SewQuilt::SetClipLine(int line, double value) {
+  SequenceManager& seq = Sequence();
+  switch (line) {
     case kBottomLine:
-      seq.SetBottomClip(TweakHold(kBottomLine, y), true);
-      distancefromneedle = float(seq.GetBottomClip()) - curpos.y;
-      break;
-    case kTopLine:
-      seq.SetTopClip(TweakHold(kTopLine, y), true);
-      distancefromneedle = float(seq.GetTopClip()) - curpos.y;
+      seq.SetBottomClip(value, true);
       break;
     case kLeftLine:
-      seq.SetLeftClip(TweakHold(kLeftLine, x), true);
-      distancefromneedle = curpos.x - float(seq.GetLeftClip());
+      seq.SetLeftClip(value, true);
       break;
     case kRightLine:
-      seq.SetRightClip(TweakHold(kRightLine, x), true);
-      distancefromneedle = float(seq.GetRightClip()) - curpos.x;
+      seq.SetRightClip(value, true);
       break;
-    default:
+    case kTopLine:
+      seq.SetTopClip(value, true);
       break;
   }
-  distancesw->SetVal(clipselected == -1 ? 0.0f : std::fabs(distancefromneedle), true, true);
+}
+
+float SewQuilt::NeedleAcross(int line) const { return Horizontal(line) ? curpos.y : curpos.x; }
+
+void SewQuilt::SetClipLines(float x, float y) {
+  distancefromneedle = -10000;
+  if (clipselected != kNoLine) {
+    SetClipLine(clipselected, TweakHold(clipselected, Horizontal(clipselected) ? y : x));
+    distancefromneedle = float(ClipLine(clipselected)) - NeedleAcross(clipselected);
+    // The left line counts from the needle outwards.
+    if (clipselected == kLeftLine) distancefromneedle = -distancefromneedle;
+  }
+  distancesw->SetVal(clipselected == kNoLine ? 0.0f : std::fabs(distancefromneedle), true, true);
   distancesw->SetActive(false, false);
 }
 
@@ -95,4 +108,11 @@ void SewQuilt::InitClips() {
   seq.SetAllClips(maxy, maxx, miny, minx);
   if (Glob::view)
     Glob::view->CalcDisplay(float(minx), float(miny), float(maxx - minx), float(maxy - miny), false, 10);
+}
+
+entities::Point SewQuilt::InsideClip(entities::Point p) {
+  SequenceManager& seq = Sequence();
+  p.y = float(std::min(std::max(double(p.y), seq.GetBottomClip()), seq.GetTopClip()));
+  p.x = float(std::min(std::max(double(p.x), seq.GetLeftClip()), seq.GetRightClip()));
+  return p;
 }

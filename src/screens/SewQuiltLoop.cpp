@@ -49,10 +49,6 @@ const float kArrived = 0.05f;
 // Readings closer than this apart mean the needle rests.
 const float kAtRest = 0.04f;
 
-SequenceManager& Sequence() { return *Glob::qmgr->seqmgr; }
-
-bool InPreview() { return Glob::ifmgr && Glob::ifmgr->currentmode == PreviewMode; }
-
 // Uncalibrated machines carry the default resolution on both axes.
 bool Uncalibrated() {
   const float xres = Glob::app->ReadFloat("Xres"), yres = Glob::app->ReadFloat("Yres");

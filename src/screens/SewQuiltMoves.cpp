@@ -27,10 +27,6 @@ const float kShortMove = 2.0f;
 const float kShortMoveSpeed = 1.0f;
 const int kDefaultStopDelay = 100000;
 
-SequenceManager& Sequence() { return *Glob::qmgr->seqmgr; }
-
-bool InPreview() { return Glob::ifmgr && Glob::ifmgr->currentmode == PreviewMode; }
-
 bool SlowDisplay() {
   return DideveRid::hwver == VLPad || DideveRid::hwver == VLPad2 || DideveRid::hwver == VLPad3;
 }

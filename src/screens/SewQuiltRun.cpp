@@ -29,8 +29,6 @@ const char kWorkInProgress[] = "userdata/quilts/Work In Progress";
 const char kUnsavedFolder[] = "userdata/quilts/UNSAVED";
 const char kUnsavedFile[] = "UNSAVED.vlp";
 
-SequenceManager& Sequence() { return *Glob::qmgr->seqmgr; }
-
 bool FolderExists(const char* path) {
   struct stat st;
   return stat(path, &st) == 0 && S_ISDIR(st.st_mode);
@@ -220,7 +218,7 @@ bool SewQuilt::OkClick(Button*) {
     RedrawView();
     return true;
   }
-  if (stitchmode == StitchMode::ReAlign) return NotYet("OkClick in realign");
+  if (stitchmode == StitchMode::ReAlign) return ConfirmRealign();
   micro.GetXY(&startpoint.x, &startpoint.y);
   movefrom = lasttarget = startpoint;
   curdistance = restartdist;
@@ -233,6 +231,107 @@ bool SewQuilt::OkClick(Button*) {
   RedrawView();
   micro.HoldMotors();
   return true;
+}
+
+// The needle stands on the quilt's point that `restart` names: the counters
+// are set to it, so quilt coordinates follow where the quilt now lies.
+bool SewQuilt::ConfirmRealign() {
+  MicroComm& micro = *Glob::micro;
+  SequenceManager& seq = Sequence();
+  if (MotorsConnected()) {
+    micro.PresetCounters(restart.x, restart.y);
+    micro.GetXY(&startpoint.x, &startpoint.y);
+    SetMode(StitchMode::MoveToPoint, StitchModeB::B);
+  } else {
+    startpoint = seq.PointAtDistance(curdistance);
+    SetMode(StitchMode::IdlingReleased);
+    seq.curdistance = curdistance;
+  }
+  movefrom = lasttarget = startpoint;
+  UpdateView();
+  Glob::ifmgr->PurgeEvents();
+  UpdateCurPos();
+  if (Glob::view)
+    Glob::view->CalcDisplay(curpos.x - panwidth / 2, curpos.y - panwidth / 2, panwidth, panwidth, false, 10);
+  curzoomstate = ZoomOff;
+  RedrawView();
+  micro.HoldMotors();
+  LeaveIfPathSewn();
+  return true;
+}
+
+// Where sewing goes on after a tie-off, a restart, a realignment or the
+// adjust mode. Only targets, distances and the mode are set here; the work
+// loop makes the moves.
+bool SewQuilt::ContinueClick(Button*) {
+  printf("SewQuilt::ContinueClick\n");
+  MicroComm& micro = *Glob::micro;
+  switch (stitchmode) {
+    case StitchMode::TieOff:
+      curdistance = desireddist;
+      micro.GetXY(&startpoint.x, &startpoint.y);
+      SetMode(StitchMode::MoveToPointAndStart);
+      movefrom = lasttarget = startpoint;
+      break;
+    case StitchMode::Restart:
+      curdistance = restartdist;
+      desired = restart;
+      micro.HoldMotors();
+      micro.GetXY(&startpoint.x, &startpoint.y);
+      SetMode(StitchMode::MoveToPoint, StitchModeB::B);
+      movefrom = lasttarget = startpoint;
+      break;
+    case StitchMode::ReAlign:
+      micro.ReleaseMotors();
+      realignzoom = true;
+      stitchmodeb = StitchModeB::B;
+      break;
+    case StitchMode::Clip:
+      ContinueAfterAdjust();
+      return ContinueFinish(false);
+    default:
+      break;
+  }
+  return ContinueFinish(true);
+}
+
+bool SewQuilt::ContinueFinish(bool clearobstruction) {
+  if (clearobstruction) bumpacc = 0;
+  UpdateView();
+  Glob::ifmgr->PurgeEvents();
+  RedrawView();
+  return true;
+}
+
+// Leaving the adjust mode: the needle goes back to the sewing position on
+// the adjusted path, or, when the adjustment moved that position, the
+// operator chooses a restart point.
+void SewQuilt::ContinueAfterAdjust() {
+  MicroComm& micro = *Glob::micro;
+  SequenceManager& seq = Sequence();
+  HideWidget("SewQuilt.continue.but", false);
+  SetTextWidget("SewQuilt.continue.but", "Continue", false);
+  if (sequpdate) seq.GenerateSequence();
+  showupdown = showleftright = false;
+  clipselected = kNoLine;
+  curdistance = seq.curdistance;
+  restart = InsideClip(seq.PointAtDistance(curdistance));
+  markon = Glob::app->ReadInt("pausemarker") > 0;
+  if (curdistance < 0 || (curdistance > 0 && !seq.tweak && restart.DistanceTo(savedcurpos) > 0.05f)) {
+    cliprestart = true;
+    seq.curdistance = 0;
+    SetMode(StitchMode::Restart);
+    curdistance = 0;
+    micro.ReleaseMotors();
+  } else {
+    cliprestart = false;
+    SetMode(StitchMode::MoveToPoint, StitchModeB::B);
+    micro.HoldMotors();
+  }
+  seq.ResetClipBlocks();
+  desired = restart;
+  micro.GetXY(&startpoint.x, &startpoint.y);
+  movefrom = lasttarget = startpoint;
 }
 
 bool SewQuilt::BackClick(Button*) {

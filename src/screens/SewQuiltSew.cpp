@@ -25,15 +25,6 @@ namespace {
 
 const float kArrived = 0.05f;
 
-SequenceManager& Sequence() { return *Glob::qmgr->seqmgr; }
-
-float PathLength() {
-  const SequenceManager& seq = Sequence();
-  return seq.sequence.empty() ? 0 : seq.sequence.back().distance;
-}
-
-bool InPreview() { return Glob::ifmgr && Glob::ifmgr->currentmode == PreviewMode; }
-
 float Clamp(float value, float low, float high) { return std::max(low, std::min(value, high)); }
 
 int Sign(float value) { return value > 0 ? 1 : -1; }

@@ -44,8 +44,6 @@ Screen::DwellMode DwellModeFor(int value) {
   }
 }
 
-bool InPreview() { return Glob::ifmgr && Glob::ifmgr->currentmode == PreviewMode; }
-
 }  // namespace
 
 bool SewQuilt::OnShow(bool) {
@@ -119,7 +117,7 @@ void SewQuilt::RestorePosition() {
       const TransitionType::TransitionType before = seq.sequence[size_t(i - 1)].trans;
       if (before == TransitionType::TieOff || before == TransitionType::JumpStitch) {
         desired = seq.sequence[size_t(i)];
-        curdistance = seq.curdistance = seq.FindDistanceFromPoint(desired, 0.0f, 10000.0f, false);
+        curdistance = seq.curdistance = seq.NearestDistanceOnPath(desired);
       }
     }
   }

@@ -36,15 +36,7 @@ const char kNotConnected[] = "Motors are not connected.";
 
 std::string Widget(const char* child) { return std::string("SewQuilt.") + child; }
 
-bool InPreview() { return Glob::ifmgr && Glob::ifmgr->currentmode == PreviewMode; }
-
-SequenceManager* Sequence() { return Glob::qmgr ? Glob::qmgr->seqmgr.get() : nullptr; }
-
-// The distance of the last point of the stitch path; 0 without a path.
-float PathLength() {
-  const SequenceManager* seq = Sequence();
-  return seq && !seq->sequence.empty() ? seq->sequence.back().distance : 0;
-}
+SequenceManager* SequenceOrNull() { return Glob::qmgr ? Glob::qmgr->seqmgr.get() : nullptr; }
 
 bool In(SewQuilt::StitchMode mode, std::initializer_list<SewQuilt::StitchMode> modes) {
   return std::find(modes.begin(), modes.end(), mode) != modes.end();
@@ -53,7 +45,7 @@ bool In(SewQuilt::StitchMode mode, std::initializer_list<SewQuilt::StitchMode> m
 }  // namespace
 
 float SewQuilt::DwellTime() {
-  const SequenceManager* seq = Sequence();
+  const SequenceManager* seq = SequenceOrNull();
   if (!seq) return 0;
   const std::vector<SequencePoint>& dwells = seq->dwellpoints;
   const float from = curdistance;
@@ -74,7 +66,7 @@ float SewQuilt::DwellTime() {
 }
 
 std::string SewQuilt::UndoLevel() {
-  const SequenceManager* seq = Sequence();
+  const SequenceManager* seq = SequenceOrNull();
   const int level = seq ? int(seq->clipblocks.size()) - 1 : 0;
   char text[32];
   snprintf(text, sizeof text, "Undo (%d)", level);
@@ -157,7 +149,7 @@ void SewQuilt::ShowModeButtons() {
   if (m == StitchMode::Clip) {
     SetTextWidget(Widget("continue.but"), "Finished", false);
     ShowWidget(Widget("continue.but"), false);
-    const SequenceManager* seq = Sequence();
+    const SequenceManager* seq = SequenceOrNull();
     const bool tweak = seq && seq->tweak;
     if (tweak) {
       ShowWidget(Widget("refmove.but"), false);
@@ -328,7 +320,7 @@ void SewQuilt::ShowInstructions() {
 }
 
 void SewQuilt::ZoomFull() {
-  SequenceManager* seq = Sequence();
+  SequenceManager* seq = SequenceOrNull();
   if (!seq || !Glob::view) return;
   if (seq->clipblocks.empty()) seq->PushClipBlock();
   float left = float(seq->GetLeftClip()), bottom = float(seq->GetBottomClip());

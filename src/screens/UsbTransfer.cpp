@@ -82,6 +82,7 @@ bool UsbTransferScreen::OnShow(bool) {
 
 void UsbTransferScreen::StartVisit(const std::string& firstline) {
   flash = false;
+  loaded = false;
   usbloadmode = WaitForDrive;
   lines.clear();
   SetInstructions("Insert the USB Drive.", true);
@@ -110,12 +111,12 @@ void UsbTransferScreen::Blink() {
 
 bool UsbTransferScreen::OnThreadLoop() {
   mrlib::sleepms(100);
-  loaded = false;
   switch (usbloadmode) {
     case WaitForDrive:
       WaitForDriveStep();
       break;
     case Work:
+      loaded = false;
       DoWork();
       break;
     case Unmount:
@@ -126,8 +127,7 @@ bool UsbTransferScreen::OnThreadLoop() {
       WaitUntilUnmountedStep();
       break;
     case RemovePrompt:
-      Blink();
-      mrlib::sleepms(400);
+      RemovePromptStep();
       break;
     default:
       OtherStep();
@@ -146,6 +146,11 @@ void UsbTransferScreen::WaitForDriveStep() {
   RedrawView();
   usbloadmode = Work;
   SetInstructions(CopyingText(), true);
+}
+
+void UsbTransferScreen::RemovePromptStep() {
+  Blink();
+  mrlib::sleepms(400);
 }
 
 void UsbTransferScreen::WaitUntilUnmountedStep() {

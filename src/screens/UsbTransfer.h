@@ -53,7 +53,7 @@ class UsbTransferScreen : public Screen {
   gui::widgets::MultiLineEdit* mledit;
   std::vector<std::string> lines;
   int usbloadmode;
-  bool loaded;
+  bool loaded;  // the work step installed something; kept until the next work step
   bool flash;
 
  protected:
@@ -65,6 +65,8 @@ class UsbTransferScreen : public Screen {
   virtual void WaitForDriveStep();
   // Step 4: waits until the drive is gone, then asks to remove it.
   virtual void WaitUntilUnmountedStep();
+  // Step 5: blinks the arrow at the port.
+  virtual void RemovePromptStep();
   // Steps the frame does not know; nothing by default.
   virtual void OtherStep() {}
   // The instructions once the drive is found.
@@ -74,7 +76,8 @@ class UsbTransferScreen : public Screen {
   // Whether status lines also go to standard output.
   virtual bool LogsStatusLines() const { return true; }
 
-  // A visit starts in step 1 with an empty box and `firstline` in it.
+  // A visit starts in step 1 with an empty box, `loaded` false and
+  // `firstline` in the box.
   void StartVisit(const std::string& firstline);
   void Blink();
   void RedrawView();

@@ -2,6 +2,7 @@
 
 #include "RunningAppFixture.h"
 #include "screens/Placeholder.h"
+#include "support/StandInScreen.h"
 
 namespace {
 
@@ -149,10 +150,9 @@ TEST_F(KeysTest, RescueAndUpdateKeysOpenTheirScreensExceptDuringTransfers) {
   Glob::ifmgr->ShowScreen("MainMenu");
   Glob::ifmgr->currentmode = RecordMode;
   ScriptedAnswers::Script("ProgramUpdate", "");
+  PlaceholderScreen* update = testsupport::StandInScreen("ProgramUpdate", Screen::Modal);
   Press(0, KMOD_NONE, 122);
   EXPECT_EQ(NormalMode, Glob::ifmgr->currentmode);
-  auto* update = dynamic_cast<PlaceholderScreen*>(Glob::ifmgr->GetScreen("ProgramUpdate").get());
-  ASSERT_NE(nullptr, update);
   EXPECT_EQ(1, update->GetShowCount());
   EXPECT_EQ("MainMenu", Top());
 }
@@ -169,6 +169,7 @@ TEST_F(KeysTest, Zrt360AltOncePressedTakesASnapshotASecondLaterTwiceStartsTheUpd
   EXPECT_EQ(0, app->lastkeycode);
 
   ScriptedAnswers::Script("ProgramUpdate", "");
+  PlaceholderScreen* update = testsupport::StandInScreen("ProgramUpdate", Screen::Modal);
   Press(SDLK_LALT);
   Backdate(app->keydowntime, 0.4);
   Press(SDLK_LALT);
@@ -176,8 +177,6 @@ TEST_F(KeysTest, Zrt360AltOncePressedTakesASnapshotASecondLaterTwiceStartsTheUpd
   Backdate(app->keydowntime, 1.1);
   app->IdleThreadLoop();
   EXPECT_FALSE(root->Root().Exists("screenshots/snap02.png"));
-  auto* update = dynamic_cast<PlaceholderScreen*>(Glob::ifmgr->GetScreen("ProgramUpdate").get());
-  ASSERT_NE(nullptr, update);
   EXPECT_EQ(1, update->GetShowCount());
 
   // A press with a modifier disarms.

@@ -193,7 +193,7 @@ TEST_F(MainMenuTest, ButtonsLeadToTheirScreens) {
       {&MainMenu::DSPatternClick, "Sync", "SynchronizeType", {}, PreviewMode},
       {&MainMenu::PatternDesignerClick, "", "Record", {}, RecordMode},
       {&MainMenu::UtilitiesClick, "", "Utilities", {}, PreviewMode},
-      {&MainMenu::SystemClick, "", "System", {}, PreviewMode},
+      {&MainMenu::SystemClick, "", "System", {}, NormalMode},  // the System menu's own mode
       {&MainMenu::SewExistingPantographClick, "", "Selector", {"Quilt", "Select"}, PreviewMode},
       {&MainMenu::StartNewPantographClick, "", "BlockEnterRect", {"Pantograph"}, PantographMode},
   };

@@ -13,6 +13,7 @@
 #include "screens/Placeholder.h"
 #include "screens/QScaler.h"
 #include "support/AppFixture.h"
+#include "support/StandInScreen.h"
 #include "view/View.h"
 
 namespace qscalertest {
@@ -26,6 +27,9 @@ class QScalerFixture : public testsupport::GuiAppFixture {
   void SetUp() override {
     GuiAppFixture::SetUp();
     Glob::qmgr.reset(new QuiltManager);
+    // The selection screens that lead here stand in for themselves: the real
+    // ones would empty the selection that each test sets up before opening.
+    testsupport::StandInScreen("QSelect");
     scaler = dynamic_cast<QScaler*>(Glob::ifmgr->GetScreen("QScaler").get());
     ASSERT_NE(scaler, nullptr);
   }

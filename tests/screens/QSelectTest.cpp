@@ -13,6 +13,8 @@
 #include "gui/widgets/ScriptedAnswers.h"
 #include "model/QuiltManager.h"
 #include "support/AppFixture.h"
+#include "screens/QSelectModal.h"
+#include "view/DrawingFixture.h"
 #include "view/View.h"
 
 namespace {
@@ -34,6 +36,8 @@ PatternManager* Line(const std::string& name, float y, int lists = 1) {
   PatternManager* pattern = new PatternManager;
   pattern->SetName(name);
   for (int i = 0; i <= 8; ++i) pattern->AddPoint(1 + 0.5f * i, y);
+  // Jumps between the lines keep them apart once placed.
+  pattern->points[0].SetTransType(TransitionType::JumpStitch);
   for (int list = 1; list < lists; ++list) {
     PointList more;
     for (int i = 0; i <= 8; ++i) more.ps.push_back(entities::Point(1 + 0.5f * i, y + list));
@@ -62,8 +66,6 @@ class QSelectTest : public testsupport::GuiAppFixture {
     near = quilt.blocks[0];
     far = quilt.blocks[1];
     Glob::ifmgr->ShowScreen("QEditMain");
-    // Registered by hand while the screen table still names a placeholder.
-    (new QSelect)->CreateScreen();
     select = dynamic_cast<QSelect*>(Glob::ifmgr->GetScreen("QSelect").get());
     ASSERT_NE(select, nullptr);
   }
@@ -83,14 +85,18 @@ class QSelectTest : public testsupport::GuiAppFixture {
   std::string Shown() { return Glob::ifmgr->curContext->Get("screen"); }
   Args ShownArgs() { return Glob::ifmgr->GetScreen(Shown())->GetArgs(); }
   // A touch at quilt inches (x, y), as the View hands it to the screen on show.
-  void Touch(float x, float y) {
+  // Redraws outside a real modal run fit the View to the quilt: the touch is
+  // given in the fixed frame.
+  void Touch(float x, float y, Screen* on = nullptr) {
+    view->dpi = dpi;
+    view->startx = view->starty = 0;
     SDL_MouseButtonEvent down{};
     down.type = SDL_MOUSEBUTTONDOWN;
     down.button = SDL_BUTTON_LEFT;
     down.state = SDL_PRESSED;
     down.x = Uint16(x * view->dpi);
     down.y = Uint16(view->Height() - y * view->dpi);
-    select->OnMouseButtonDown(&down);
+    (on ? on : select)->OnMouseButtonDown(&down);
   }
   void CopyAt(float zoom);
   bool Visible(const std::string& widget) { return select->FindChildWidget("QSelect." + widget)->IsVisible(); }
@@ -318,6 +324,149 @@ TEST_F(QSelectTest, DeleteAsksFirstAndOnlyYesRemoves) {
   ScriptedAnswers::Script("MBSureYouWantToDelete", "Yes");
   select->DoneClick(nullptr);
   EXPECT_EQ(Shown(), "QEditAdd") << "nothing left in the quilt";
+}
+
+TEST_F(QSelectTest, WithKindBlockTheBlockSnapPointsAreDrawn) {
+  for (const char* kind : {"Block", "Pattern"}) {
+    Show("Modify", kind);
+    view->CalcEndAndViewpoints();
+    viewtest::Probe::Fill(viewtest::kWhite);
+    view->Update();
+    // Just below the corner of Near: the lower edge of its snap mark, clear of the outline.
+    const Color below = viewtest::Probe::PixelAt(view->ScreenX(8), view->ScreenY(1) + 5);
+    const bool green = below.GetG() > below.GetR() + 40 && below.GetG() > below.GetB() + 20;
+    EXPECT_EQ(green, std::string(kind) == "Block") << kind;
+  }
+}
+
+// The modal selector as a tool runs it, on the same quilt.
+class QSelectModalTest : public QSelectTest {
+ protected:
+  void SetUp() override {
+    QSelectTest::SetUp();
+    modal = dynamic_cast<QSelectModal*>(Glob::ifmgr->GetScreen("QSelectModal").get());
+    ASSERT_NE(modal, nullptr);
+  }
+  // Starts a run as InterfaceManager::RunModal does, without its event loop.
+  bool Start(const Args& args) {
+    return modal->EventShowHandler(false, args);
+  }
+  bool Shows(const std::string& widget) { return modal->FindChildWidget("QSelectModal." + widget)->IsVisible(); }
+  std::string Text(const std::string& widget) { return modal->GetTextWidget("QSelectModal." + widget); }
+
+  QSelectModal* modal = nullptr;
+};
+
+TEST_F(QSelectModalTest, ModesSetTheBaseModeTextsAndButtons) {
+  const struct {
+    Args args;
+    const char* base;
+    const char* title;
+    const char* line1;
+    bool multi;
+    bool selectall;
+  } cases[] = {
+      {{"PatternMulti", "Echo Pattern", "Select patterns to echo"}, "Pattern", "Echo Pattern",
+       "Select patterns to echo", true, false},
+      {{"PatternMultiSA", "Clipping Block", "Please select the patterns to be affected"}, "Pattern",
+       "Clipping Block", "Please select the patterns to be affected", true, true},
+      {{"BlockMultiSA"}, "Block", "Block Selector", "Select a block.", true, true},
+      {{"BlockMulti"}, "Block", "Block Selector", "Select a block.", true, false},
+      {{"Pattern"}, "Pattern", "Pattern Selector", "Select a pattern.", false, false},
+      {{"Any"}, "Any", "Selector", "Select a pattern or block", false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[0]);
+    ASSERT_TRUE(Start(c.args));
+    EXPECT_EQ(modal->GetArgs()[0], c.base);
+    EXPECT_EQ(Text("title.label"), c.title);
+    EXPECT_EQ(Text("instructions.label"), c.line1);
+    EXPECT_EQ(modal->multi, c.multi);
+    EXPECT_EQ(Shows("selectall.but"), c.selectall);
+    EXPECT_FALSE(Shows("managebgimage.but"));
+    EXPECT_FALSE(Shows("selectrefblock.but"));
+    EXPECT_FALSE(Shows("done.but"));
+  }
+  EXPECT_FALSE(Start({})) << "a run needs its mode";
+}
+
+TEST_F(QSelectModalTest, ASingleBlockPickFadesPatternsAndMovesTheBlockLast) {
+  Glob::qmgr->curpats = {one};
+  ASSERT_TRUE(Start({"Block", "Modify Block", "Select a block to modify", "by touching one of its points."}));
+  EXPECT_EQ(Text("title.label"), "Modify Block");
+  EXPECT_EQ(Text("instructions2.label"), "by touching one of its points.");
+  EXPECT_EQ(modal->subscreen, "Modify Block");
+  EXPECT_TRUE(one->faded && two->faded);
+  Touch(15, 15, modal);
+  EXPECT_TRUE(Glob::qmgr->curblocks.empty()) << "nothing within 20 pixels";
+  Touch(8.2f, 1.1f, modal);
+  EXPECT_EQ(Glob::qmgr->curblocks, std::vector<BlockManagerPtr>{near});
+  EXPECT_EQ(Glob::qmgr->blocks.back(), near);
+  EXPECT_TRUE(Shows("done.but"));
+  modal->DoneClick(nullptr);
+  EXPECT_TRUE(modal->GetQuitModal());
+  EXPECT_EQ(modal->GetModalData(), "");
+}
+
+TEST_F(QSelectModalTest, TheReferenceStepRestoresTheEarlierPatternsAndPicksOneBlock) {
+  Glob::qmgr->curpats = {two};
+  ASSERT_TRUE(Start({"PatternMultiSARef", "Modify Pattern", "Select pattern(s) to modify",
+                     "by touching one of their points."}));
+  EXPECT_TRUE(Glob::qmgr->curpats.empty());
+  for (const char* button : {"selectall.but", "selectrefblock.but", "managebgimage.but"})
+    EXPECT_TRUE(Shows(button)) << button;
+  modal->SelectRefBlockClick(nullptr);
+  EXPECT_EQ(Glob::qmgr->curpats, std::vector<PatternManagerPtr>{two});
+  EXPECT_TRUE(one->faded && two->faded);
+  EXPECT_EQ(Text("title.label"), "Reference Block Selector");
+  EXPECT_EQ(Text("instructions.label"), "Select a reference block");
+  EXPECT_FALSE(Shows("managebgimage.but"));
+  modal->DoneClick(nullptr);
+  EXPECT_FALSE(modal->GetQuitModal()) << "no reference block yet";
+  Touch(12.1f, 8.1f, modal);
+  modal->DoneClick(nullptr);
+  ASSERT_TRUE(modal->GetQuitModal());
+  modal->EventHideHandler(false);
+  EXPECT_EQ(Glob::qmgr->curpats, std::vector<PatternManagerPtr>{two});
+  EXPECT_EQ(Glob::qmgr->curblocks, std::vector<BlockManagerPtr>{far});
+  EXPECT_FALSE(one->faded || two->faded);
+
+  Glob::qmgr->Remove(far);
+  ASSERT_TRUE(Start({"PatternMultiSARef", "Modify Pattern"}));
+  EXPECT_FALSE(Shows("selectrefblock.but")) << "one block is no choice";
+  modal->BackClick(nullptr);
+  EXPECT_EQ(modal->GetModalData(), "back");
+  EXPECT_TRUE(Glob::qmgr->curpats.empty() && Glob::qmgr->curblocks.empty());
+}
+
+TEST_F(QSelectModalTest, OnlySingleListPatternsArePickedAndAClosedOneEndsOnItsStart) {
+  PatternManager* ring = new PatternManager;
+  for (const entities::Point& p : {entities::Point(15, 1), entities::Point(17, 1), entities::Point(17, 3),
+                                   entities::Point(15.0004f, 1)})
+    ring->AddPoint(p);
+  Glob::qmgr->Add(ring);
+  const PatternManagerPtr ringptr = Glob::qmgr->patterns.back();
+  ASSERT_TRUE(Start({"PatternSingleClosedPointList", "Divide Pattern", "Select a pattern to divide",
+                     "by touching one of its points."}));
+  EXPECT_TRUE(two->faded);
+  EXPECT_FALSE(one->faded || ringptr->faded);
+  const std::vector<entities::Point>& outline = ringptr->pointstran[0].ps;
+  EXPECT_EQ(outline.back().x, outline.front().x);
+  EXPECT_EQ(outline.back().y, outline.front().y);
+  Touch(3, 3, modal);
+  EXPECT_TRUE(Glob::qmgr->curpats.empty()) << "a pattern of two lists";
+  Touch(3, 1, modal);
+  Touch(16, 1, modal);
+  EXPECT_EQ(Glob::qmgr->curpats, std::vector<PatternManagerPtr>{ringptr}) << "a single pick replaces";
+}
+
+TEST_F(QSelectModalTest, ARunHandsBackEmptyAfterContinue) {
+  ScriptedAnswers::Script("QSelectModal", "");
+  std::string result = "unset";
+  ASSERT_TRUE(Glob::ifmgr->RunModalArgs("QSelectModal", &result, "Pattern", "Smooth Pattern",
+                                        "Select a pattern to smooth", "by touching one of its points."));
+  EXPECT_EQ(result, "");
+  EXPECT_EQ(Shown(), "QEditMain");
 }
 
 }  // namespace

@@ -248,6 +248,108 @@ TEST_F(SewOnTheBoard, RestartPointFollowsTheNeedleMovedByHand) {
   EXPECT_NEAR(screen->restartnext.y, 2.6, 0.03);
 }
 
+// The quilt advance assistance answered in every way: the marked point, the
+// cancels before and after the stitch, the end of the path.
+TEST_F(SewOnTheBoard, AdvanceQuiltAnswers) {
+  testsupport::StandInScreen("QEditMain");
+  testsupport::StandInScreen("Sequence");
+  struct Case {
+    const char* name;
+    std::vector<std::string> answers;
+    bool atpathend;
+    SewQuilt::StitchMode mode;
+    SewQuilt::StitchModeB step;
+    std::string shown;
+    int stitches;
+  };
+  const std::vector<std::string> all = {"Done", "Done", "Done", "Lock", "Unlock", "Lock", "Done", "Done"};
+  const Case cases[] = {
+      {"cancel at the tape", {"Cancel"}, false, StitchMode::ReAlign, StitchModeB::A, "SewQuilt", 0},
+      {"cancel over the tape", {"Done", "Cancel"}, false, StitchMode::ReAlign, StitchModeB::A, "SewQuilt", 0},
+      {"marked and based", all, false, StitchMode::MoveToPoint, StitchModeB::B, "SewQuilt", 1},
+      {"cancel the advance", {"Done", "Done", "Cancel"}, false, StitchMode::Advance, StitchModeB::A, "QEditMain", 1},
+      {"cancel at the hole", {"Done", "Done", "Done", "Done", "Cancel"}, false, StitchMode::Advance, StitchModeB::A,
+       "QEditMain", 1},
+      {"at the path's end", all, true, StitchMode::MoveToPoint, StitchModeB::B, "Sequence", 1},
+  };
+  PathThrough(Seq(), {Point(0, 0), Point(10, 0)});
+  Glob::app->SetInt("QAAmotorsup", 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (Glob::ifmgr->GetAll(Screen::screenstr) != "SewQuilt") {
+      ShowWithHeadAt(Point(0, 0));
+      RunWhile(StitchMode::MoveToPoint);
+    }
+    Glob::micro->ReleaseMotors();
+    Hand(Point(3, 2));
+    Board([](BoardCore& b) {
+      b.relaylog.clear();
+      return 0;
+    });
+    screen->SetMode(StitchMode::ReAlign);
+    Seq().curdistance = c.atpathend ? 10 : 4;
+    for (const std::string& answer : c.answers) ScriptedAnswers::Script("Advance Quilt", answer);
+    EXPECT_FALSE(screen->MarkAlignClick(nullptr));
+    EXPECT_EQ(screen->stitchmode, c.mode);
+    EXPECT_EQ(screen->stitchmodeb, c.step);
+    EXPECT_EQ(Glob::ifmgr->GetAll(Screen::screenstr), c.shown);
+    int presses = 0;
+    for (const BoardCore::RelayEdge& e : Relays()) presses += e.relay == 2 && e.closed;
+    EXPECT_EQ(presses, 2 * c.stitches);
+    // The drive wheels are down again after the advance.
+    EXPECT_EQ(Axis(0).lifttarget, 2);
+    EXPECT_EQ(Axis(1).lifttarget, 2);
+    if (c.mode == StitchMode::MoveToPoint) {
+      EXPECT_EQ(Point(Glob::qmgr->refp), Point(3, 2));
+      EXPECT_LT(Needle().DistanceTo(Point(3, 2)), 0.01f);
+      EXPECT_EQ(c.atpathend ? 0.0f : 4.0f, Seq().curdistance);
+      EXPECT_EQ(!c.atpathend, Axis(0).held && Axis(1).held);
+    } else {
+      EXPECT_FALSE(Axis(0).held || Axis(1).held);
+    }
+  }
+}
+
+// The manual mode lifts both drives; a lock drops and holds one drive, a
+// second touch while it moves changes nothing, and the work loop shows the
+// new state once the lift motor has stopped.
+TEST_F(SewOnTheBoard, ManualModeLocks) {
+  PathThrough(Seq(), {Point(0, 0), Point(10, 0)});
+  ShowWithHeadAt(Point(0, 0));
+  RunWhile(StitchMode::MoveToPoint);
+  Control("lifttime 300");
+  screen->SetMode(StitchMode::ReAlign);
+  EXPECT_TRUE(screen->BasteClick(nullptr));
+  EXPECT_EQ(screen->stitchmodeb, StitchModeB::C);
+  EXPECT_EQ(screen->GetTextWidget("SewQuilt.vlock.but"), "Turn On Vertical Lock");
+  EXPECT_EQ(Axis(0).lifttarget, 1);
+  EXPECT_EQ(Axis(1).lifttarget, 1);
+
+  EXPECT_TRUE(screen->VLockClick(nullptr));
+  EXPECT_TRUE(screen->VLockClick(nullptr));
+  EXPECT_TRUE(screen->vlock);
+  EXPECT_EQ(Axis(0).lifttarget, 2);
+  EXPECT_TRUE(Axis(0).held);
+  EXPECT_EQ(Axis(1).lifttarget, 1);
+  mrlib::Timer started;
+  while (screen->vmoving && started.curseconds() < 5) screen->OnThreadLoop();
+  EXPECT_EQ(screen->GetTextWidget("SewQuilt.vlock.but"), "Turn Off Vertical Lock");
+
+  EXPECT_TRUE(screen->HLockClick(nullptr));
+  EXPECT_EQ(Axis(1).lifttarget, 2);
+  EXPECT_TRUE(Axis(1).held);
+  while (screen->hmoving && started.curseconds() < 10) screen->OnThreadLoop();
+  EXPECT_TRUE(screen->VLockClick(nullptr));
+  EXPECT_EQ(Axis(0).lifttarget, 1);
+  EXPECT_FALSE(Axis(0).held);
+  while (screen->vmoving && started.curseconds() < 15) screen->OnThreadLoop();
+
+  EXPECT_TRUE(screen->FinishedClick(nullptr));
+  EXPECT_EQ(screen->stitchmodeb, StitchModeB::A);
+  EXPECT_EQ(Axis(0).lifttarget, 2);
+  EXPECT_FALSE(Axis(0).held || Axis(1).held);
+}
+
 TEST_F(SewOnTheBoard, HeldHeadPushedAwayComesBack) {
   PathThrough(Seq(), {Point(1, 0), Point(10, 0)});
   ShowWithHeadAt(Point(0, 0));

@@ -528,3 +528,71 @@ TEST_P(SewQuiltWideDisplayTest, SettingsPageStaysOnTheDisplay) {
 INSTANTIATE_TEST_SUITE_P(Widths, SewQuiltWideDisplayTest, ::testing::Values(768, 800, 900));
 
 }  // namespace
+
+namespace {
+
+// Continue in each state: where sewing goes on, in which mode, and whether
+// the obstruction sum is cleared. The adjust cases start at 10 in along the
+// path with the clip rectangle from -1 to 400 across and `bottom` to 5 up.
+TEST_F(SewQuiltPanelTest, ContinueResumesByState) {
+  struct Case {
+    const char* name;
+    SewQuilt::StitchMode mode;
+    bool tweak;
+    float sewn, bottom, savedy;
+    SewQuilt::StitchMode after;
+    SewQuilt::StitchModeB step;
+    float curdistance;
+    entities::Point desired;
+    bool bumpcleared;
+  };
+  const entities::Point none(-1, -1);
+  const Case cases[] = {
+      {"tie-off", StitchMode::TieOff, false, 0, -5, 0, StitchMode::MoveToPointAndStart, StitchModeB::A, 6, none, true},
+      {"restart", StitchMode::Restart, false, 0, -5, 0, StitchMode::MoveToPoint, StitchModeB::B, 7,
+       entities::Point(7, 0), true},
+      {"realign", StitchMode::ReAlign, false, 0, -5, 0, StitchMode::ReAlign, StitchModeB::B, 2, none, true},
+      {"adjust, nothing sewn", StitchMode::Clip, false, 0, -5, 3, StitchMode::MoveToPoint, StitchModeB::B, 0,
+       entities::Point(0, 0), false},
+      {"adjust, moved 0.05", StitchMode::Clip, false, 10, -5, 0.05f, StitchMode::MoveToPoint, StitchModeB::B, 10,
+       entities::Point(10, 0), false},
+      {"adjust, moved 0.06", StitchMode::Clip, false, 10, -5, 0.06f, StitchMode::Restart, StitchModeB::A, 0,
+       entities::Point(10, 0), false},
+      {"adjust, tweaking", StitchMode::Clip, true, 10, -5, 3, StitchMode::MoveToPoint, StitchModeB::B, 10,
+       entities::Point(10, 0), false},
+      {"adjust, sewn point below the rectangle", StitchMode::Clip, false, 10, 1, 1, StitchMode::MoveToPoint,
+       StitchModeB::B, 10, entities::Point(10, 1), false},
+      {"adjust, position dropped", StitchMode::Clip, false, -1, -5, 0, StitchMode::Restart, StitchModeB::A, 0,
+       entities::Point(0, 0), false},
+      {"stopped", StitchMode::Stopped, false, 0, -5, 0, StitchMode::Stopped, StitchModeB::A, 2, none, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Show(c.mode);
+    Seq().tweak = c.tweak;
+    Seq().curdistance = c.sewn;
+    Seq().SetAllClips(5, 400, c.bottom, -1);
+    Seq().PushClipBlock();
+    screen->savedcurpos = entities::Point(std::max(c.sewn, 0.0f), c.savedy);
+    screen->curdistance = 2;
+    screen->desireddist = 6;
+    screen->restartdist = 7;
+    screen->restart = entities::Point(7, 0);
+    screen->desired = none;
+    screen->bumpacc = 3;
+    EXPECT_TRUE(screen->ContinueClick(nullptr));
+    EXPECT_EQ(screen->stitchmode, c.after);
+    EXPECT_EQ(screen->stitchmodeb, c.step);
+    EXPECT_EQ(screen->curdistance, c.curdistance);
+    EXPECT_EQ(screen->desired, c.desired);
+    EXPECT_EQ(screen->bumpacc, c.bumpcleared ? 0 : 3);
+    if (c.mode == StitchMode::Clip) {
+      EXPECT_EQ(Seq().clipblocks.size(), 1u);
+      EXPECT_EQ(Seq().curdistance, c.after == StitchMode::Restart ? 0 : c.sewn);
+      EXPECT_EQ(screen->cliprestart, c.after == StitchMode::Restart);
+      EXPECT_EQ(Text("continue.but"), "Continue");
+    }
+  }
+}
+
+}  // namespace

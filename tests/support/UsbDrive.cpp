@@ -1,5 +1,6 @@
 #include "UsbDrive.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -40,7 +41,7 @@ std::vector<UsbDriveStandIn::Argv> UsbDriveStandIn::RunsOf(const std::string& pr
 std::optional<mrlib::ProcessResult> UsbDriveStandIn::Answer(const Argv& argv) {
   runs.push_back(argv);
   const std::string& program = argv[0];
-  if (RunsForReal(program)) {
+  if (RunsForReal(program) || std::count(realprograms.begin(), realprograms.end(), program) > 0) {
     if (std::filesystem::path(program).filename() == "sync" && onsync) onsync();
     return std::nullopt;
   }

@@ -35,6 +35,7 @@ class UsbDriveStandIn {
   bool mounted = false;
   int stuck = 0;         // umount commands that fail before one succeeds
   std::function<void()> onsync;  // called at every sync, before it runs
+  std::vector<std::string> realprograms;  // further programs, by path, that run for real
   std::vector<Argv> runs;        // every command, in order, real ones too
 
  private:

@@ -192,6 +192,31 @@ TEST_F(Board, RelayEdgesAreLoggedWithTheirTimes) {
   }
 }
 
+// A repeated beeper code or a lift sent where it already goes is no change.
+TEST_F(Board, BeeperAndLiftChangesAreLoggedWithTheirTimes) {
+  Feed(Framed({0xE2, 1}));
+  Wait(200);
+  Feed(Framed({0xE2, 1}));
+  Feed(Framed({0xE2, 0}));
+  Feed(Framed({0xA0, 0}));  // x already up
+  Feed(Framed({0xB0, 5}));  // y down
+  Wait(50);
+  Feed(Framed({0xB0, 5}));
+  Wait(10 * board.liftms);
+  Feed(Framed({0xB0, 0}));
+  ASSERT_EQ(board.beeplog.size(), 2u);
+  EXPECT_DOUBLE_EQ(board.beeplog[0].ms, 0);
+  EXPECT_EQ(board.beeplog[0].code, 1);
+  EXPECT_DOUBLE_EQ(board.beeplog[1].ms, 200);
+  EXPECT_EQ(board.beeplog[1].code, 0);
+  ASSERT_EQ(board.liftlog.size(), 2u);
+  EXPECT_EQ(board.liftlog[0].axis, 1);
+  EXPECT_TRUE(board.liftlog[0].down);
+  EXPECT_DOUBLE_EQ(board.liftlog[0].ms, 200);
+  EXPECT_FALSE(board.liftlog[1].down);
+  EXPECT_DOUBLE_EQ(board.liftlog[1].ms, 250 + 10 * board.liftms);
+}
+
 TEST_F(Board, FaultsSpoilTheRepliesAskedFor) {
   struct Case {
     const char* control;

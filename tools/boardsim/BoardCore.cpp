@@ -148,7 +148,10 @@ std::string BoardCore::Answer(int unit, unsigned char cmd) {
 void BoardCore::Apply(int unit, unsigned char cmd, const std::string& p, double nowms) {
   if (unit == UnitInterface) {
     if (cmd == 0xE0) SetRelays(~p[0] & 3, nowms);
-    if (cmd == 0xE2) beepcode = p[0];
+    if (cmd == 0xE2 && p[0] != beepcode) {
+      beepcode = p[0];
+      beeplog.push_back({nowms, beepcode});
+    }
     return;
   }
   Axis& a = axis[unit];
@@ -188,6 +191,7 @@ int BoardCore::GripTravel(const Axis& a) {
 
 void BoardCore::MoveLift(Axis& a, int target, double nowms) {
   if (a.liftstate == target) return;
+  if (a.liftstate != 0 || a.lifttarget != target) liftlog.push_back({nowms, int(&a - axis), target == kLiftDown});
   a.liftstate = 0;
   a.lifttarget = target;
   a.liftdonems = nowms + liftms;

@@ -46,6 +46,19 @@ class BoardCore {
     bool closed;
   };
 
+  // The beeper switched: code 0 is silence.
+  struct BeepEdge {
+    double ms;  // on the caller's clock
+    int code;
+  };
+
+  // A lift motor sent up or down.
+  struct LiftEdge {
+    double ms;  // on the caller's clock
+    int axis;   // 0 x, 1 y
+    bool down;
+  };
+
   // Faults of one unit; counts go down with each reply they spoil, -1 = until cleared.
   struct Faults {
     int silent = 0;     // no reply at all
@@ -77,6 +90,8 @@ class BoardCore {
   std::vector<RelayEdge> relaylog;
   std::vector<TargetLine> targetlog;
   int beepcode = 0;
+  std::vector<BeepEdge> beeplog;
+  std::vector<LiftEdge> liftlog;
   bool threadbreak = false;
   int ifversion = 1;
   int threadcount = 0;

@@ -119,6 +119,14 @@ void BoardServer::LogBoardEvents(FILE* log) {
     const BoardCore::RelayEdge& e = board.relaylog[loggededges];
     fprintf(log, "%.1f ms relay%d %s\n", e.ms, e.relay, e.closed ? "closed" : "open");
   }
+  for (; loggedbeeps < board.beeplog.size(); ++loggedbeeps) {
+    const BoardCore::BeepEdge& e = board.beeplog[loggedbeeps];
+    fprintf(log, "%.1f ms beep %d\n", e.ms, e.code);
+  }
+  for (; loggedlifts < board.liftlog.size(); ++loggedlifts) {
+    const BoardCore::LiftEdge& e = board.liftlog[loggedlifts];
+    fprintf(log, "%.1f ms lift %c %s\n", e.ms, e.axis ? 'y' : 'x', e.down ? "down" : "up");
+  }
   for (; loggedtargets < board.targetlog.size(); ++loggedtargets) {
     const BoardCore::TargetLine& t = board.targetlog[loggedtargets];
     fprintf(log, "%.1f ms target x %d y %d\n", t.ms, t.x, t.y);

@@ -24,8 +24,8 @@ class BoardServer {
   const std::string& TerminalPath() const { return terminalpath; }
 
   // Serves the line until `stop` is set. Lines arriving on `controlfd`
-  // (when >= 0) are control commands; relay edges, executed targets and
-  // command results are written to `log` when given.
+  // (when >= 0) are control commands; relay, beeper and lift changes,
+  // executed targets and command results are written to `log` when given.
   void Run(const std::atomic<bool>& stop, int controlfd = -1, FILE* log = nullptr);
   // Run on a thread of its own (tests); Stop ends it.
   void Start();
@@ -52,7 +52,7 @@ class BoardServer {
   double startms;
   std::mutex lock;
   BoardCore board;
-  size_t loggededges = 0, loggedtargets = 0;
+  size_t loggededges = 0, loggedtargets = 0, loggedbeeps = 0, loggedlifts = 0;
   std::atomic<bool> stopflag{false};
   std::thread worker;
 };
