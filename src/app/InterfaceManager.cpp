@@ -17,6 +17,7 @@
 #include "screens/DirectorySelector.h"
 #include "screens/LibraryOptimizer.h"
 #include "screens/MainMenu.h"
+#include "screens/Measure.h"
 #include "screens/ManualMode.h"
 #include "screens/Placeholder.h"
 #include "screens/ProgramUpdate.h"
@@ -85,7 +86,7 @@ const ScreenKind kScreenKinds[] = {
     {"ReAlign", W, false, nullptr},
     {"Record", W, false, nullptr},
     {"SewSetup", W, false, &NewScreen<SewSetup>},
-    {"Measure", W, false, nullptr},
+    {"Measure", W, false, &NewScreen<Measure>},
     {"USBLogCopy", W, false, &NewScreen<USBLogCopy>},
     {"ProgramUpdate", M, false, &NewScreen<ProgramUpdate>},
     {"Combine", W, false, nullptr},

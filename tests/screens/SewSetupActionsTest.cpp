@@ -86,7 +86,9 @@ TEST_F(SewSetupActionsTest, StartSwitchPulsesOrHoldsTheStartRelayByTheStitchCont
     edges = Edges();
     // A pulse stops the momentary switch; the held one opens.
     ASSERT_EQ(edges.size(), control == 0 ? 4u : 2u);
-    if (control == 0) EXPECT_NEAR(Gaps(edges)[2], 400, 20);
+    if (control == 0) {
+      EXPECT_NEAR(Gaps(edges)[2], 400, 20);
+    }
     EXPECT_FALSE(edges.back().closed);
     for (const BoardCore::RelayEdge& e : edges) EXPECT_EQ(e.relay, 1);
   }
@@ -271,25 +273,27 @@ TEST_F(AutoSetupTest, TheFirstStrengthThatRepeatsAGoodTravelIsStored) {
   ExpectReleased();
 }
 
-TEST_F(AutoSetupTest, AFlexingBracketReappliesTheBestStrength) {
-  ScriptedAnswers::Script("Flexing Bracket", "Continue");
-  // 1.5 in a leg at 8, 1.1 in at 9.
-  EXPECT_TRUE(Run("x", "2:20 8:357 9:262"));
-  std::string unused;
-  EXPECT_FALSE(ScriptedAnswers::Take("Flexing Bracket", &unused));
-  EXPECT_EQ(Stored("machine.xdroptime"), 8);
-  EXPECT_EQ(Axis(0).dropstrength, 8);
-  ExpectReleased();
-}
-
-TEST_F(AutoSetupTest, ADeadMotorIsReportedAndGetsStrengthThree) {
-  ScriptedAnswers::Script("Sensor Failure", "Continue");
-  EXPECT_TRUE(Run("y", "2:0"));
-  std::string unused;
-  EXPECT_FALSE(ScriptedAnswers::Take("Sensor Failure", &unused));
-  EXPECT_EQ(Stored("machine.ydroptime"), 3);
-  EXPECT_EQ(Axis(1).dropstrength, 3);
-  ExpectReleased();
+// A flexing bracket re-applies the best strength (1.5 in a leg at 8, 1.1 in
+// at 9); a dead motor or sensor is reported and gets strength 3.
+TEST_F(AutoSetupTest, WarningsEndTheSearchWithTheStrengthTheyChoose) {
+  const struct {
+    const char* axis;
+    const char* grip;
+    const char* warning;
+    const char* key;
+    int strength;
+  } cases[] = {{"x", "2:20 8:357 9:262", "Flexing Bracket", "machine.xdroptime", 8},
+               {"y", "2:0", "Sensor Failure", "machine.ydroptime", 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.warning);
+    ScriptedAnswers::Script(c.warning, "Continue");
+    EXPECT_TRUE(Run(c.axis, c.grip));
+    std::string unused;
+    EXPECT_FALSE(ScriptedAnswers::Take(c.warning, &unused));
+    EXPECT_EQ(Stored(c.key), c.strength);
+    EXPECT_EQ(Axis(*c.axis == 'x' ? 0 : 1).dropstrength, c.strength);
+    ExpectReleased();
+  }
 }
 
 // A touch on Stop while the pass at strength 4 measures ends the search
