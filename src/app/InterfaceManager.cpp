@@ -25,6 +25,7 @@
 #include "screens/QSelect.h"
 #include "screens/QSelectModal.h"
 #include "screens/Repeat.h"
+#include "screens/ReAlign.h"
 #include "screens/ResizeQuilt.h"
 #include "screens/Selector.h"
 #include "screens/Sequence.h"
@@ -83,7 +84,7 @@ const ScreenKind kScreenKinds[] = {
     {"DirectorySelector", W, false, &NewScreen<DirectorySelector>},
     {"DirectoryCreator", M, false, &NewScreen<DirectoryCreator>},
     {"System", W, false, &NewScreen<System>},
-    {"ReAlign", W, false, nullptr},
+    {"ReAlign", W, false, &NewScreen<ReAlign>},
     {"Record", W, false, nullptr},
     {"SewSetup", W, false, &NewScreen<SewSetup>},
     {"Measure", W, false, &NewScreen<Measure>},
