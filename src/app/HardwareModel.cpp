@@ -121,3 +121,17 @@ int DideveRid::FreeMem() {
                   MemInfoKb(meminfo.str(), "Cached");
   return static_cast<int>(kb / 1024);
 }
+
+float PanWidthFor(int hwver) {
+  switch (hwver) {
+    case VLPad:
+    case VLPad2:
+    case VLPad3:
+    case N2600:
+      return 4.278f;
+    case MSIWindpad:
+      return 4.428f;
+    default:
+      return 5.347f;
+  }
+}

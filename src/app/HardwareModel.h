@@ -31,3 +31,7 @@ enum HWVer {
 // The model of the older machines that have no model file, told by the
 // start of their kernel release.
 int HWVerForKernelRelease(const std::string& release);
+
+// The side, in inches, of the View window that follows the needle: the
+// smaller panels show less of the quilt at the same scale.
+float PanWidthFor(int hwver);

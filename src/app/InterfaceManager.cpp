@@ -37,6 +37,7 @@
 #include "screens/DirectorySelector.h"
 #include "screens/LibraryOptimizer.h"
 #include "screens/MainMenu.h"
+#include "screens/Measure.h"
 #include "screens/NoSewZone.h"
 #include "screens/ManualMode.h"
 #include "screens/MoveStartEndPoint.h"
@@ -49,6 +50,7 @@
 #include "screens/QSelect.h"
 #include "screens/QSelectModal.h"
 #include "screens/Repeat.h"
+#include "screens/ReAlign.h"
 #include "screens/ResizeQuilt.h"
 #include "screens/Save.h"
 #include "screens/SaveQuiltOrPattern.h"
@@ -111,10 +113,10 @@ const ScreenKind kScreenKinds[] = {
     {"DirectorySelector", W, false, &NewScreen<DirectorySelector>},
     {"DirectoryCreator", M, false, &NewScreen<DirectoryCreator>},
     {"System", W, false, &NewScreen<System>},
-    {"ReAlign", W, false, nullptr},
+    {"ReAlign", W, false, &NewScreen<ReAlign>},
     {"Record", W, false, nullptr},
     {"SewSetup", W, false, &NewScreen<SewSetup>},
-    {"Measure", W, false, nullptr},
+    {"Measure", W, false, &NewScreen<Measure>},
     {"USBLogCopy", W, false, &NewScreen<USBLogCopy>},
     {"ProgramUpdate", M, false, &NewScreen<ProgramUpdate>},
     {"Combine", W, false, nullptr},

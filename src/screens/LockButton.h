@@ -1,5 +1,10 @@
 #pragma once
+#include <unistd.h>
+
 #include <string>
+
+#include "app/core/Glob.h"
+#include "motion/MicroComm.h"
 
 #include "screens/Screen.h"
 
@@ -20,4 +25,26 @@ inline void ShowLockState(Screen& screen, const std::string& button, const char*
     changing = false;
     screen.SetTextWidget(button, LockCaption(direction, lock), false);
   }
+}
+
+// Starts an axis lock's drive on its way without waiting for it: on, the
+// drive wheel is lowered and its controller holds; off, it is raised and
+// released. Without motors the change only takes `demowait` microseconds.
+// A press while the last change is still under way (`moving`) is ignored.
+inline void ToggleAxisLock(bool x, bool& lock, bool& moving, useconds_t demowait) {
+  if (moving) return;
+  lock = !lock;
+  if (Screen::MotorsConnected()) {
+    MicroComm& micro = *Glob::micro;
+    if (lock) {
+      x ? micro.DropXMotor() : micro.DropYMotor();
+      x ? micro.HoldXMotor() : micro.HoldYMotor();
+    } else {
+      x ? micro.LiftXMotor() : micro.LiftYMotor();
+      x ? micro.ReleaseXMotor() : micro.ReleaseYMotor();
+    }
+  } else {
+    usleep(demowait);
+  }
+  moving = true;
 }

@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "app/DideveRid.h"
+#include "app/HardwareModel.h"
 #include "app/InterfaceManager.h"
 #include "app/core/Glob.h"
 #include "model/QuiltManager.h"
@@ -16,20 +17,6 @@
 using namespace StitchModeEnums;
 
 namespace {
-
-float PanWidthFor(int hwver) {
-  switch (hwver) {
-    case VLPad:
-    case VLPad2:
-    case VLPad3:
-    case N2600:
-      return 4.278f;
-    case MSIWindpad:
-      return 4.428f;
-    default:
-      return 5.347f;
-  }
-}
 
 Screen::DwellMode DwellModeFor(int value) {
   switch (value) {

@@ -304,7 +304,30 @@ void SewSetup::SelectRow(int x, int y) {
 bool SewSetup::OnMouseButtonDown(const SDL_MouseButtonEvent* button) {
   if (screenmode == MainScreen) return true;
   SelectRow(button->x, button->y);
+  if (testing) ToggleTestedUnit(button->x, button->y);
   return false;
+}
+
+// The three texts of the link test's status line switch their unit in and
+// out of the test.
+void SewSetup::ToggleTestedUnit(int x, int y) {
+  const int w = Glob::view->Width(), h = Glob::view->Height();
+  if (y <= h - 78 || y >= h - 50) return;
+  MicroComm& micro = *Glob::micro;
+  const struct {
+    bool hit;
+    bool& tested;
+    const char* name;
+  } units[] = {{x >= 51 && x <= 229, micro.testing_if, "INTERFACE"},
+               {x > w / 2 - 90 && x < w / 2 + 90, micro.testing_x, "X-MOTOR"},
+               {x > w - 230 && x < w - 50, micro.testing_y, "Y-MOTOR"}};
+  for (const auto& unit : units) {
+    if (!unit.hit) continue;
+    unit.tested = !unit.tested;
+    if (unit.tested) micro.Testing();
+    printf("%s %s\n", unit.name, unit.tested ? "ON" : "OFF");
+    RedrawView();
+  }
 }
 
 bool SewSetup::OnMouseMotion(const SDL_MouseMotionEvent* motion) {

@@ -73,6 +73,9 @@ class SewSetup : public Screen {
   bool GetMachineConfig(int n);
   // The text drawn for row i of the page on show; "" for a row not drawn.
   std::string RowText(int row) const;
+  // The link test's status of the interface (0), X motor (1) or Y motor (2)
+  // unit as drawn.
+  std::string LinkStatusText(int unit) const;
   // The page's title as drawn.
   std::string TitleText() const;
   // How many rows the page on show has.
@@ -130,5 +133,6 @@ class SewSetup : public Screen {
 
   int RowAt(int x, int y) const;
   void SelectRow(int x, int y);
+  void ToggleTestedUnit(int x, int y);
   void ShowDebugStatus();
 };

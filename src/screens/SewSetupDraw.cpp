@@ -52,19 +52,28 @@ bool BrightnessShown() {
   }
 }
 
-// One of the three units of the link test, as its status text.
-std::string UnitStatus(const char* unit, bool tested, bool answered, int error, const char* okpad) {
+}  // namespace
+
+std::string SewSetup::LinkStatusText(int unit) const {
+  const MicroComm& micro = *Glob::micro;
+  const struct {
+    const char* name;
+    bool tested, answered;
+    int error;
+    const char* okpad;
+  } units[] = {{"INTERFACE", micro.testing_if, micro.ifcomm, micro.iferror, "  "},
+               {"X-MOTOR", micro.testing_x, micro.mxcomm, micro.xerror, "  "},
+               {"Y-MOTOR", micro.testing_y, micro.mycomm, micro.yerror, "   "}};
+  const auto& u = units[unit];
   char text[64];
-  if (!tested)
-    snprintf(text, sizeof text, "%s: -     ", unit);
-  else if (answered)
-    snprintf(text, sizeof text, "%s: O.K.%s", unit, okpad);
+  if (!u.tested)
+    snprintf(text, sizeof text, "%s: -     ", u.name);
+  else if (u.answered)
+    snprintf(text, sizeof text, "%s: O.K.%s", u.name, u.okpad);
   else
-    snprintf(text, sizeof text, "%s: ERR(%.1d)", unit, error);
+    snprintf(text, sizeof text, "%s: ERR(%.1d)", u.name, u.error);
   return text;
 }
-
-}  // namespace
 
 std::string SewSetup::TitleText() const {
   switch (screenmode) {
@@ -149,19 +158,16 @@ bool SewSetup::OnBlit() {
   if (screenmode == StitchControl) {
     if (testing) {
       const MicroComm& micro = *Glob::micro;
-      auto place = [&](const std::string& text, bool tested, int x) {
-        if (tested)
+      const bool tested[] = {micro.testing_if, micro.testing_x, micro.testing_y};
+      for (int unit = 0; unit < 3; ++unit) {
+        if (tested[unit])
           font.SetColor(0, 0, char(255));
         else
           font.SetColor(char(150), char(150), char(150));
+        const std::string text = LinkStatusText(unit);
+        const int x = unit == 0 ? 50 : unit == 1 ? w / 2 - font.Width(text) / 2 : w - font.Width(text) - 50;
         font.Blit(surface, text, x, h - 78);
-      };
-      const std::string ifunit = UnitStatus("INTERFACE", micro.testing_if, micro.ifcomm, micro.iferror, "  ");
-      const std::string xunit = UnitStatus("X-MOTOR", micro.testing_x, micro.mxcomm, micro.xerror, "  ");
-      const std::string yunit = UnitStatus("Y-MOTOR", micro.testing_y, micro.mycomm, micro.yerror, "   ");
-      place(ifunit, micro.testing_if, 50);
-      place(xunit, micro.testing_x, w / 2 - font.Width(xunit) / 2);
-      place(yunit, micro.testing_y, w - font.Width(yunit) - 50);
+      }
     }
     if (Glob::app->batterycharge >= 0) Glob::view->showbattery = true;
   }

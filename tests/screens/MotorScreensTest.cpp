@@ -18,7 +18,6 @@
 #include "screens/ManualMode.h"
 #include "screens/Utilities.h"
 #include "mrlib/Timer.h"
-#include "screens/Placeholder.h"
 #include "support/AppFixture.h"
 #include "support/BoardLink.h"
 #include "support/OnTheBoard.h"
@@ -205,9 +204,7 @@ TEST_F(FirstStartTest, RunOnceWithTheBeepAndZeroTheHeadWhereItStands) {
   ASSERT_NE(beepon, std::string::npos);
   EXPECT_LT(beepon, heard.find(Framed({0xA4, 0, 0, 0})));
   EXPECT_GT(heard.rfind(Framed({0xE2, 0x00})), heard.find(Framed({0xB4, 0, 0, 0})));
-  PlaceholderScreen* measure = dynamic_cast<PlaceholderScreen*>(Glob::ifmgr->GetScreen("Measure").get());
-  ASSERT_NE(measure, nullptr);
-  EXPECT_TRUE(measure->isActive());
+  EXPECT_EQ(Glob::ifmgr->activescreen->GetName(), "Measure");
 
   EXPECT_TRUE(BoxesShown("Calibrate").empty());
 }

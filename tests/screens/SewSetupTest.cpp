@@ -16,6 +16,7 @@
 #include "model/QuiltManager.h"
 #include "motion/MicroComm.h"
 #include "mrlib/process.h"
+#include "screens/SewSetupFixture.h"
 #include "screens/ToolScreen.h"
 #include "support/AppFixture.h"
 #include "support/FileSizeLimit.h"
@@ -26,22 +27,9 @@
 namespace {
 
 using gui::widgets::ScriptedAnswers;
-
-// The hardware model for one test.
-class ScopedModel {
- public:
-  explicit ScopedModel(int model) : old(DideveRid::hwver) { DideveRid::hwver = model; }
-  ~ScopedModel() { DideveRid::hwver = old; }
-
- private:
-  int old;
-};
-
-SewSetup* ShownSetup() {
-  Glob::ifmgr->currentmode = PreferenceMode;
-  EXPECT_TRUE(Glob::ifmgr->ShowScreen("SewSetup"));
-  return dynamic_cast<SewSetup*>(Glob::ifmgr->activescreen.get());
-}
+using sewsetuptest::ScopedModel;
+using sewsetuptest::ShownSetup;
+using sewsetuptest::SewSetupBoardTest;
 
 // The set-up screen with the motion link present but not connected.
 class SewSetupTest : public testsupport::GuiAppFixture {
@@ -508,15 +496,6 @@ TEST_F(SewSetupSlotTest, AnOldNumberingIsConvertedAndNoticedOnce) {
   s->OnMinusClick();
   EXPECT_TRUE(ScriptedAnswers::Take("ConfReset", &unused));
 }
-
-// The engagement rows and the model on the simulated board.
-class SewSetupBoardTest : public testsupport::OnTheBoard {
- protected:
-  void SetUp() override {
-    OnTheBoard::SetUp();
-    Control("lifttime 0");
-  }
-};
 
 TEST_F(SewSetupBoardTest, ANewStrengthLiftsAndDropsTheDrivesWithIt) {
   SewSetup* s = ShownSetup();

@@ -125,6 +125,9 @@ TEST_F(Board, ReleasedCarriageFollowsTheHandAndAHeldOneDoesNot) {
   Engage(0xA0);
   EXPECT_NE(board.Control("hand 5 5", now), "");
   EXPECT_EQ(board.axis[0].position, 100);
+  // With X holding, Y still follows the hand.
+  EXPECT_EQ(board.Control("hand 100 7", now), "");
+  EXPECT_EQ(board.axis[1].position, 7);
   Feed(Framed({0xA6, 1}));  // release
   EXPECT_EQ(board.Control("hand 5 5", now), "");
   EXPECT_EQ(board.axis[0].position, 5);

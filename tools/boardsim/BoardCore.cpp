@@ -236,7 +236,7 @@ void BoardCore::Advance(double nowms) {
 std::string BoardCore::Help() {
   return "fault silence|wrongbyte|badcheck|lag x|y|if|all N  (N replies, -1 until cleared, 0 clears;"
          " lag: N ms)\n"
-         "hand XCOUNT YCOUNT      move a released carriage by hand\n"
+         "hand XCOUNT YCOUNT      move the carriage by hand (an axis whose drive holds cannot change)\n"
          "threadbreak 0|1         thread sensor reports a break\n"
          "limit x|y 0|1           limit flag of an axis\n"
          "bump x|y 0|1            bump flag (obstruction) of an axis\n"
@@ -277,10 +277,11 @@ std::string BoardCore::Control(const std::string& line, double nowms) {
   if (word == "hand") {
     int counts[2];
     if (!(in >> counts[0] >> counts[1])) return "usage: hand XCOUNT YCOUNT";
-    for (int u = 0; u < 2; ++u) {
-      if (axis[u].held && axis[u].liftstate == kLiftDown) return "drive engaged and holding";
-      axis[u].position = Wrap16(counts[u]);
-    }
+    // An engaged, holding drive keeps its axis; the other axis moves freely.
+    for (int u = 0; u < 2; ++u)
+      if (axis[u].held && axis[u].liftstate == kLiftDown && Wrap16(counts[u]) != axis[u].position)
+        return "drive engaged and holding";
+    for (int u = 0; u < 2; ++u) axis[u].position = Wrap16(counts[u]);
     return "";
   }
   if (word == "threadbreak" || word == "version" || word == "lifttime") {
