@@ -28,6 +28,7 @@
 #include "screens/Selector.h"
 #include "screens/Sequence.h"
 #include "screens/Screen.h"
+#include "screens/SelectBackgroundImage.h"
 #include "screens/SewQuilt.h"
 #include "screens/SewSetup.h"
 #include "screens/System.h"
@@ -125,7 +126,7 @@ const ScreenKind kScreenKinds[] = {
     {"USBLoadImage", M, false, nullptr},
     {"PicturePattern", W, false, nullptr},
     {"ManageBackgroundImage", M, false, nullptr},
-    {"SelectBackgroundImage", M, false, nullptr},
+    {"SelectBackgroundImage", M, false, &NewScreen<SelectBackgroundImage>},
     {"SplitPattern", W, false, nullptr},
     {"DividePattern", M, false, nullptr},
 };
