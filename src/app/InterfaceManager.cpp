@@ -17,6 +17,7 @@
 #include "screens/DirectorySelector.h"
 #include "screens/LibraryOptimizer.h"
 #include "screens/MainMenu.h"
+#include "screens/ManageBackgroundImage.h"
 #include "screens/ManualMode.h"
 #include "screens/Placeholder.h"
 #include "screens/ProgramUpdate.h"
@@ -125,7 +126,7 @@ const ScreenKind kScreenKinds[] = {
     {"Distort", M, false, nullptr},
     {"USBLoadImage", M, false, nullptr},
     {"PicturePattern", W, false, nullptr},
-    {"ManageBackgroundImage", M, false, nullptr},
+    {"ManageBackgroundImage", M, false, &NewScreen<ManageBackgroundImage>},
     {"SelectBackgroundImage", M, false, &NewScreen<SelectBackgroundImage>},
     {"SplitPattern", W, false, nullptr},
     {"DividePattern", M, false, nullptr},
