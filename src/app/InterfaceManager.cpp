@@ -37,6 +37,7 @@
 #include "screens/DirectorySelector.h"
 #include "screens/LibraryOptimizer.h"
 #include "screens/MainMenu.h"
+#include "screens/ManageBackgroundImage.h"
 #include "screens/Measure.h"
 #include "screens/NoSewZone.h"
 #include "screens/ManualMode.h"
@@ -57,6 +58,7 @@
 #include "screens/Selector.h"
 #include "screens/Sequence.h"
 #include "screens/Screen.h"
+#include "screens/SelectBackgroundImage.h"
 #include "screens/SewQuilt.h"
 #include "screens/SewSetup.h"
 #include "screens/System.h"
@@ -155,8 +157,8 @@ const ScreenKind kScreenKinds[] = {
     {"Distort", M, false, nullptr},
     {"USBLoadImage", M, false, &NewScreen<USBLoadImage>},
     {"PicturePattern", W, false, nullptr},
-    {"ManageBackgroundImage", M, false, nullptr},
-    {"SelectBackgroundImage", M, false, nullptr},
+    {"ManageBackgroundImage", M, false, &NewScreen<ManageBackgroundImage>},
+    {"SelectBackgroundImage", M, false, &NewScreen<SelectBackgroundImage>},
     {"SplitPattern", W, false, nullptr},
     {"DividePattern", M, false, nullptr},
 };
