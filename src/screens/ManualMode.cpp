@@ -37,12 +37,10 @@ void ShowOnView(const std::string& text) {
 
 }  // namespace
 
-const ManualMode::LockDrive ManualMode::kVertical = {
-    "ManualMode.vlock.but",    "Vertical",           &MicroComm::DropXMotor, &MicroComm::HoldXMotor,
-    &MicroComm::LiftXMotor,    &MicroComm::ReleaseXMotor, &MicroComm::XAuxMoving};
-const ManualMode::LockDrive ManualMode::kHorizontal = {
-    "ManualMode.hlock.but",    "Horizontal",         &MicroComm::DropYMotor, &MicroComm::HoldYMotor,
-    &MicroComm::LiftYMotor,    &MicroComm::ReleaseYMotor, &MicroComm::YAuxMoving};
+const ManualMode::LockDrive ManualMode::kVertical = {"ManualMode.vlock.but", "Vertical", true,
+                                                    &MicroComm::XAuxMoving};
+const ManualMode::LockDrive ManualMode::kHorizontal = {"ManualMode.hlock.but", "Horizontal", false,
+                                                      &MicroComm::YAuxMoving};
 
 ManualMode::ManualMode()
     : Screen("ManualMode", Window),
@@ -118,25 +116,9 @@ bool ManualMode::HLockClick(Button*) {
   return true;
 }
 
-// Starts the drive on its way without waiting for it; the work loop brings
-// the caption up to date once the lift motor has stopped. A press while the
-// last change is under way is ignored.
+// The work loop brings the caption up to date once the lift motor has stopped.
 void ManualMode::ToggleLock(const LockDrive& drive, bool& lock, bool& moving) {
-  if (moving) return;
-  lock = !lock;
-  if (MotorsConnected()) {
-    MicroComm& micro = *Glob::micro;
-    if (lock) {
-      (micro.*drive.drop)();
-      (micro.*drive.hold)();
-    } else {
-      (micro.*drive.lift)();
-      (micro.*drive.release)();
-    }
-  } else {
-    usleep(kDemoLockTime);
-  }
-  moving = true;
+  ToggleAxisLock(drive.xmotor, lock, moving, kDemoLockTime);
 }
 
 bool ManualMode::OnThreadLoop() {

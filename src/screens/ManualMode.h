@@ -42,10 +42,7 @@ class ManualMode : public Screen {
   struct LockDrive {
     const char* button;
     const char* direction;  // in the captions: "Vertical" or "Horizontal"
-    int (MicroComm::*drop)();
-    int (MicroComm::*hold)();
-    int (MicroComm::*lift)();
-    int (MicroComm::*release)();
+    bool xmotor;  // the drive the lock lowers and holds: X, else Y
     bool (MicroComm::*liftmoving)();
   };
   static const LockDrive kVertical, kHorizontal;
