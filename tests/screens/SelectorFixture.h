@@ -11,6 +11,7 @@
 
 #include "app/InterfaceManager.h"
 #include "app/core/Glob.h"
+#include "gui/widgets/ScriptedAnswers.h"
 #include "model/QuiltManager.h"
 #include "screens/Selector.h"
 #include "support/AppFixture.h"
@@ -33,6 +34,7 @@ class BrowserFixture : public testsupport::GuiAppFixture {
     ASSERT_NE(selector, nullptr);
   }
   void TearDown() override {
+    gui::widgets::ScriptedAnswers::Clear();
     figures.reset();
     GuiAppFixture::TearDown();
   }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "SelectorFixture.h"
 #include "app/InterfaceManager.h"
 #include "app/core/Glob.h"
 #include "gui/widgets/Label.h"
@@ -29,21 +30,8 @@ const std::string kPatterns = "userdata/patterns/";
 
 // The library browser on a throw-away program root with plenty of memory
 // and disk unless a test says otherwise.
-class SelectorTest : public testsupport::GuiAppFixture {
+class SelectorTest : public selectortest::BrowserFixture {
  protected:
-  void SetUp() override {
-    GuiAppFixture::SetUp();
-    Glob::qmgr.reset(new QuiltManager);
-    figures.reset(new testsupport::SystemFigures);
-    selector = dynamic_cast<Selector*>(Glob::ifmgr->GetScreen("Selector").get());
-    ASSERT_NE(selector, nullptr);
-  }
-  void TearDown() override {
-    ScriptedAnswers::Clear();
-    figures.reset();
-    GuiAppFixture::TearDown();
-  }
-
   bool Show(const std::string& kind, const std::string& purpose) {
     return Glob::ifmgr->ShowScreen("Selector", kind, purpose) && Glob::ifmgr->GetActiveScreen().get() == selector;
   }
@@ -62,8 +50,6 @@ class SelectorTest : public testsupport::GuiAppFixture {
     for (const std::string& name : names) std::filesystem::create_directories(library + name);
   }
 
-  std::unique_ptr<testsupport::SystemFigures> figures;
-  Selector* selector = nullptr;
 };
 
 TEST_F(SelectorTest, ArgumentsGiveModeTitleInstructionsButtonAndSelection) {
