@@ -47,6 +47,8 @@
 #include "screens/ProgramUpdate.h"
 #include "screens/QEditAdd.h"
 #include "screens/QEditMain.h"
+#include "screens/QEditMainBlock.h"
+#include "screens/QEditMainPattern.h"
 #include "screens/QScaler.h"
 #include "screens/QSelect.h"
 #include "screens/QSelectModal.h"
@@ -92,8 +94,8 @@ const ScreenKind kScreenKinds[] = {
     {"MainMenu", W, true, &NewScreen<MainMenu>},
     {"DSQuilt", W, false, &NewScreen<DSQuilt>},
     {"QEditMain", W, true, &NewScreen<QEditMain>},
-    {"QEditMainPattern", W, true, nullptr},
-    {"QEditMainBlock", W, true, nullptr},
+    {"QEditMainPattern", W, true, &NewScreen<QEditMainPattern>},
+    {"QEditMainBlock", W, true, &NewScreen<QEditMainBlock>},
     {"QEditAdd", W, false, &NewScreen<QEditAdd>},
     {"Selector", W, false, &NewScreen<Selector>},
     {"BlockInput", W, false, &NewScreen<BlockInput>},

@@ -11,10 +11,10 @@
 #include "gui/core/App.h"
 #include "gui/widgets/Label.h"
 #include "gui/widgets/MessageBox.h"
-#include "model/BlockManager.h"
 #include "model/PatternManager.h"
 #include "model/QuiltManager.h"
 #include "mrlib/filesystem.h"
+#include "screens/QuiltEditMenu.h"
 #include "screens/WorkInProgress.h"
 #include "view/View.h"
 
@@ -70,32 +70,14 @@ bool QEditMain::OnShow(bool) {
   Glob::ifmgr->RemoveAll("addblockpattern");
   subscreen = "MainScreen";
   UpdateView();
-  DropEmptyLastBlock();
+  DropEmptyLastBlock(quilt);
   if (quilt.patterns.empty())
     DisableButton("QEditMain.sew.but", "No pattern to sew.", "", false);
   else
     EnableButton("QEditMain.sew.but", false);
-  quilt.curpats.clear();
-  quilt.CalcDimensions();
-  if (Glob::app->ReadInt("zoomlock") == 1)
-    Glob::view->RestoreZoom();
-  else
-    Glob::view->CalcDisplay(quilt.minx, quilt.miny, quilt.width, quilt.height, true, 10.0f);
+  ShowWholeQuilt(quilt);
   RedrawView();
   return true;
-}
-
-// A block left without points (an input given up) leaves the quilt and the
-// selection; the stitching order stays as it is.
-void QEditMain::DropEmptyLastBlock() {
-  QuiltManager& quilt = *Glob::qmgr;
-  if (!quilt.blocks.empty() && quilt.blocks.back()->points.empty()) {
-    const BlockManagerPtr empty = quilt.blocks.back();
-    quilt.blocks.pop_back();
-    std::vector<BlockManagerPtr>& current = quilt.curblocks;
-    for (auto at = current.begin(); at != current.end();) at = *at == empty ? current.erase(at) : at + 1;
-  }
-  if (!quilt.blocks.empty()) quilt.SetCurrentBlock(quilt.blocks.back());
 }
 
 void QEditMain::UpdateView() {

@@ -42,7 +42,6 @@ class QEditMain : public Screen {
   // The pattern under (x, y) becomes the only current one while the zoom
   // tool is off.
   void Pick(int x, int y);
-  void DropEmptyLastBlock();
   void DrawLabel();
   void WriteUnsavedCopy();
   // The quilt written over its file in "Work In Progress" when that is the

@@ -13,6 +13,7 @@
 #include "gui/widgets/ScriptedAnswers.h"
 #include "model/QuiltManager.h"
 #include "support/AppFixture.h"
+#include "support/StandInScreen.h"
 #include "screens/QSelectModal.h"
 #include "view/DrawingFixture.h"
 #include "view/View.h"
@@ -65,6 +66,9 @@ class QSelectTest : public testsupport::GuiAppFixture {
     two = quilt.patterns[1];
     near = quilt.blocks[0];
     far = quilt.blocks[1];
+    // The menus it returns to make the last block current when shown.
+    for (const char* menu : {"QEditMainPattern", "QEditMainBlock"})
+      testsupport::StandInScreen(menu, Screen::Window, true);
     Glob::ifmgr->ShowScreen("QEditMain");
     select = dynamic_cast<QSelect*>(Glob::ifmgr->GetScreen("QSelect").get());
     ASSERT_NE(select, nullptr);
