@@ -238,6 +238,12 @@ bool KioskRun::Drag(int x0, int y0, int x1, int y1, int steps, int stepms) {
   return Run(argv) == 0;
 }
 
+bool KioskRun::Press(int x, int y) {
+  return Run({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "mousedown", "1"}) == 0;
+}
+
+bool KioskRun::Release() { return Run({"xdotool", "mouseup", "1"}) == 0; }
+
 std::string KioskRun::Screenshot(const std::string& name) {
   const std::string picture = Path(name);
   return Run({"import", "-window", "root", picture}) == 0 ? picture : "";

@@ -84,6 +84,10 @@ class KioskRun {
   // A finger drawn from one display pixel to another: pressed at the first,
   // moved there in `steps` even steps `stepms` milliseconds apart, let go.
   bool Drag(int x0, int y0, int x1, int y1, int steps = 8, int stepms = 40);
+  // A finger put down at a display pixel and left there, and lifted again:
+  // what the program shows while it is down can be taken in between.
+  bool Press(int x, int y);
+  bool Release();
   // A picture of the whole display as a PNG file `name` in the system root;
   // its path, or "" when it could not be taken.
   std::string Screenshot(const std::string& name);
