@@ -22,6 +22,7 @@
 #include "screens/ClipBlock.h"
 #include "screens/ClipPattern.h"
 #include "screens/ClippingConfirm.h"
+#include "screens/Contour.h"
 #include "screens/CrossHatching.h"
 #include "screens/DSPattern.h"
 #include "screens/DSQuilt.h"
@@ -123,7 +124,7 @@ const ScreenKind kScreenKinds[] = {
     {"ProgramUpdate", M, false, &NewScreen<ProgramUpdate>},
     {"Combine", W, false, nullptr},
     {"NoSewZone", W, false, &NewScreen<NoSewZone>},
-    {"Contour", W, false, nullptr},
+    {"Contour", W, false, &NewScreen<Contour>},
     {"CrossHatching", W, false, &NewScreen<CrossHatching>},
     {"EffectArc", M, false, &NewScreen<EffectArc>},
     {"EffectBaptistFan", M, false, &NewScreen<EffectBaptistFan>},
