@@ -104,10 +104,9 @@ long ResidentKilobytes() {
 // The import of 20 photos of 12 MP, each test-decoded on the way: the
 // process's growth in resident memory is the figure ("grown_MB").
 void BM_ImportPhotosMemory(benchmark::State& state) {
-  gui::core::App app;
-  if (!OpenBenchScreen(state, app)) return;
-  testsupport::TempRoot root;
-  testsupport::StartApp(root);
+  BenchProgram program(state);
+  if (!program.ok) return;
+  const testsupport::TempRoot& root = program.Root();
   testsupport::UsbDriveStandIn drive;
   testsupport::ScopedFreeSpace space(100000);
   std::filesystem::create_directories(drive.Path("images"));
@@ -131,8 +130,6 @@ void BM_ImportPhotosMemory(benchmark::State& state) {
     grown = ResidentKilobytes() - before;
   }
   state.counters["grown_MB"] = double(grown) / 1024;
-  testsupport::StopApp();
-  SDL_Quit();
 }
 BENCHMARK(BM_ImportPhotosMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -8,8 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "AppFixture.h"
-#include "DataRoot.h"
+#include "BenchProgram.h"
 #include "QuietStdout.h"
 #include "UsbDrive.h"
 #include "app/InterfaceManager.h"
@@ -36,12 +35,9 @@ std::string WavyPattern(int seed) {
 }
 
 void BM_ImportNativePatterns(benchmark::State& state) {
-  gui::core::App app;
-  if (!OpenBenchScreen(state, app)) return;
-  testsupport::TempRoot root;
-  testsupport::StartApp(root);
-  testsupport::StartView();
-  Glob::qmgr.reset(new QuiltManager);
+  BenchProgram program(state);
+  if (!program.ok) return;
+  const testsupport::TempRoot& root = program.Root();
   std::filesystem::create_directories(root.Path("userdata/patterns"));
   testsupport::UsbDriveStandIn drive;
   testsupport::ScopedFreeSpace space(100000);
@@ -62,8 +58,6 @@ void BM_ImportNativePatterns(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * kPatterns);
-  testsupport::StopApp();
-  SDL_Quit();
 }
 BENCHMARK(BM_ImportNativePatterns)->Unit(benchmark::kMillisecond)->Iterations(2);
 
