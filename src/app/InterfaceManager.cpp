@@ -34,6 +34,7 @@
 #include "screens/EffectRays.h"
 #include "screens/EffectSpiral.h"
 #include "screens/EffectStar.h"
+#include "screens/FreeHandTrainer.h"
 #include "screens/DirectorySelector.h"
 #include "screens/LibraryOptimizer.h"
 #include "screens/MainMenu.h"
@@ -151,7 +152,7 @@ const ScreenKind kScreenKinds[] = {
     {"Synchronize", W, false, nullptr},
     {"SynchronizeType", W, false, &NewScreen<SynchronizeType>},
     {"LibraryOptimizer", M, false, &NewScreen<LibraryOptimizer>},
-    {"FreeHandTrainer", W, false, nullptr},
+    {"FreeHandTrainer", W, false, &NewScreen<FreeHandTrainer>},
     {"Magneto", M, false, nullptr},
     {"Morphing", M, false, nullptr},
     {"Distort", M, false, nullptr},
