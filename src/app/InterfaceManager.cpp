@@ -53,6 +53,7 @@
 #include "screens/QSelectModal.h"
 #include "screens/Repeat.h"
 #include "screens/ReAlign.h"
+#include "screens/Record.h"
 #include "screens/ResizeQuilt.h"
 #include "screens/Save.h"
 #include "screens/SaveQuiltOrPattern.h"
@@ -117,7 +118,7 @@ const ScreenKind kScreenKinds[] = {
     {"DirectoryCreator", M, false, &NewScreen<DirectoryCreator>},
     {"System", W, false, &NewScreen<System>},
     {"ReAlign", W, false, &NewScreen<ReAlign>},
-    {"Record", W, false, nullptr},
+    {"Record", W, false, &NewScreen<Record>},
     {"SewSetup", W, false, &NewScreen<SewSetup>},
     {"Measure", W, false, &NewScreen<Measure>},
     {"USBLogCopy", W, false, &NewScreen<USBLogCopy>},
