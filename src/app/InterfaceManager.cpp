@@ -35,6 +35,7 @@
 #include "screens/EffectRays.h"
 #include "screens/EffectSpiral.h"
 #include "screens/EffectStar.h"
+#include "screens/FreeHandTrainer.h"
 #include "screens/DirectorySelector.h"
 #include "screens/LibraryOptimizer.h"
 #include "screens/MainMenu.h"
@@ -53,6 +54,7 @@
 #include "screens/QSelectModal.h"
 #include "screens/Repeat.h"
 #include "screens/ReAlign.h"
+#include "screens/Record.h"
 #include "screens/ResizeQuilt.h"
 #include "screens/Save.h"
 #include "screens/SaveQuiltOrPattern.h"
@@ -119,7 +121,7 @@ const ScreenKind kScreenKinds[] = {
     {"DirectoryCreator", M, false, &NewScreen<DirectoryCreator>},
     {"System", W, false, &NewScreen<System>},
     {"ReAlign", W, false, &NewScreen<ReAlign>},
-    {"Record", W, false, nullptr},
+    {"Record", W, false, &NewScreen<Record>},
     {"SewSetup", W, false, &NewScreen<SewSetup>},
     {"Measure", W, false, &NewScreen<Measure>},
     {"USBLogCopy", W, false, &NewScreen<USBLogCopy>},
@@ -154,7 +156,7 @@ const ScreenKind kScreenKinds[] = {
     {"Synchronize", W, false, nullptr},
     {"SynchronizeType", W, false, &NewScreen<SynchronizeType>},
     {"LibraryOptimizer", M, false, &NewScreen<LibraryOptimizer>},
-    {"FreeHandTrainer", W, false, nullptr},
+    {"FreeHandTrainer", W, false, &NewScreen<FreeHandTrainer>},
     {"Magneto", M, false, nullptr},
     {"Morphing", M, false, nullptr},
     {"Distort", M, false, nullptr},
