@@ -22,6 +22,7 @@
 #include "screens/ClipBlock.h"
 #include "screens/ClipPattern.h"
 #include "screens/ClippingConfirm.h"
+#include "screens/Combine.h"
 #include "screens/Contour.h"
 #include "screens/CrossHatching.h"
 #include "screens/DSPattern.h"
@@ -64,6 +65,8 @@
 #include "screens/SelectBackgroundImage.h"
 #include "screens/SewQuilt.h"
 #include "screens/SewSetup.h"
+#include "screens/SmoothPattern.h"
+#include "screens/SplitPattern.h"
 #include "screens/System.h"
 #include "screens/SynchronizeType.h"
 #include "screens/USBLoad.h"
@@ -124,7 +127,7 @@ const ScreenKind kScreenKinds[] = {
     {"Measure", W, false, &NewScreen<Measure>},
     {"USBLogCopy", W, false, &NewScreen<USBLogCopy>},
     {"ProgramUpdate", M, false, &NewScreen<ProgramUpdate>},
-    {"Combine", W, false, nullptr},
+    {"Combine", W, false, &NewScreen<Combine>},
     {"NoSewZone", W, false, &NewScreen<NoSewZone>},
     {"Contour", W, false, &NewScreen<Contour>},
     {"CrossHatching", W, false, &NewScreen<CrossHatching>},
@@ -148,7 +151,7 @@ const ScreenKind kScreenKinds[] = {
     {"MoveStartEndPoint", M, false, &NewScreen<MoveStartEndPoint>},
     {"ClippingConfirm", M, false, &NewScreen<ClippingConfirm>},
     {"PathPattern", W, false, nullptr},
-    {"SmoothPattern", W, false, nullptr},
+    {"SmoothPattern", W, false, &NewScreen<SmoothPattern>},
     {"QSelectModal", M, false, &NewScreen<QSelectModal>},
     {"FanPattern", W, false, nullptr},
     {"Synchronize", W, false, nullptr},
@@ -162,7 +165,7 @@ const ScreenKind kScreenKinds[] = {
     {"PicturePattern", W, false, nullptr},
     {"ManageBackgroundImage", M, false, &NewScreen<ManageBackgroundImage>},
     {"SelectBackgroundImage", M, false, &NewScreen<SelectBackgroundImage>},
-    {"SplitPattern", W, false, nullptr},
+    {"SplitPattern", W, false, &NewScreen<SplitPattern>},
     {"DividePattern", M, false, nullptr},
 };
 
