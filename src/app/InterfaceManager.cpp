@@ -34,6 +34,7 @@
 #include "screens/EffectRays.h"
 #include "screens/EffectSpiral.h"
 #include "screens/EffectStar.h"
+#include "screens/FanPattern.h"
 #include "screens/DirectorySelector.h"
 #include "screens/LibraryOptimizer.h"
 #include "screens/MainMenu.h"
@@ -43,6 +44,7 @@
 #include "screens/ManualMode.h"
 #include "screens/MoveStartEndPoint.h"
 #include "screens/Pantograph.h"
+#include "screens/PathPattern.h"
 #include "screens/Placeholder.h"
 #include "screens/ProgramUpdate.h"
 #include "screens/QEditAdd.h"
@@ -144,10 +146,10 @@ const ScreenKind kScreenKinds[] = {
     {"BlockPlacement", W, false, &NewScreen<BlockPlacement>},
     {"MoveStartEndPoint", M, false, &NewScreen<MoveStartEndPoint>},
     {"ClippingConfirm", M, false, &NewScreen<ClippingConfirm>},
-    {"PathPattern", W, false, nullptr},
+    {"PathPattern", W, false, &NewScreen<PathPattern>},
     {"SmoothPattern", W, false, nullptr},
     {"QSelectModal", M, false, &NewScreen<QSelectModal>},
-    {"FanPattern", W, false, nullptr},
+    {"FanPattern", W, false, &NewScreen<FanPattern>},
     {"Synchronize", W, false, nullptr},
     {"SynchronizeType", W, false, &NewScreen<SynchronizeType>},
     {"LibraryOptimizer", M, false, &NewScreen<LibraryOptimizer>},
