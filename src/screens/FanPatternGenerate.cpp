@@ -26,21 +26,19 @@ float FanPattern::SweepDegrees() const {
   return 0;
 }
 
-// A copy is turned about its own centre first and then moved, so that the
-// two together turn it about the pivot.
+// The base is baked, so its points lie about its offset unturned: the copy's
+// points turn about the offset, and the offset turns about the pivot.
 PatternManagerPtr FanPattern::TurnedCopy(int index) const {
   PatternManagerPtr copy(new PatternManager(fanpattern.get(), 0, 0));
   const float theta = float(index * anglesw->GetValFloat() * 3.141592653589793 / 180);
-  const Point centre = copy->offset;
-  copy->rotation = theta;
-  copy->SetTainted();
-  copy->CommitTrans();
-  const Point arm = pivot - centre;
   const float s = std::sin(theta), c = std::cos(theta);
-  const Point turned(arm.x * c - arm.y * s, arm.x * s + arm.y * c);
-  copy->offset += arm - turned;
-  copy->SetTainted();
-  copy->CommitTrans();
+  auto turned = [s, c](Point p) { return Point(p.x * c - p.y * s, p.x * s + p.y * c); };
+  for (PointList& list : copy->points)
+    for (Point& p : list) p = turned(p);
+  const Point arm = turned(copy->offset - pivot);
+  copy->offset = Point(pivot.x + arm.x, pivot.y + arm.y);
+  copy->CenterPoints(true);
+  copy->CalcTrans(0);
   return copy;
 }
 
