@@ -36,6 +36,7 @@
 #include "screens/EffectRays.h"
 #include "screens/EffectSpiral.h"
 #include "screens/EffectStar.h"
+#include "screens/FanPattern.h"
 #include "screens/FreeHandTrainer.h"
 #include "screens/DirectorySelector.h"
 #include "screens/LibraryOptimizer.h"
@@ -46,6 +47,7 @@
 #include "screens/ManualMode.h"
 #include "screens/MoveStartEndPoint.h"
 #include "screens/Pantograph.h"
+#include "screens/PathPattern.h"
 #include "screens/Placeholder.h"
 #include "screens/ProgramUpdate.h"
 #include "screens/QEditAdd.h"
@@ -150,10 +152,10 @@ const ScreenKind kScreenKinds[] = {
     {"BlockPlacement", W, false, &NewScreen<BlockPlacement>},
     {"MoveStartEndPoint", M, false, &NewScreen<MoveStartEndPoint>},
     {"ClippingConfirm", M, false, &NewScreen<ClippingConfirm>},
-    {"PathPattern", W, false, nullptr},
+    {"PathPattern", W, false, &NewScreen<PathPattern>},
     {"SmoothPattern", W, false, &NewScreen<SmoothPattern>},
     {"QSelectModal", M, false, &NewScreen<QSelectModal>},
-    {"FanPattern", W, false, nullptr},
+    {"FanPattern", W, false, &NewScreen<FanPattern>},
     {"Synchronize", W, false, nullptr},
     {"SynchronizeType", W, false, &NewScreen<SynchronizeType>},
     {"LibraryOptimizer", M, false, &NewScreen<LibraryOptimizer>},
