@@ -492,6 +492,8 @@ TEST_F(QuiltSewingEndToEndTest, SewsThroughAThreadBreakAndARestartToTheEnd) {
   ASSERT_NO_FATAL_FAILURE(StartConnected());
   const size_t handedagain = OpenAndSew(saved.refp);
   ASSERT_FALSE(HasFatalFailure());
+  EXPECT_NE(std::string::npos, run->KioskLog().find("curpagename: userdata/quilts/Work In Progress/"))
+      << "opened from the work in progress catalog";
   from = Mark();
   ASSERT_NO_FATAL_FAILURE(Run("StitchMode::Sewing"));
   ASSERT_NO_FATAL_FAILURE(Expect(from, "SCR::EventShowHandler(QEditMain)", 60000));
@@ -553,6 +555,7 @@ TEST_F(QuiltSewingEndToEndTest, SewsThroughAThreadBreakAndARestartToTheEnd) {
     if (reachedend < 0 && along >= sewn.Length() - kNear) reachedend = ms;
   }
   EXPECT_LT(sewing.back().at.DistanceTo(sewn.End()), kNear);
+  ASSERT_TRUE(leftstart > 0 && reachedtieoff > 0 && lefttieoff > 0 && reachedend > 0);
   // Relay 1 starts the machine before the first stitch and stops it at the
   // tie-off and at the end.
   EXPECT_LT(firstpulses.front(), leftstart);
