@@ -24,10 +24,12 @@ function(marlo_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# marlo_test(NAME DIR dir DEPS target... [SERIAL]): one test program per test
-# folder. SERIAL runs its tests alone, for tests that judge real-time replies.
+# marlo_test(NAME DIR dir DEPS target... [SERIAL] [SERIAL_TESTS filter]): one
+# test program per test folder. SERIAL runs its tests alone, for tests that
+# judge real-time replies; SERIAL_TESTS runs alone only the tests its gtest
+# filter names (CMake 3.22 and later).
 function(marlo_test name)
-  cmake_parse_arguments(ARG "SERIAL" "DIR" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "SERIAL" "DIR;SERIAL_TESTS" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR}/*.cpp)
   if(NOT sources)
@@ -44,8 +46,18 @@ function(marlo_test name)
   if(ARG_SERIAL)
     set(serial RUN_SERIAL TRUE)
   endif()
+  set(filter "")
+  if(ARG_SERIAL_TESTS AND CMAKE_VERSION VERSION_GREATER_EQUAL 3.22)
+    set(filter TEST_FILTER "-${ARG_SERIAL_TESTS}")
+    # One value per property: the discovery splits a value holding a list
+    # into words, and the words after it become properties of their own.
+    gtest_discover_tests(${name}
+      DISCOVERY_MODE PRE_TEST TEST_FILTER "${ARG_SERIAL_TESTS}"
+      PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE ENVIRONMENT SDL_VIDEODRIVER=dummy
+                 ENVIRONMENT_MODIFICATION SDL_AUDIODRIVER=set:dummy)
+  endif()
   gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_MODE PRE_TEST ${filter}
     PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy"
                TIMEOUT 120 ${serial})
 endfunction()

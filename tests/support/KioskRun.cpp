@@ -29,16 +29,18 @@ const std::string kScripts = std::string(MARLO_SOURCE_DIR) + "/scripts/";
 // line is there as soon as it is printed, also while a modal box waits.
 const std::vector<std::string> kLineBuffered = {"stdbuf", "-oL"};
 
-std::string ReadFile(const std::string& path) {
+// The file from byte `from` on.
+std::string ReadFile(const std::string& path, size_t from = 0) {
   std::ifstream in(path, std::ios::binary);
+  in.seekg(std::streamoff(from));
   std::ostringstream content;
-  content << in.rdbuf();
+  if (in) content << in.rdbuf();
   return content.str();
 }
 
-bool WaitForText(const std::string& path, const std::string& text, int ms) {
+bool WaitForText(const std::string& path, const std::string& text, int ms, size_t from = 0) {
   for (mrlib::Timer waited;; usleep(50000)) {
-    if (ReadFile(path).find(text) != std::string::npos) return true;
+    if (ReadFile(path, from).find(text) != std::string::npos) return true;
     if (waited.curms() >= uint64_t(ms)) return false;
   }
 }
@@ -207,6 +209,9 @@ std::string KioskRun::BoardLog() const { return ReadFile(Path("boardsim.log")); 
 
 bool KioskRun::WaitForKioskLog(const std::string& text, int ms) const {
   return WaitForText(Path("kiosk.log"), text, ms);
+}
+bool KioskRun::WaitForKioskLogAfter(size_t from, const std::string& text, int ms) const {
+  return WaitForText(Path("kiosk.log"), text, ms, from);
 }
 bool KioskRun::WaitForBoardLog(const std::string& text, int ms) const {
   return WaitForText(Path("boardsim.log"), text, ms);

@@ -78,6 +78,9 @@ class KioskRun {
   std::string BoardLog() const;
   bool WaitForKioskLog(const std::string& text, int ms = 20000) const;
   bool WaitForBoardLog(const std::string& text, int ms = 5000) const;
+  // The same for text printed after the first `from` bytes of the log (a
+  // size of KioskLog() taken before): a step's own line, not an earlier one.
+  bool WaitForKioskLogAfter(size_t from, const std::string& text, int ms = 20000) const;
 
   // A touch at a display pixel: the pointer moves there, presses and lets go.
   bool Tap(int x, int y);
