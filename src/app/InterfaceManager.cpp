@@ -22,6 +22,8 @@
 #include "screens/ClipBlock.h"
 #include "screens/ClipPattern.h"
 #include "screens/ClippingConfirm.h"
+#include "screens/Combine.h"
+#include "screens/Contour.h"
 #include "screens/CrossHatching.h"
 #include "screens/DSPattern.h"
 #include "screens/DSQuilt.h"
@@ -34,6 +36,8 @@
 #include "screens/EffectRays.h"
 #include "screens/EffectSpiral.h"
 #include "screens/EffectStar.h"
+#include "screens/FanPattern.h"
+#include "screens/FreeHandTrainer.h"
 #include "screens/DirectorySelector.h"
 #include "screens/LibraryOptimizer.h"
 #include "screens/MainMenu.h"
@@ -43,6 +47,7 @@
 #include "screens/ManualMode.h"
 #include "screens/MoveStartEndPoint.h"
 #include "screens/Pantograph.h"
+#include "screens/PathPattern.h"
 #include "screens/Placeholder.h"
 #include "screens/ProgramUpdate.h"
 #include "screens/QEditAdd.h"
@@ -52,6 +57,7 @@
 #include "screens/QSelectModal.h"
 #include "screens/Repeat.h"
 #include "screens/ReAlign.h"
+#include "screens/Record.h"
 #include "screens/ResizeQuilt.h"
 #include "screens/Save.h"
 #include "screens/SaveQuiltOrPattern.h"
@@ -61,6 +67,8 @@
 #include "screens/SelectBackgroundImage.h"
 #include "screens/SewQuilt.h"
 #include "screens/SewSetup.h"
+#include "screens/SmoothPattern.h"
+#include "screens/SplitPattern.h"
 #include "screens/System.h"
 #include "screens/SynchronizeType.h"
 #include "screens/USBLoad.h"
@@ -116,14 +124,14 @@ const ScreenKind kScreenKinds[] = {
     {"DirectoryCreator", M, false, &NewScreen<DirectoryCreator>},
     {"System", W, false, &NewScreen<System>},
     {"ReAlign", W, false, &NewScreen<ReAlign>},
-    {"Record", W, false, nullptr},
+    {"Record", W, false, &NewScreen<Record>},
     {"SewSetup", W, false, &NewScreen<SewSetup>},
     {"Measure", W, false, &NewScreen<Measure>},
     {"USBLogCopy", W, false, &NewScreen<USBLogCopy>},
     {"ProgramUpdate", M, false, &NewScreen<ProgramUpdate>},
-    {"Combine", W, false, nullptr},
+    {"Combine", W, false, &NewScreen<Combine>},
     {"NoSewZone", W, false, &NewScreen<NoSewZone>},
-    {"Contour", W, false, nullptr},
+    {"Contour", W, false, &NewScreen<Contour>},
     {"CrossHatching", W, false, &NewScreen<CrossHatching>},
     {"EffectArc", M, false, &NewScreen<EffectArc>},
     {"EffectBaptistFan", M, false, &NewScreen<EffectBaptistFan>},
@@ -144,14 +152,14 @@ const ScreenKind kScreenKinds[] = {
     {"BlockPlacement", W, false, &NewScreen<BlockPlacement>},
     {"MoveStartEndPoint", M, false, &NewScreen<MoveStartEndPoint>},
     {"ClippingConfirm", M, false, &NewScreen<ClippingConfirm>},
-    {"PathPattern", W, false, nullptr},
-    {"SmoothPattern", W, false, nullptr},
+    {"PathPattern", W, false, &NewScreen<PathPattern>},
+    {"SmoothPattern", W, false, &NewScreen<SmoothPattern>},
     {"QSelectModal", M, false, &NewScreen<QSelectModal>},
-    {"FanPattern", W, false, nullptr},
+    {"FanPattern", W, false, &NewScreen<FanPattern>},
     {"Synchronize", W, false, nullptr},
     {"SynchronizeType", W, false, &NewScreen<SynchronizeType>},
     {"LibraryOptimizer", M, false, &NewScreen<LibraryOptimizer>},
-    {"FreeHandTrainer", W, false, nullptr},
+    {"FreeHandTrainer", W, false, &NewScreen<FreeHandTrainer>},
     {"Magneto", M, false, nullptr},
     {"Morphing", M, false, nullptr},
     {"Distort", M, false, nullptr},
@@ -159,7 +167,7 @@ const ScreenKind kScreenKinds[] = {
     {"PicturePattern", W, false, nullptr},
     {"ManageBackgroundImage", M, false, &NewScreen<ManageBackgroundImage>},
     {"SelectBackgroundImage", M, false, &NewScreen<SelectBackgroundImage>},
-    {"SplitPattern", W, false, nullptr},
+    {"SplitPattern", W, false, &NewScreen<SplitPattern>},
     {"DividePattern", M, false, nullptr},
 };
 

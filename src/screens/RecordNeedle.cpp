@@ -1,0 +1,207 @@
+// The record screen's work loop and the buttons that take a recording or a
+// paper digitising through its steps.
+#include <cmath>
+#include <cstdio>
+
+#include "app/InterfaceManager.h"
+#include "app/Translation.h"
+#include "app/core/Glob.h"
+#include "gui/widgets/MessageBox.h"
+#include "model/QuiltManager.h"
+#include "motion/MicroComm.h"
+#include "screens/Record.h"
+#include "view/View.h"
+
+using gui::widgets::Button;
+
+namespace {
+
+// A recording sample needs a move of more than this since the last one.
+const float kSampleStep = 0.01f;
+// Moving this far between samples while turning this sharply is too fast
+// for the recording to follow the curve.
+const float kTooFastStep = 0.2f;
+const float kTooFastTurn = 20;
+// A snap point this near captures the needle.
+const float kSnapReach = 0.15f;
+
+// Degrees between two directions; 0 when either has no length.
+float TurnDegrees(float ax, float ay, float bx, float by) {
+  const float la = std::sqrt(ax * ax + ay * ay), lb = std::sqrt(bx * bx + by * by);
+  const float turn = std::acos((ax / la) * (bx / lb) + (ay / la) * (by / lb)) * 180 / float(M_PI);
+  return std::isnan(turn) ? 0 : turn;
+}
+
+// Halves go away from zero.
+float ToGrid(float v, int perinch) { return std::round(v * perinch) / perinch; }
+
+int GridDivisions(GridMode mode) { return mode == Grid14 ? 4 : mode == Grid12 ? 2 : 1; }
+
+}  // namespace
+
+bool Record::OnThreadLoop() {
+  switch (screenmode) {
+    case SelectScreen:
+      return false;
+    case IdleScreen:
+      if (Glob::ifmgr->currentmode == RecordMode && Glob::micro) Glob::micro->GetXY(&curposx, &curposy);
+      lastlastx = lastx;
+      lastlasty = lasty;
+      lastx = posx0 = curposx;
+      lasty = posy0 = curposy;
+      if (curzoomstate == ZoomOff) FollowNeedleSquare();
+      RedrawView();
+      actpat->Init();
+      return true;
+    case RunScreen:
+      Snap();
+      if (Glob::ifmgr->currentmode == RecordMode) {
+        if (curzoomstate == ZoomOff) FollowNeedleSquare();
+        Sample();
+      } else {
+        KeepView();
+      }
+      RedrawView();
+      return true;
+    default:
+      return true;
+  }
+}
+
+void Record::FollowNeedleSquare() {
+  Glob::view->CalcDisplay(curposx - panwidth / 2, curposy - panwidth / 2, panwidth, panwidth, false, 10);
+}
+
+// Blocks first, then patterns: on equal distances the first found wins.
+void Record::Snap() {
+  snapped = false;
+  const entities::Point needle(curposx, curposy);
+  float best = 100000;
+  const bool snapping = cursnapgridmode == SnapGridOn;
+  if (snaponly && snapping) {
+    auto consider = [&](PointManager& object) {
+      for (const entities::Point& p : object.GetSnapPoints()) {
+        const float d = needle.DistanceTo(p);
+        if (d < best) {
+          best = d;
+          cursnap = p;
+        }
+      }
+    };
+    for (const BlockManagerPtr& block : Glob::qmgr->blocks) consider(*block);
+    for (const PatternManagerPtr& pattern : Glob::qmgr->patterns) consider(*pattern);
+    snapped = best < kSnapReach;
+  }
+  if (!snapped && curgridstate == GridOn && snapping) {
+    const int k = GridDivisions(curgridmode);
+    const entities::Point grid(ToGrid(curposx, k), ToGrid(curposy, k));
+    if (needle.DistanceTo(grid) < best) {
+      curposx = grid.x;
+      curposy = grid.y;
+    }
+  }
+  if (!snapped) cursnap = entities::Point(curposx, curposy);
+}
+
+// The warning never stops the recording: the sample is taken all the same.
+void Record::Sample() {
+  const float turn = TurnDegrees(lastx - lastlastx, lasty - lastlasty, curposx - lastx, curposy - lasty);
+  const float dist = std::sqrt((curposx - lastx) * (curposx - lastx) + (lasty - curposy) * (lasty - curposy));
+  View& view = *Glob::view;
+  if (dist > kTooFastStep && turn > kTooFastTurn) {
+    view.flashmessagestr = _T("TOO FAST!");
+    printf("TOO FAST anglechange: %.2f\n", turn);
+  } else {
+    view.flashmessagestr.clear();
+  }
+  if (dist <= kSampleStep) return;
+  lastlastx = lastx;
+  lastx = curposx;
+  lastlasty = lasty;
+  lasty = curposy;
+  AddPathPoint(entities::Point(curposx, curposy));
+}
+
+void Record::KeepView() {
+  if (curzoomstate != ZoomOff) return;
+  View& view = *Glob::view;
+  if (PathPoints() < 2) {
+    view.CalcDisplayCenter(curposx, curposy, view.curwidth, view.curheight, false, 10);
+    return;
+  }
+  actpat->CalcTrans(0);
+  if (mouseDown || adjustmode != None) return;
+  const float minx = std::min(actpat->minx, curposx), miny = std::min(actpat->miny, curposy);
+  const float maxx = std::max(actpat->maxx, curposx), maxy = std::max(actpat->maxy, curposy);
+  if (maxx - minx <= panwidth / 2 && maxy - miny <= panwidth / 2)
+    FollowNeedleSquare();
+  else
+    view.CalcDisplay(minx, miny, maxx - minx, maxy - miny, false, 10);
+}
+
+bool Record::RecordingClick(Button*) {
+  screenmode = IdleScreen;
+  Glob::ifmgr->currentmode = RecordMode;
+  actpat->Init();
+  RedrawView();
+  UpdateView();
+  return true;
+}
+
+bool Record::DigitizingClick(Button*) {
+  gui::widgets::MessageBox("MBNeedleDown", true)
+      .Popup("To improve accuracy, move the needle down", "manually so it is just above the pattern.", "OK", "", "");
+  Glob::ifmgr->currentmode = DigitizeMode;
+  screenmode = RunScreen;
+  actpat->Init();
+  RedrawView();
+  UpdateView();
+  return true;
+}
+
+bool Record::PauseGoClick(Button*) {
+  Beep();
+  if (screenmode == RunScreen) screenmode = FinishScreen;
+  UpdateView();
+  return true;
+}
+
+bool Record::EraseLastClick(Button*) {
+  if (PathPoints() > 0) actpat->RemoveLastPoint();
+  UpdateView();
+  RedrawView();
+  return true;
+}
+
+bool Record::RestartClick(Button*) {
+  if (gui::widgets::MessageBox("MBSureRestart", true)
+          .Popup("Are you sure you want to restart?", "(Your design will be lost)", "Yes", "No", "") != "Yes")
+    return false;
+  ClearPath();
+  showplusminus = showupdown = showleftright = signchange = showauxkeypad = false;
+  for (const char* name : {"Record.eraselast.but", "Record.restart.but", "Record.finished.but"})
+    HideWidget(name, false);
+  actpat->Init();
+  screenmode = Glob::ifmgr->currentmode == RecordMode ? IdleScreen : RunScreen;
+  UpdateView();
+  RedrawView();
+  return true;
+}
+
+// Each OK samples one point: the snap point, else the needle; a point on
+// top of the last one of a path is not taken twice.
+bool Record::OkClick(Button*) {
+  adjustmode = None;
+  RedrawView();
+  if (!snapped) cursnap = entities::Point(curposx, curposy);
+  if (PathPoints() >= 2 && actpat->points[0].back().DistanceTo(cursnap) <= 0.04f) return true;
+  AddPathPoint(cursnap);
+  Beep();
+  RedrawView();
+  UpdateView();
+  return true;
+}
+
+bool Record::OnMouseButtonDown(const SDL_MouseButtonEvent*) { return true; }
+
+bool Record::OnMouseButtonUp(const SDL_MouseButtonEvent*) { return false; }

@@ -1,0 +1,226 @@
+#include "screens/Record.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "app/InterfaceManager.h"
+#include "app/core/Glob.h"
+#include "gui/widgets/ScriptedAnswers.h"
+#include "model/QuiltManager.h"
+#include "motion/MicroComm.h"
+#include "support/OnTheBoard.h"
+#include "support/StandInScreen.h"
+#include "view/View.h"
+
+namespace {
+
+using entities::Point;
+using gui::widgets::ScriptedAnswers;
+
+const int kUp = 1;
+
+// Distance from p to the polyline.
+float DistanceToPath(Point p, const std::vector<Point>& path) {
+  float best = 1e9f;
+  for (size_t i = 1; i < path.size(); ++i) {
+    const Point a = path[i - 1], b = path[i];
+    const float dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
+    float t = len2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / len2 : 0;
+    t = std::max(0.0f, std::min(1.0f, t));
+    best = std::min(best, p.DistanceTo(Point(a.x + t * dx, a.y + t * dy)));
+  }
+  return best;
+}
+
+// The record screen on the simulated board, opened from the main menu the
+// way its pattern button does it.
+class RecordTest : public testsupport::OnTheBoard {
+ protected:
+  void SetUp() override {
+    OnTheBoard::SetUp();
+    Control("lifttime 0");
+    Control("hand 0 0");
+    Glob::micro->GetXY(&origin.x, &origin.y);
+    for (const char* name : {"MainMenu", "SaveQuiltOrPattern", "QEditAdd"}) testsupport::StandInScreen(name);
+    ASSERT_TRUE(Glob::ifmgr->ShowScreen("MainMenu"));
+    Glob::qmgr->Init();
+    Glob::ifmgr->currentmode = RecordMode;
+    ASSERT_TRUE(Glob::ifmgr->ShowScreen("Record"));
+    screen = dynamic_cast<Record*>(Glob::ifmgr->activescreen.get());
+    ASSERT_NE(screen, nullptr);
+  }
+  // The head moved by hand to a quilt point, then one pass of the idle loop.
+  void HandTo(Point p) {
+    const MicroComm& micro = *Glob::micro;
+    Control("hand " + std::to_string(std::lround((p.x - origin.x) * micro.Xres)) + " " +
+            std::to_string(std::lround((p.y - origin.y) * micro.Yres)));
+    screen->EventThreadLoop();
+  }
+  // A pass with the needle taken to be at p.
+  void PassAt(Point p) {
+    screen->curposx = p.x;
+    screen->curposy = p.y;
+    screen->OnThreadLoop();
+  }
+  unsigned Samples() { return screen->actpat->points.empty() ? 0 : screen->actpat->points[0].size(); }
+  bool Visible(const std::string& name) { return screen->FindChildWidget("Record." + name)->IsVisible(); }
+  std::string Shown() { return Glob::ifmgr->activescreen->name; }
+
+  Point origin;
+  Record* screen = nullptr;
+};
+
+TEST_F(RecordTest, FreshShowLiftsTheDrivesAndOffersTheTwoJobs) {
+  EXPECT_EQ(screen->screenmode, Record::SelectScreen);
+  EXPECT_EQ(Axis(0).lifttarget, kUp);
+  EXPECT_EQ(Axis(1).lifttarget, kUp);
+  EXPECT_TRUE(Visible("recording.but") && Visible("digitizing.but"));
+  EXPECT_FALSE(Visible("start.but") || Visible("ok.but") || Visible("save.but"));
+  EXPECT_FALSE(screen->OnThreadLoop());
+}
+
+// A zig-zag traced in 0.05 inch steps: every sample lies on it, and the
+// saved pattern, thinned, lies where it was traced.
+TEST_F(RecordTest, RecordsAHandPathAndSavesItInPlace) {
+  screen->RecordingClick(nullptr);
+  EXPECT_EQ(screen->screenmode, Record::IdleScreen);
+  EXPECT_TRUE(Visible("start.but"));
+  HandTo(Point(1, 1));
+  HandTo(Point(1.5f, 1));
+  EXPECT_EQ(Samples(), 0u);  // nothing recorded while idle
+  screen->StartClick(nullptr);
+  EXPECT_EQ(screen->screenmode, Record::RunScreen);
+  EXPECT_TRUE(Visible("pause.but"));
+  std::vector<Point> path = {Point(1.5f, 1)};
+  for (int leg = 0; leg < 4; ++leg) {
+    const Point from = path.back(), to(from.x + 1, leg % 2 ? 1.0f : 2.0f);
+    for (int i = 1; i <= 28; ++i) {
+      const float t = std::min(1.0f, i * 0.05f / from.DistanceTo(to));
+      HandTo(Point(from.x + t * (to.x - from.x), from.y + t * (to.y - from.y)));
+    }
+    path.push_back(to);
+  }
+  const unsigned recorded = Samples();
+  ASSERT_GT(recorded, 80u);
+  for (const Point& p : screen->actpat->points[0]) EXPECT_LT(DistanceToPath(p, path), 0.01f) << p.x << "," << p.y;
+  screen->PauseGoClick(nullptr);
+  EXPECT_EQ(screen->screenmode, Record::FinishScreen);
+  EXPECT_TRUE(Visible("finished.but") && Visible("restart.but") && Visible("start.but"));
+  screen->SaveClick(nullptr);
+  EXPECT_EQ(Shown(), "SaveQuiltOrPattern");
+  EXPECT_EQ(Glob::ifmgr->currentmode, NormalMode);
+  ASSERT_EQ(Glob::qmgr->patterns.size(), 1u);
+  PatternManager& saved = *Glob::qmgr->patterns[0];
+  EXPECT_EQ(saved.GetName(), "Recorded");
+  EXPECT_TRUE(Glob::qmgr->notsaved);
+  saved.CalcTrans(0);
+  ASSERT_FALSE(saved.pointstran.empty());
+  EXPECT_LT(saved.pointstran[0].size(), recorded);  // thinned
+  EXPECT_NEAR(saved.pointstran[0].front().x, 1.5f, 0.01f);
+  for (const Point& p : saved.pointstran[0]) EXPECT_LT(DistanceToPath(p, path), 0.02f) << p.x << "," << p.y;
+}
+
+TEST_F(RecordTest, TooFastOnlyForALongStepThatTurnsSharply) {
+  const struct {
+    const char* what;
+    float step, turn;
+    bool warned;
+  } cases[] = {{"0.3 in, 25 degrees", 0.3f, 25, true},
+               {"0.15 in, 25 degrees", 0.15f, 25, false},
+               {"0.3 in, 15 degrees", 0.3f, 15, false}};
+  screen->RecordingClick(nullptr);
+  screen->StartClick(nullptr);
+  // The first pass has no direction yet.
+  PassAt(Point(screen->lastx + 0.3f, screen->lasty + 0.3f));
+  EXPECT_TRUE(Glob::view->flashmessagestr.empty());
+  for (const auto& c : cases) {
+    screen->lastlastx = 0, screen->lastlasty = 0;
+    screen->lastx = 1, screen->lasty = 0;
+    const float a = c.turn * float(M_PI) / 180;
+    const unsigned before = Samples();
+    PassAt(Point(1 + c.step * std::cos(a), c.step * std::sin(a)));
+    EXPECT_EQ(!Glob::view->flashmessagestr.empty(), c.warned) << c.what;
+    EXPECT_EQ(Samples(), before + 1) << c.what;  // the sample is taken all the same
+  }
+  const unsigned before = Samples();
+  PassAt(Point(screen->lastx + 0.005f, screen->lasty));
+  EXPECT_EQ(Samples(), before);
+}
+
+TEST_F(RecordTest, SnapsToTheQuarterInchGrid) {
+  screen->RecordingClick(nullptr);
+  screen->StartClick(nullptr);
+  screen->curgridstate = GridOn;
+  screen->curgridmode = Grid14;
+  screen->cursnapgridmode = SnapGridOn;
+  PassAt(Point(1.12f, 2.13f));
+  EXPECT_FLOAT_EQ(screen->curposx, 1.0f);
+  EXPECT_FLOAT_EQ(screen->curposy, 2.25f);
+  EXPECT_FLOAT_EQ(screen->actpat->points[0].back().y, 2.25f);
+  PassAt(Point(0.125f, 2.13f));
+  EXPECT_FLOAT_EQ(screen->curposx, 0.25f);  // halves go away from zero
+}
+
+TEST_F(RecordTest, SaveNeedsMoreThanTenRecordedPoints) {
+  for (unsigned count : {10u, 11u}) {
+    Glob::ifmgr->ShowScreen("Record");
+    screen->RecordingClick(nullptr);
+    screen->StartClick(nullptr);
+    for (unsigned i = 1; i < count; ++i) PassAt(Point(screen->lastx + 0.1f, screen->lasty));
+    ASSERT_EQ(Samples(), count);
+    screen->PauseGoClick(nullptr);
+    screen->SaveClick(nullptr);
+    EXPECT_EQ(Glob::qmgr->patterns.size(), count == 11 ? 1u : 0u) << count;
+    EXPECT_EQ(Shown(), count == 11 ? "SaveQuiltOrPattern" : "Record") << count;
+  }
+}
+
+TEST_F(RecordTest, BackAsksOnlyWhenAPathWouldBeLost) {
+  screen->RecordingClick(nullptr);
+  screen->StartClick(nullptr);
+  screen->BackClick(nullptr);  // one point: no question
+  EXPECT_EQ(screen->screenmode, Record::SelectScreen);
+  screen->RecordingClick(nullptr);
+  screen->StartClick(nullptr);
+  PassAt(Point(screen->lastx + 0.1f, screen->lasty));
+  ScriptedAnswers::Script("MBSureExit", "No");
+  screen->BackClick(nullptr);
+  EXPECT_EQ(screen->screenmode, Record::RunScreen);
+  ScriptedAnswers::Script("MBSureExit", "Yes");
+  screen->BackClick(nullptr);
+  EXPECT_EQ(screen->screenmode, Record::SelectScreen);
+  EXPECT_EQ(Samples(), 0u);
+  screen->BackClick(nullptr);
+  EXPECT_EQ(Shown(), "MainMenu");
+  EXPECT_EQ(Glob::ifmgr->currentmode, NormalMode);
+}
+
+TEST_F(RecordTest, DigitisingTakesOnePointPerOk) {
+  ScriptedAnswers::Script("MBNeedleDown", "OK");
+  screen->DigitizingClick(nullptr);
+  EXPECT_EQ(Glob::ifmgr->currentmode, DigitizeMode);
+  EXPECT_EQ(screen->screenmode, Record::RunScreen);
+  EXPECT_TRUE(Visible("ok.but"));
+  EXPECT_FALSE(Visible("finished.but"));
+  const Point corners[] = {Point(1, 1), Point(3, 1), Point(3, 2), Point(3.02f, 2)};
+  for (const Point& p : corners) {
+    HandTo(p);
+    screen->OkClick(nullptr);
+  }
+  ASSERT_EQ(Samples(), 3u);  // the last lies within 0.04 in of the one before
+  EXPECT_NEAR(screen->actpat->points[0][1].x, 3, 0.005f);
+  EXPECT_TRUE(Visible("finished.but") && Visible("eraselast.but"));
+  screen->EraseLastClick(nullptr);
+  EXPECT_EQ(Samples(), 2u);
+  ScriptedAnswers::Script("MBSureRestart", "No");
+  EXPECT_FALSE(screen->RestartClick(nullptr));
+  EXPECT_EQ(Samples(), 2u);
+  screen->SaveClick(nullptr);
+  EXPECT_EQ(Shown(), "SaveQuiltOrPattern");
+  EXPECT_EQ(Glob::qmgr->patterns.size(), 1u);
+}
+
+}  // namespace
