@@ -28,6 +28,7 @@
 #include "screens/DSPattern.h"
 #include "screens/DSQuilt.h"
 #include "screens/Designer.h"
+#include "screens/Distort.h"
 #include "screens/DirectoryCreator.h"
 #include "screens/EffectArc.h"
 #include "screens/EffectBaptistFan.h"
@@ -40,11 +41,13 @@
 #include "screens/FreeHandTrainer.h"
 #include "screens/DirectorySelector.h"
 #include "screens/LibraryOptimizer.h"
+#include "screens/Magneto.h"
 #include "screens/MainMenu.h"
 #include "screens/ManageBackgroundImage.h"
 #include "screens/Measure.h"
 #include "screens/NoSewZone.h"
 #include "screens/ManualMode.h"
+#include "screens/Morphing.h"
 #include "screens/MoveStartEndPoint.h"
 #include "screens/Pantograph.h"
 #include "screens/PathPattern.h"
@@ -162,9 +165,9 @@ const ScreenKind kScreenKinds[] = {
     {"SynchronizeType", W, false, &NewScreen<SynchronizeType>},
     {"LibraryOptimizer", M, false, &NewScreen<LibraryOptimizer>},
     {"FreeHandTrainer", W, false, &NewScreen<FreeHandTrainer>},
-    {"Magneto", M, false, nullptr},
-    {"Morphing", M, false, nullptr},
-    {"Distort", M, false, nullptr},
+    {"Magneto", M, false, &NewScreen<Magneto>},
+    {"Morphing", M, false, &NewScreen<Morphing>},
+    {"Distort", M, false, &NewScreen<Distort>},
     {"USBLoadImage", M, false, &NewScreen<USBLoadImage>},
     {"PicturePattern", W, false, nullptr},
     {"ManageBackgroundImage", M, false, &NewScreen<ManageBackgroundImage>},

@@ -2,6 +2,7 @@
 #include <SDL/SDL.h>
 
 #include <string>
+#include <vector>
 
 #include "model/PatternManager.h"
 #include "screens/Screen.h"
@@ -27,6 +28,8 @@ class Pantograph : public Screen {
   void CreateScreen() override;
   // The preview: every repeat where the rows will be built.
   bool OnBlit() override;
+  bool OnMouseButtonDown(const SDL_MouseButtonEvent* button) override;
+  bool OnMouseMotion(const SDL_MouseMotionEvent* motion) override;
   bool OnMouseButtonUp(const SDL_MouseButtonEvent* button) override;
   bool OnShow(bool backpressed) override;
   void OnHide(bool backpressed) override;
@@ -35,6 +38,19 @@ class Pantograph : public Screen {
   void ZoomFull() override;
   void OnMeasureOff() override;
   void OnMeasureOn() override;
+  // The adjusted parameter's steps; on the configuration page plus and minus
+  // step the active switch.
+  void OnPlusClick() override;
+  void OnMinusClick() override;
+  void OnUpClick() override;
+  void OnDownClick() override;
+  void OnLeftClick() override;
+  void OnRightClick() override;
+  void OnMinusFiftyPercentClick() override;
+  void OnZeroPercentClick() override;
+  void OnPlusFiftyPercentClick() override;
+  // A typed row height in inches.
+  void OnViewKeypadEnter(float value) override;
 
   // Lays the two patterns out from the parameters.
   bool Optimize();
@@ -109,10 +125,21 @@ class Pantograph : public Screen {
   // the first moved by (x, y).
   // Mirrors the pattern for its rows, or back again.
   static void ToggleFlips(PatternManager& pm, bool x, bool y);
-  // Draws pm shifted by (x, y) inches, mirrored as asked for its rows.
-  static void DrawCopy(PatternManager& pm, bool mirrorx, bool mirrory, float x, float y);
+  // Draws pm moved by each shift in inches, mirrored as asked for its rows.
+  static void DrawCopies(PatternManager& pm, bool mirrorx, bool mirrory, const std::vector<entities::Point>& shifts);
   PatternManagerPtr BuildRow(PatternManager& source, float x, float y, int repeats) const;
   bool SelectMode(AdjustMode mode);
+  static float AreaHeight();
+  // Rows by the rule of the arrangement.
+  void CountRows();
+  // Lays the rows out with a new value of the row height, gap or skew; past
+  // the size limit the old value comes back.
+  void TryValue(float* parameter, float value);
+  // The offset key's value in the offset mode; the layout again in any mode.
+  void SetOffsetKey(float value);
+  // The read-outs and the View after a key; input that came meanwhile is
+  // dropped.
+  void ShowChange(bool flash);
   bool Toggle(bool* flag, const char* button);
   void DeactivateSwitches();
   // Refuses the entry: the log line, and the two patterns removed when

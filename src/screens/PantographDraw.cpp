@@ -2,6 +2,7 @@
 // built, the View outside the area and over the no-sew zones whited out, the
 // quilt drawn over it.
 #include <cmath>
+#include <vector>
 
 #include "app/InterfaceManager.h"
 #include "app/core/Glob.h"
@@ -18,9 +19,10 @@ const Color kQuiltColour(0x005AA0FFu);
 
 }  // namespace
 
-void Pantograph::DrawCopy(PatternManager& pm, bool mirrorx, bool mirrory, float x, float y) {
+void Pantograph::DrawCopies(PatternManager& pm, bool mirrorx, bool mirrory,
+                            const std::vector<entities::Point>& shifts) {
   ToggleFlips(pm, mirrorx, mirrory);
-  Glob::view->DrawPM(&pm, gui::core::App::screen, kRepeatColour, 3, x, y);
+  Glob::view->DrawCopies(pm, kRepeatColour, 3, shifts);
   ToggleFlips(pm, mirrorx, mirrory);
 }
 
@@ -52,6 +54,7 @@ bool Pantograph::OnBlit() {
   const float dx = std::fabs(even.pointstran.front().front().x - even.pointstran.back().back().x);
   const float h = even.GetHeight();
   const RowFrame f = Frame();
+  std::vector<entities::Point> oddcopies, evencopies;
   for (int k = f.j0; k < horrepeat + f.extrarepeats; ++k)
     for (int j = f.j0; j < vertrepeat + f.extrarows; ++j) {
       Glob::ifmgr->UpdateProgress();
@@ -59,10 +62,12 @@ bool Pantograph::OnBlit() {
       const float o = RowOffset(j, f.j0, progressive);
       const float across = k * hordist - f.shift * hordist + f.xoffs;
       if (j % 2 == 0)
-        DrawCopy(odd, flipx1, flipy1, across - (o + offset2corr) * dx, h * voffset2 - j * vertdist);
+        oddcopies.emplace_back(across - (o + offset2corr) * dx, h * voffset2 - j * vertdist);
       else
-        DrawCopy(even, flipx2, flipy2, progressive ? across - (o + offset2corr) * dx : across, -j * vertdist);
+        evencopies.emplace_back(progressive ? across - (o + offset2corr) * dx : across, -j * vertdist);
     }
+  DrawCopies(odd, flipx1, flipy1, oddcopies);
+  DrawCopies(even, flipx2, flipy2, evencopies);
   even.SetIsVisible(false);
   odd.SetIsVisible(false);
 

@@ -81,6 +81,48 @@ class PantographTest : public screentest::QuietScreenFixture {
     return screen && Glob::ifmgr->GetAll("screen") == "Pantograph";
   }
   std::string Text(const std::string& child) { return screen->GetTextWidget("Pantograph." + child); }
+  // The log written since the last call.
+  static std::string Log() {
+    std::string out = testing::internal::GetCapturedStdout();
+    testing::internal::CaptureStdout();
+    return out;
+  }
+  // A 60 x 40 area under two humps, the pantograph on show at 20 pixels to
+  // the inch.
+  void OpenOnHumps() {
+    AddArea(60, 40);
+    AddHump(6, 3);
+    AddHump(6, 3);
+    ASSERT_TRUE(Open());
+    view->dpi = 20;
+    view->startx = view->starty = 0;
+    view->CalcEndAndViewpoints();
+  }
+  void Touch(Uint8 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.x = Uint16(x);
+    e.button.y = Uint16(y);
+    app->ProcessEvent(e);
+  }
+  // A finger put down at (x, y) over the quilt, moved by (dx, dy) pixels in
+  // four steps and lifted.
+  void Drag(int x, int y, int dx, int dy) {
+    Touch(SDL_MOUSEBUTTONDOWN, x, y);
+    for (int step = 1; step <= 4; ++step) {
+      SDL_Event e{};
+      e.type = SDL_MOUSEMOTION;
+      e.motion.type = SDL_MOUSEMOTION;
+      e.motion.state = SDL_BUTTON(1);
+      e.motion.x = Uint16(x + dx * step / 4);
+      e.motion.y = Uint16(y + dy * step / 4);
+      app->ProcessEvent(e);
+    }
+    Touch(SDL_MOUSEBUTTONUP, x + dx, y + dy);
+  }
 
   Pantograph* screen = nullptr;
 };
@@ -306,6 +348,125 @@ TEST_F(PantographTest, PreviewWhitesOutAroundTheArea) {
         if (rgb(x, y) == std::vector<int>{255, 0, 0}) ++red;
     EXPECT_GT(red, 100);
   }
+}
+
+// The keys stop the gap just past +/-100 and the offset at +/-0.8; the
+// offset keys set it directly, shown negated.
+TEST_F(PantographTest, KeysStopAtTheirBounds) {
+  OpenOnHumps();
+  screen->OffsetClick(nullptr);
+  screen->offset2 = 0.75f;
+  for (int i = 0; i < 8; ++i) screen->OnLeftClick();
+  EXPECT_FLOAT_EQ(0.8f, screen->offset2);
+  EXPECT_EQ("Offset: -80%", Text("offset.but"));
+  screen->offset2 = -0.75f;
+  for (int i = 0; i < 8; ++i) screen->OnRightClick();
+  EXPECT_FLOAT_EQ(-0.8f, screen->offset2);
+  screen->OnMinusFiftyPercentClick();
+  EXPECT_FLOAT_EQ(0.5f, screen->offset2);
+  screen->OnPlusFiftyPercentClick();
+  EXPECT_FLOAT_EQ(-0.5f, screen->offset2);
+  EXPECT_FLOAT_EQ(-0.5f, screen->offset20);
+  EXPECT_EQ("Offset: 50%", Text("offset.but"));
+
+  // Out of the offset mode the arrows step the parameter of the mode.
+  screen->SkewClick(nullptr);
+  screen->OnRightClick();
+  screen->OnRightClick();
+  screen->OnLeftClick();
+  EXPECT_FLOAT_EQ(1.0025f, screen->skew);
+  EXPECT_FLOAT_EQ(-0.5f, screen->offset2);
+
+  screen->GapClick(nullptr);
+  screen->gap = 97.001f;
+  for (int i = 0; i < 6; ++i) screen->OnUpClick();
+  EXPECT_NEAR(100.001, screen->gap, 1e-3);
+  screen->gap = -97.999f;
+  for (int i = 0; i < 6; ++i) screen->OnDownClick();
+  EXPECT_NEAR(-100.999, screen->gap, 1e-3);
+  EXPECT_EQ(screen->gap, screen->gap0);
+}
+
+// Row heights typed from 0.5 in to five times the area's height are taken;
+// anything else is refused with a message and changes nothing.
+TEST_F(PantographTest, TypedRowHeight) {
+  OpenOnHumps();
+  screen->NumberClick(nullptr);
+  const struct {
+    float typed;
+    bool taken;
+  } cases[] = {{0.5f, true}, {200, true}, {0.49f, false}, {200.01f, false}, {6, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const float before = screen->rheight;
+    Log();
+    screen->OnViewKeypadEnter(c.typed);
+    EXPECT_FLOAT_EQ(c.taken ? c.typed : before, screen->rheight);
+    EXPECT_EQ(!c.taken, Log().find("View::FlashMessage(INVALID DATA!") != std::string::npos);
+  }
+  // 40 in in rows of 6: seven rows centred.
+  EXPECT_EQ(7, screen->vertrepeat);
+  EXPECT_EQ("Row Height: " + mrlib::display(6) + "\"", Text("number.but"));
+  // Only the row height is typed.
+  screen->GapClick(nullptr);
+  screen->OnViewKeypadEnter(3);
+  EXPECT_FLOAT_EQ(6, screen->rheight);
+}
+
+// A step that makes the rows too large is taken back; the minus key says so,
+// as it does at the lowest row height, while the plus key stays silent.
+TEST_F(PantographTest, StepPastTheSizeLimitIsTakenBack) {
+  OpenOnHumps();
+  screen->NumberClick(nullptr);
+  // Just under the limit at the row height of the moment.
+  screen->patternsize = (long long)(Pantograph::MaxPoints * screen->rheight / (screen->horrepeat * 40.0));
+  const float height = screen->rheight;
+  Log();
+  screen->OnMinusClick();
+  EXPECT_FLOAT_EQ(height, screen->rheight);
+  EXPECT_FLOAT_EQ(40 / height, screen->rows);
+  EXPECT_NE(std::string::npos, Log().find("View::FlashMessage(SIZE LIMIT REACHED!"));
+  screen->OnPlusClick();
+  EXPECT_FLOAT_EQ(height / 0.995f, screen->rheight);
+  EXPECT_EQ(std::string::npos, Log().find("View::FlashMessage"));
+
+  screen->patternsize = 6;
+  screen->OnViewKeypadEnter(0.5f);
+  screen->OnMinusClick();
+  EXPECT_FLOAT_EQ(0.5f, screen->rheight);
+  EXPECT_NE(std::string::npos, Log().find("View::FlashMessage(SIZE LIMIT REACHED!"));
+}
+
+// A drag follows the finger from the value at its start; the gap goes no
+// lower than -50 by dragging, and with the zoom tool on nothing changes.
+TEST_F(PantographTest, DragsChangeTheParameterOfTheMode) {
+  OpenOnHumps();
+  screen->NumberClick(nullptr);
+  const float height = screen->rheight;
+  Drag(400, 200, 0, 250);
+  EXPECT_FLOAT_EQ(height / 2, screen->rheight);
+  EXPECT_EQ(7, screen->vertrepeat);
+
+  screen->GapClick(nullptr);
+  Drag(400, 200, 0, -95);
+  EXPECT_NEAR(9.001, screen->gap, 1e-3);
+  Drag(400, 20, 0, 600);
+  EXPECT_FLOAT_EQ(-50, screen->gap);
+
+  screen->OffsetClick(nullptr);
+  // Six inches to the right move the offset by a tenth of the current
+  // pattern's length back.
+  const float extent = screen->hordist;
+  Drag(400, 200, 120, 0);
+  EXPECT_NEAR(-120 / 20.0 / extent / 10, screen->offset2, 1e-4);
+
+  screen->ShiftClick(nullptr);
+  screen->curzoomstate = Screen::ZoomOn;
+  Drag(400, 200, 0, 100);
+  EXPECT_FLOAT_EQ(0, screen->voffset2);
+  screen->curzoomstate = Screen::ZoomOff;
+  Drag(400, 200, 0, 100);
+  EXPECT_LT(screen->voffset2, 0);
 }
 
 }  // namespace

@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/DideveRid.h"
+#include "app/InterfaceManager.h"
+#include "app/core/Glob.h"
+#include "gui/widgets/ScriptedAnswers.h"
+#include "gui/widgets/SettingsWidget.h"
+#include "model/QuiltManager.h"
+#include "model/QuiltTestSupport.h"
+#include "screens/Distort.h"
+#include "screens/Magneto.h"
+#include "screens/Morphing.h"
+#include "QuietScreenFixture.h"
+#include "view/View.h"
+
+namespace {
+
+typedef entities::Point P;
+
+// The finger tools over a quilt drawn at 20 pixels to the inch from the
+// origin; a tool is shown and left once by name, so that its handlers can
+// be called with the state its entry leaves.
+class FingerToolsTest : public screentest::QuietScreenFixture {
+ protected:
+  void SetUp() override {
+    QuietScreenFixture::SetUp();
+    view->dpi = 20;
+    view->startx = view->starty = 0;
+    view->CalcEndAndViewpoints();
+  }
+  template <class Tool>
+  Tool* Open(const char* name) {
+    gui::widgets::ScriptedAnswers::Script(name, "finished");
+    std::string result;
+    Glob::ifmgr->RunModal(name, &result, {});
+    EXPECT_EQ("finished", result);
+    Tool* tool = dynamic_cast<Tool*>(Glob::ifmgr->GetScreen(name).get());
+    tool->OnShow(false);
+    return tool;
+  }
+  // A pattern of the given points, alone selected.
+  PatternManagerPtr AddPattern(const std::vector<P>& points) {
+    PatternManagerPtr p = quilttest::Outline<PatternManager>(points);
+    quilt().Add(p);
+    return p;
+  }
+  // A 1 in square block about `centre` selected beside the patterns; its
+  // points as they are.
+  std::vector<P> AddReferenceBlock(P centre) {
+    BlockManagerPtr block = quilttest::SquareBlock(centre, 1);
+    std::vector<PatternManagerPtr> patterns = quilt().curpats;
+    quilt().Add(block);
+    quilt().curpats = patterns;
+    quilt().curblocks = {block};
+    block->CalcTrans(0);
+    return block->pointstran.front().ps;
+  }
+  static std::vector<P> Points(const BlockManagerPtr& block) {
+    block->CalcTrans(0);
+    return block->pointstran.front().ps;
+  }
+  static int Px(float x) { return int(std::lround(x * 20)); }
+  int Py(float y) const { return view->Height() - int(std::lround(y * 20)); }
+  static SDL_MouseButtonEvent Button(int x, int y) {
+    SDL_MouseButtonEvent e{};
+    e.x = Uint16(x), e.y = Uint16(y);
+    return e;
+  }
+  static SDL_MouseMotionEvent Motion(int x, int y) {
+    SDL_MouseMotionEvent e{};
+    e.x = Uint16(x), e.y = Uint16(y);
+    e.state = SDL_BUTTON(1);
+    return e;
+  }
+  static P At(const PatternManagerPtr& p, size_t k) {
+    p->CalcTrans(0);
+    return p->pointstran.front().ps[k];
+  }
+};
+
+TEST_F(FingerToolsTest, FirstMagnetEntrySizesTheCircleAndReadsTheKeys) {
+  AddPattern({{0, 0}, {4, 0}, {4, 2}});
+  Glob::app->SetFloat("magnetarmingtime", 2.5f);
+  Magneto* magnet = Open<Magneto>("Magneto");
+  EXPECT_FLOAT_EQ(3.0f, magnet->strengthsw->GetValFloat());
+  EXPECT_FLOAT_EQ(2.5f, magnet->config2sw->GetValFloat());
+  EXPECT_EQ("Enabled", magnet->config1sw->GetValString());
+  EXPECT_EQ(-1, Glob::app->ReadInt("magnetpreviewdisabled"));
+  // A later entry keeps the Size the operator left.
+  magnet->strengthsw->SetVal(1.5f, false, true);
+  magnet->OnShow(false);
+  EXPECT_FLOAT_EQ(1.5f, magnet->strengthsw->GetValFloat());
+}
+
+// Size 2 and Strength 50 with no arming delay: a tick pulls the stitch half
+// an inch from the finger 0.0073 in closer and leaves those beyond the
+// radius; the block picked beside the pattern stays as it is; the lift
+// bakes the pattern.
+TEST_F(FingerToolsTest, MagnetTickMovesThePatternNotTheReferenceBlock) {
+  PatternManagerPtr pattern = AddPattern({{5, 10}, {10.5f, 10}, {10.5f, 15}});
+  const std::vector<P> blockbefore = AddReferenceBlock(P(10, 10));
+  Magneto* magnet = Open<Magneto>("Magneto");
+  magnet->strengthsw->SetVal(2.0f, false, true);
+  magnet->config2sw->SetVal(0.0f, false, true);
+  magnet->smoothsw->SetValString(std::string("Off"), false, true);
+  magnet->mouseDown = true;
+  const SDL_MouseButtonEvent down = Button(Px(10), Py(10));
+  magnet->OnMouseButtonDown(&down);
+  magnet->OnThreadLoop();
+  EXPECT_NEAR(10.5f - 0.0073f, pattern->pointstran.front().ps[1].x, 1e-4);
+  EXPECT_FLOAT_EQ(5, pattern->pointstran.front().ps[0].x);
+  EXPECT_EQ("Undo(1)", magnet->GetTextWidget("Magneto.undo.but"));
+  EXPECT_EQ(blockbefore, Points(quilt().blocks.front()));
+  magnet->mouseDown = false;
+  magnet->OnMouseButtonUp(&down);
+  pattern->SetTainted();
+  EXPECT_NEAR(10.5f - 0.0073f, At(pattern, 1).x, 1e-4);
+  EXPECT_EQ(1u, quilt().curblocks.size());
+}
+
+// Attraction on a set under 0.25 in: the message once, then nothing and no
+// snapshot until a repel tick clears it.
+TEST_F(FingerToolsTest, MagnetRefusesToAttractATinyPatternOnce) {
+  AddPattern({{10, 10}, {10.1f, 10}, {10.1f, 10.1f}});
+  Magneto* magnet = Open<Magneto>("Magneto");
+  magnet->config2sw->SetVal(0.0f, false, true);
+  magnet->mouseDown = true;
+  const SDL_MouseButtonEvent down = Button(Px(10), Py(10));
+  magnet->OnMouseButtonDown(&down);
+  magnet->OnThreadLoop();
+  EXPECT_TRUE(magnet->toosmall);
+  EXPECT_FALSE(magnet->magnetactive);
+  EXPECT_EQ(1u, quilt().mpmstackpos);
+  magnet->OnMouseButtonDown(&down);
+  magnet->OnThreadLoop();
+  EXPECT_EQ(1u, quilt().mpmstackpos);
+  magnet->magnetomodesw->SetValString(std::string("Repel"), false, true);
+  magnet->OnMouseButtonDown(&down);
+  magnet->OnThreadLoop();
+  EXPECT_FALSE(magnet->toosmall);
+  EXPECT_EQ(2u, quilt().mpmstackpos);
+}
+
+// Shape Shift: nothing before the arming; armed, the stitch at the centre
+// follows the drag and one on the rim stays; dragging back shows the
+// committed shape again.
+TEST_F(FingerToolsTest, SweepFollowsTheFingerFromTheCommittedShape) {
+  PatternManagerPtr pattern = AddPattern({{10, 10}, {11, 10}, {14, 10}});
+  Morphing* morph = Open<Morphing>("Morphing");
+  morph->freesizesw->SetVal(2.0f, false, true);
+  morph->smoothsw->SetValString(std::string("Off"), false, true);
+  morph->config2sw->SetVal(5.0f, false, true);
+  morph->mouseDown = true;
+  const SDL_MouseButtonEvent down = Button(Px(10), Py(10));
+  morph->OnMouseButtonDown(&down);
+  morph->OnThreadLoop();
+  EXPECT_FALSE(morph->morphactive);
+  const SDL_MouseButtonEvent up = Button(Px(12), Py(10));
+  morph->OnMouseButtonUp(&up);
+  EXPECT_EQ(P(10, 10), At(pattern, 0));
+  EXPECT_EQ(0u, quilt().mpmstackpos);
+
+  morph->config2sw->SetVal(0.0f, false, true);
+  morph->OnMouseButtonDown(&down);
+  morph->OnThreadLoop();
+  ASSERT_TRUE(morph->morphactive);
+  const SDL_MouseMotionEvent drag = Motion(Px(10.5f), Py(11));
+  morph->OnMouseMotion(&drag);
+  EXPECT_NEAR(10.5f, pattern->pointstran.front().ps[0].x, 1e-4);
+  EXPECT_NEAR(11, pattern->pointstran.front().ps[0].y, 1e-4);
+  EXPECT_EQ(P(11, 10), pattern->pointstran.front().ps[1]);
+  const SDL_MouseMotionEvent back = Motion(Px(10), Py(10));
+  morph->OnMouseMotion(&back);
+  EXPECT_EQ(P(10, 10), pattern->pointstran.front().ps[0]);
+  EXPECT_EQ("Undo(1)", morph->GetTextWidget("Morphing.undo.but"));
+}
+
+// Distort: dragging the top-right handle carries the box's top-right
+// corner with it and leaves the bottom-left one; Undo puts the handles and
+// the pattern back together; the reference block keeps its points.
+TEST_F(FingerToolsTest, DistortHandleDragAndUndo) {
+  PatternManagerPtr pattern = AddPattern({{10, 10}, {14, 10}, {14, 12}, {10, 12}});
+  const std::vector<P> blockbefore = AddReferenceBlock(P(20, 20));
+  Distort* distort = Open<Distort>("Distort");
+  EXPECT_EQ(P(14, 12), distort->fourpoint[0]);
+  EXPECT_EQ(P(10, 10), distort->fourpoint[2]);
+  distort->mouseDown = true;
+  const SDL_MouseButtonEvent down = Button(Px(14) + 5, Py(12));
+  distort->OnMouseButtonDown(&down);
+  EXPECT_EQ(0, distort->dragpoint);
+  const SDL_MouseMotionEvent drag = Motion(Px(16), Py(13));
+  distort->OnMouseMotion(&drag);
+  EXPECT_NEAR(16, At(pattern, 2).x, 1e-3);
+  EXPECT_NEAR(13, At(pattern, 2).y, 1e-3);
+  EXPECT_NEAR(10, At(pattern, 0).x, 1e-4);
+  EXPECT_NEAR(10, At(pattern, 0).y, 1e-4);
+  EXPECT_EQ("Undo(1)", distort->GetTextWidget("Distort.undo.but"));
+  EXPECT_EQ(blockbefore, Points(quilt().blocks.front()));
+
+  distort->OnMouseButtonUp(&down);
+  distort->UndoClick(nullptr);
+  EXPECT_EQ(P(14, 12), distort->fourpoint[0]);
+  PatternManagerPtr restored = quilt().curpats.front();
+  EXPECT_NEAR(14, At(restored, 2).x, 1e-4);
+  // The block selected beside the pattern is the quilt's own again.
+  ASSERT_EQ(1u, quilt().curblocks.size());
+  EXPECT_EQ(quilt().blocks.front(), quilt().curblocks.front());
+}
+
+}  // namespace
