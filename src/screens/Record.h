@@ -48,6 +48,8 @@ class Record : public Screen {
   bool BackClick(gui::widgets::Button* but);
   bool SaveClick(gui::widgets::Button* but);
   void UpdateView();
+  // The needle onto a nearby snap point (snapped and cursnap) or grid point.
+  void Snap();
 
   ScreenMode screenmode;
   AdjustMode adjustmode;
@@ -64,8 +66,6 @@ class Record : public Screen {
  private:
   // Points in actpat's first list (none when it has no list yet).
   unsigned PathPoints() const;
-  // The needle onto a nearby snap point (snap and cursnap) or grid point.
-  void Snap();
   // One recording sample with the "TOO FAST!" warning.
   void Sample();
   // Keeps the work and the needle in sight while digitising.
