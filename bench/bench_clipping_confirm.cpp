@@ -1,10 +1,7 @@
 #include <benchmark/benchmark.h>
 
-#include <iostream>
-#include <sstream>
-
-#include "AppFixture.h"
-#include "DataRoot.h"
+#include "BenchProgram.h"
+#include "QuietStdout.h"
 #include "app/DideveRid.h"
 #include "app/InterfaceManager.h"
 #include "app/core/Glob.h"
@@ -31,14 +28,9 @@ PatternManagerPtr Zigzag(unsigned index, const std::string& block) {
 // A threshold change on the clipping confirmation: the selected patterns
 // clipped again and recounted.
 void BM_ClippingThresholdChange(benchmark::State& state) {
-  gui::core::App app;
-  if (!OpenBenchScreen(state, app)) return;
-  testsupport::TempRoot root;
-  testsupport::StartApp(root);
-  testsupport::StartView();
-  Glob::qmgr.reset(new QuiltManager);
-  std::ostringstream sink;
-  std::streambuf* saved = std::cout.rdbuf(sink.rdbuf());
+  BenchProgram program(state);
+  if (!program.ok) return;
+  const QuietStdout quiet;
   BlockManagerPtr block(new BlockManager);
   for (const entities::Point& p : {entities::Point(-10, -10), entities::Point(10, -10), entities::Point(10, 10),
                                    entities::Point(-10, 10), entities::Point(-10, -10)})
@@ -57,12 +49,8 @@ void BM_ClippingThresholdChange(benchmark::State& state) {
     threshold = threshold > 0 ? 0 : 0.2f;
     screen->StandardThresholdChange(threshold, 0, true);
   }
-  std::cout.rdbuf(saved);
   state.counters["jumps"] = screen->jumpstitches;
   state.SetItemsProcessed(state.iterations() * Patterns * PointsPerPattern);
-  Glob::qmgr.reset();
-  testsupport::StopApp();
-  SDL_Quit();
 }
 BENCHMARK(BM_ClippingThresholdChange)->Unit(benchmark::kMillisecond);
 

@@ -9,16 +9,22 @@
 #include "screens/CAPPointySpiral.h"
 #include "screens/CAPSpirograph.h"
 #include "screens/CAPWarpedMesh.h"
+#include "screens/EffectRays.h"
+#include "screens/EffectSpiral.h"
 
 namespace {
 
 // The program with a View and a quilt whose current pattern the generator
-// screen `ScreenClass` rebuilds; `set` gives its widgets their values.
+// screen `ScreenClass` rebuilds; `set` gives its widgets their values. An
+// `effecttype` makes the pattern a generated one of that type, as the
+// re-editing screens find it.
 template <class ScreenClass, class Setter>
-void SweepStep(benchmark::State& state, const char* name, Setter set) {
+void SweepStep(benchmark::State& state, const char* name, Setter set, const std::string& effecttype = "") {
   BenchProgram program(state);
   if (!program.ok) return;
-  Glob::qmgr->Add(PatternManagerPtr(new PatternManager));
+  PatternManagerPtr pattern(new PatternManager);
+  if (!effecttype.empty()) pattern->SetEffectType(effecttype);
+  Glob::qmgr->Add(pattern);
   ScreenClass* screen = dynamic_cast<ScreenClass*>(Glob::ifmgr->GetScreen(name).get());
   set(screen);
   for (auto _ : state) screen->GenerateEffect();
@@ -55,5 +61,31 @@ void BM_WarpedMeshQuad1Regeneration(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_WarpedMeshQuad1Regeneration)->Unit(benchmark::kMicrosecond);
+
+// One sweep step of the spiral re-editor at 100 turns inside a 10 in block:
+// regenerated and transformed.
+void BM_SpiralEffectSweepStep(benchmark::State& state) {
+  SweepStep<EffectSpiral>(
+      state, "EffectSpiral",
+      [](EffectSpiral* s) {
+        Glob::qmgr->curpats.front()->effectparams["spiralsize"].SetDouble(10.0);
+        s->innerspiralsizess->SetAll(0.0f, 10.0f, 1.0f, 0.1f);
+        s->numofspiralsss->SetVal(100.0f, false, false);
+      },
+      "Spiral");
+}
+BENCHMARK(BM_SpiralEffectSweepStep)->Unit(benchmark::kMicrosecond);
+
+// One sweep step of the rays re-editor at 360 lines across the centre.
+void BM_RaysEffectSweepStep(benchmark::State& state) {
+  SweepStep<EffectRays>(
+      state, "EffectRays",
+      [](EffectRays* s) {
+        s->linessw->SetVal(360, false, false);
+        s->typesw->SetValString("Full", false, false);
+      },
+      "Rays");
+}
+BENCHMARK(BM_RaysEffectSweepStep)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,11 +1,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <iostream>
-#include <sstream>
 
-#include "AppFixture.h"
-#include "DataRoot.h"
+#include "BenchProgram.h"
+#include "QuietStdout.h"
 #include "app/DideveRid.h"
 #include "app/InterfaceManager.h"
 #include "app/core/Glob.h"
@@ -41,14 +39,9 @@ BlockManagerPtr ClippingBlock() {
 // trial, the confirmation (answered by its back button) and the patterns put
 // back unclipped.
 void BM_ModifyClipTrial(benchmark::State& state) {
-  gui::core::App app;
-  if (!OpenBenchScreen(state, app)) return;
-  testsupport::TempRoot root;
-  testsupport::StartApp(root);
-  testsupport::StartView();
-  Glob::qmgr.reset(new QuiltManager);
-  std::ostringstream sink;
-  std::streambuf* saved = std::cout.rdbuf(sink.rdbuf());
+  BenchProgram program(state);
+  if (!program.ok) return;
+  const QuietStdout quiet;
   for (unsigned i = 0; i < Patterns; i++) Glob::qmgr->Add(Zigzag(i));
   BlockManagerPtr block = ClippingBlock();
   Glob::qmgr->Add(block);
@@ -63,31 +56,15 @@ void BM_ModifyClipTrial(benchmark::State& state) {
     gui::widgets::ScriptedAnswers::Script("ClippingConfirm", "");
     scaler->ClipBlock();
   }
-  std::cout.rdbuf(saved);
   state.SetItemsProcessed(state.iterations() * Patterns * PointsPerPattern);
-  Glob::qmgr.reset();
-  testsupport::StopApp();
-  SDL_Quit();
 }
 BENCHMARK(BM_ModifyClipTrial)->Unit(benchmark::kMillisecond);
 
-// The program with a View and an empty open quilt, the log kept quiet.
-class BenchScene {
+// The program with a View at 2 pixels per inch and an empty open quilt, the
+// log kept quiet, touched as the operator does.
+class BenchScene : public BenchProgram {
  public:
-  explicit BenchScene(benchmark::State& state) : ok(OpenBenchScreen(state, app)) {
-    if (!ok) return;
-    testsupport::StartApp(root);
-    app.AddEventListener(testsupport::StartView(2, 0, 0));
-    Glob::qmgr.reset(new QuiltManager);
-    saved = std::cout.rdbuf(sink.rdbuf());
-  }
-  ~BenchScene() {
-    if (!ok) return;
-    std::cout.rdbuf(saved);
-    Glob::qmgr.reset();
-    testsupport::StopApp();
-    SDL_Quit();
-  }
+  explicit BenchScene(benchmark::State& state) : BenchProgram(state, 2) {}
   // `count` zigzags of `points` points in rows of 20.
   static void AddZigzags(unsigned count, unsigned points) {
     for (unsigned i = 0; i < count; i++) {
@@ -113,11 +90,8 @@ class BenchScene {
     app.ProcessEvent(e);
   }
 
-  gui::core::App app;
-  bool ok;
-  testsupport::TempRoot root;
-  std::ostringstream sink;
-  std::streambuf* saved = nullptr;
+ private:
+  const QuietStdout quiet;
 };
 
 // 200 patterns of 500 points each, the first one on the modify screen in

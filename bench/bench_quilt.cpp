@@ -2,9 +2,8 @@
 #include <stdlib.h>
 
 #include <filesystem>
-#include <iostream>
-#include <sstream>
 
+#include "QuietStdout.h"
 #include "model/QuiltManager.h"
 
 namespace {
@@ -22,24 +21,13 @@ PatternManagerPtr Zigzag(unsigned index) {
   return pattern;
 }
 
-// The model logs every pattern it writes; keep the figures readable.
-class QuietLog {
- public:
-  QuietLog() : saved(std::cout.rdbuf(sink.rdbuf())) {}
-  ~QuietLog() { std::cout.rdbuf(saved); }
-
- private:
-  std::ostringstream sink;
-  std::streambuf* saved;
-};
-
 // A quilt of 200 patterns and 200,000 points saved in a throw-away folder.
 class QuiltOnDisk {
  public:
   QuiltOnDisk() {
     char pattern[] = "/tmp/marlo-bench-XXXXXX";
     folder = mkdtemp(pattern);
-    QuietLog quiet;
+    const QuietStdout quiet;
     for (unsigned i = 0; i < Patterns; i++) quilt.Add(Zigzag(i));
     quilt.WriteFile(File());
   }
@@ -55,7 +43,7 @@ class QuiltOnDisk {
 void BM_QuiltLoad(benchmark::State& state) {
   QuiltOnDisk disk;
   QuiltManager loaded;
-  QuietLog quiet;
+  const QuietStdout quiet;
   for (auto _ : state) benchmark::DoNotOptimize(loaded.LoadFile(disk.File()));
   state.SetItemsProcessed(state.iterations() * Patterns * PointsPerPattern);
 }
@@ -63,7 +51,7 @@ BENCHMARK(BM_QuiltLoad)->Unit(benchmark::kMillisecond);
 
 void BM_QuiltTransform(benchmark::State& state) {
   QuiltOnDisk disk;
-  QuietLog quiet;
+  const QuietStdout quiet;
   disk.quilt.curpats = disk.quilt.patterns;
   for (auto _ : state) {
     disk.quilt.ModCurOffset(0.5f, 0.25f, false);
@@ -75,7 +63,7 @@ BENCHMARK(BM_QuiltTransform)->Unit(benchmark::kMillisecond);
 
 void BM_QuiltSave(benchmark::State& state) {
   QuiltOnDisk disk;
-  QuietLog quiet;
+  const QuietStdout quiet;
   for (auto _ : state) benchmark::DoNotOptimize(disk.quilt.WriteFile(disk.File()));
   state.SetItemsProcessed(state.iterations() * Patterns * PointsPerPattern);
 }

@@ -1,10 +1,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <iostream>
 #include <random>
-#include <sstream>
 
+#include "QuietStdout.h"
 #include "app/core/Glob.h"
 #include "model/QuiltManager.h"
 
@@ -57,13 +56,8 @@ void BM_GenerateSequence(benchmark::State& state) {
     quilt.seqmgr->SetCurTrans(TransitionType::JumpStitch);
     quilt.seqmgr->CommitCur();
   }
-  std::ostringstream sink;
-  std::streambuf* saved = std::cout.rdbuf(sink.rdbuf());
-  for (auto _ : state) {
-    quilt.seqmgr->GenerateSequence();
-    sink.str("");
-  }
-  std::cout.rdbuf(saved);
+  const QuietStdout quiet;
+  for (auto _ : state) quilt.seqmgr->GenerateSequence();
   state.counters["points"] = double(quilt.seqmgr->sequence.size());
   Glob::qmgr.reset();
 }

@@ -1,9 +1,6 @@
 // Loading designs from a USB drive: native patterns through the load
 // screen's whole work step, and the RX reader on a large file.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -11,8 +8,8 @@
 #include <sstream>
 #include <string>
 
-#include "AppFixture.h"
-#include "DataRoot.h"
+#include "BenchProgram.h"
+#include "QuietStdout.h"
 #include "UsbDrive.h"
 #include "app/InterfaceManager.h"
 #include "app/core/Glob.h"
@@ -38,24 +35,16 @@ std::string WavyPattern(int seed) {
 }
 
 void BM_ImportNativePatterns(benchmark::State& state) {
-  gui::core::App app;
-  if (!OpenBenchScreen(state, app)) return;
-  testsupport::TempRoot root;
-  testsupport::StartApp(root);
-  testsupport::StartView();
-  Glob::qmgr.reset(new QuiltManager);
+  BenchProgram program(state);
+  if (!program.ok) return;
+  const testsupport::TempRoot& root = program.Root();
   std::filesystem::create_directories(root.Path("userdata/patterns"));
   testsupport::UsbDriveStandIn drive;
   testsupport::ScopedFreeSpace space(100000);
   for (int i = 0; i < kPatterns; ++i) drive.Write("patterns/p" + std::to_string(i) + ".vlp", WavyPattern(i));
   Glob::ifmgr->ShowScreen("MainMenu");
   USBLoad* screen = dynamic_cast<USBLoad*>(Glob::ifmgr->GetScreen("USBLoad").get());
-  // The import logs every file; the log would dominate the measurement.
-  std::fflush(stdout);
-  const int savedstdout = dup(1);
-  const int devnull = open("/dev/null", O_WRONLY);
-  dup2(devnull, 1);
-  close(devnull);
+  const QuietStdout quiet;
   for (auto _ : state) {
     state.PauseTiming();
     std::filesystem::remove_all(root.Path("userdata/patterns/downloads"));
@@ -68,11 +57,7 @@ void BM_ImportNativePatterns(benchmark::State& state) {
     Glob::ifmgr->DefaultBackHandler(nullptr);
     state.ResumeTiming();
   }
-  std::fflush(stdout);
-  dup2(savedstdout, 1);
-  close(savedstdout);
   state.SetItemsProcessed(state.iterations() * kPatterns);
-  testsupport::StopApp();
 }
 BENCHMARK(BM_ImportNativePatterns)->Unit(benchmark::kMillisecond)->Iterations(2);
 

@@ -46,5 +46,9 @@ for battery in BAT0 BAT1 BAT2; do
   put "/sys/class/power_supply/$battery/status" Full
 done
 
+# Memory to spare: the library browser opens no file when little is free.
+put /proc/meminfo "MemTotal:        2048000 kB" "MemFree:         1024000 kB" \
+  "Buffers:           16000 kB" "Cached:           256000 kB"
+
 # The program's background battery readers write their results here.
 mkdir -p "$sysroot/tmp" "$sysroot/dev"

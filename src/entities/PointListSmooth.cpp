@@ -66,6 +66,8 @@ void PointListBase<Point>::Smooth(float segdist, float pointevery, float optimiz
   if (ps.size() < 3) return;
 
   std::vector<Point> samples;
+  // Long outlines give tens of thousands of samples: grown once, not step by step.
+  samples.reserve(size_t(length / spacing) + 2);
   if (length > 0) {
     for (float f = 0; f < length; f += spacing) {
       samples.push_back(PointAtDistance(f));
@@ -81,6 +83,7 @@ void PointListBase<Point>::Smooth(float segdist, float pointevery, float optimiz
 
   MovingAverage average(smoothnum);
   std::vector<Point> smoothed;
+  smoothed.reserve(s + smoothnum + 2);
   if (closed) {
     // The window wraps across the closing point; the repeated last sample
     // is skipped.

@@ -48,7 +48,13 @@ void View::PrepareBackground(QuiltManager::BGImage& bg) {
     bg.zoomedimg.reset();
     return;
   }
-  SDL_Surface* zoomed = rotozoomSurface(bg.img.get(), -bg.rotation, zoom, SMOOTHING_ON);
+  // A palette picture is scaled from a 32-bit copy: scaled as it is, the
+  // result keeps the palette and makes its first colour see-through, so that
+  // colour vanished from the picture and filled the corners a rotation opens.
+  sdl::SurfacePtr source = bg.img;
+  if (source->format->BitsPerPixel == 8) source.reset(sdl::alphadividedcopy(bg.img.get(), 1), SDL_FreeSurface);
+  if (!source) return;
+  SDL_Surface* zoomed = rotozoomSurface(source.get(), -bg.rotation, zoom, SMOOTHING_ON);
   if (!zoomed) return;
   if (bg.transparency == "None") {
     bg.zoomedimg.reset(zoomed, SDL_FreeSurface);

@@ -4,6 +4,7 @@
 
 #include "app/DideveRid.h"
 #include "mrlib/filesystem.h"
+#include "mrlib/process.h"
 #include "support/TempRoot.h"
 
 namespace {
@@ -78,6 +79,16 @@ TEST_F(HardwareModelTest, MemoryFallsBackToTheKernelReportWithoutBuffersLine) {
              "MemTotal:  8000000 kB\nMemFree:  100000 kB\nBuffers:   2400 kB\n"
              "Cached:   50000 kB\nSwapCached:  999999 kB\n");
   EXPECT_EQ(DideveRid::FreeMem(), (100000 + 2400 + 50000) / 1024);
+}
+
+// The machine the run command and the end-to-end roads lay out has the
+// memory the library browser asks for before it opens a file.
+TEST_F(HardwareModelTest, RunLayoutHasMemoryToOpenLibraryFiles) {
+  if (!mrlib::filesystem::runproctostring("free -m |grep \"buffers/cache\"", 0).empty())
+    GTEST_SKIP() << "this machine's free still prints buffers/cache";
+  ASSERT_EQ(0, mrlib::runprocess({"bash", testsupport::SourceDir() + "scripts/install-sysroot.sh", root.Path("sys")})
+                   .status);
+  EXPECT_GT(DideveRid::FreeMem(), 100);
 }
 
 TEST(SystemProbeTest, ProbesReadThisMachine) {

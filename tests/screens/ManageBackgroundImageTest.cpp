@@ -25,7 +25,8 @@ using toolbartest::SendDrag;
 
 // The placement screen over an empty quilt on the 768 x 682 View at 10
 // pixels per inch, quilt point (0, 0) at its bottom left corner; the image
-// folder holds one four-coloured picture of 40 x 40 pixels.
+// folder holds one four-coloured picture of 40 x 40 pixels (red, lime, blue,
+// white quadrants), which ImageMagick stores with a palette.
 class ManageBackgroundImageTest : public testsupport::GuiAppFixture {
  protected:
   void SetUp() override {
@@ -185,13 +186,27 @@ TEST_F(ManageBackgroundImageTest, TransparencyFadesThePictureAsDrawnOnly) {
     const char* transparency;
     int alpha;
   } cases[] = {{"None", 255}, {"Med", 127}, {"High", 85}};
+  RunWith([] {});
+  // At scale 1000 each quadrant of the picture covers 20 x 20 display pixels.
+  Background().scale = 1000;
+  Background().center = entities::Point(20, 20);
+  const int redx = int(view->ScreenX(20)) - 10, redy = int(view->ScreenY(20)) - 10;
   for (const auto& c : cases) {
-    RunWith([&] { screen->transparencysw->SetValString(std::string(c.transparency), false, true); });
+    Uint8 r = 0, g = 0, b = 0;
+    RunWith([&] {
+      screen->transparencysw->SetValString(std::string(c.transparency), false, true);
+      Glob::view->Update();
+      Rgb(redx, redy, &r, &g, &b);
+    });
     EXPECT_EQ(Background().transparency, c.transparency);
+    // The red quadrant over the View's white: the fade lets the white through.
+    EXPECT_EQ(r, 255) << c.transparency;
+    EXPECT_NEAR(g, 255 - c.alpha, 2) << c.transparency;
+    EXPECT_NEAR(b, 255 - c.alpha, 2) << c.transparency;
     for (const sdl::SurfacePtr& surface : {Background().img, Background().zoomedimg}) {
       ASSERT_NE(surface, nullptr) << c.transparency;
-      Uint8 r, g, b, a;
-      SDL_GetRGBA(sdl::getpixel(surface.get(), surface->w / 2, surface->h / 2), surface->format, &r, &g, &b, &a);
+      Uint8 sr, sg, sb, a;
+      SDL_GetRGBA(sdl::getpixel(surface.get(), surface->w / 2, surface->h / 2), surface->format, &sr, &sg, &sb, &a);
       EXPECT_NEAR(a, surface == Background().img ? 255 : c.alpha, 1) << c.transparency;
     }
   }

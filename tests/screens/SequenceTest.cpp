@@ -111,6 +111,13 @@ class SequenceTest : public testsupport::GuiAppFixture {
   Point Mid(const PatternManagerPtr& p) {
     return Point((p->GetMinX() + p->GetMaxX()) / 2, (p->GetMinY() + p->GetMaxY()) / 2);
   }
+  // Each pattern touched and taken with "Next", in this order.
+  void Take(std::initializer_list<PatternManagerPtr> patterns) {
+    for (const PatternManagerPtr& p : patterns) {
+      Touch(Mid(p));
+      Press("next.but");
+    }
+  }
 
   PatternManagerPtr a, b, c;
   Sequence* screen = nullptr;
@@ -190,10 +197,7 @@ TEST_F(SequenceTest, DraggingAcrossPatternsPicksEachInTurn) {
 
 TEST_F(SequenceTest, UndoTakesBackTheWaitingOrTheLastPattern) {
   screen = Show();
-  Touch(Mid(a));
-  Press("next.but");
-  Touch(Mid(c));
-  Press("next.but");
+  Take({a, c});
   ASSERT_EQ(2, screen->sequencemode) << "C starts far from A's end";
   Press("undo2.but");
   EXPECT_EQ(1, screen->sequencemode);
@@ -234,12 +238,7 @@ TEST_F(SequenceTest, EraseNeedsAPlainYes) {
 TEST_F(SequenceTest, RemovalDropsTheTransitionsAndNeverSewsAcross) {
   screen = Show();
   // C, A joined continuously, then B by a tie-off.
-  Touch(Mid(c));
-  Press("next.but");
-  Touch(Mid(a));
-  Press("next.but");
-  Touch(Mid(b));
-  Press("next.but");
+  Take({c, a, b});
   Press("tiedown.but");
   Press("remove.but");
   EXPECT_EQ("selectall", ShownButtons());
@@ -257,12 +256,7 @@ TEST_F(SequenceTest, RemovalDropsTheTransitionsAndNeverSewsAcross) {
   // C then A joined continuously; without A... a continuous join across a gap becomes a jump.
   ScriptedAnswers::Script("Erase Sequence", "Yes");
   screen->EraseClick(nullptr);
-  Touch(Mid(c));
-  Press("next.but");
-  Touch(Mid(a));
-  Press("next.but");
-  Touch(Mid(b));
-  Press("next.but");
+  Take({c, a, b});
   Press("continous.but");
   screen->RemoveClick(nullptr);
   Touch(Mid(a));
@@ -274,12 +268,7 @@ TEST_F(SequenceTest, RemovalDropsTheTransitionsAndNeverSewsAcross) {
 
 TEST_F(SequenceTest, PictureOfTheOrder) {
   screen = Show();
-  Touch(Mid(c));
-  Press("next.but");
-  Touch(Mid(a));
-  Press("next.but");
-  Touch(Mid(b));
-  Press("next.but");  // waits for its transition
+  Take({c, a, b});  // B waits for its transition
   view->Update();
   auto at = [&](Point p) { return Probe::PixelAt(view->ScreenX(p.x), view->ScreenY(p.y)); };
   EXPECT_TRUE(SameRgb(Color(0x00C400FFu), at(Point(2.5f, 10)))) << "first in the order";
@@ -334,10 +323,7 @@ TEST_F(SequenceTest, EverySubModeHasItsHelpPage) {
   std::vector<std::string> seen;
   auto note = [&] { seen.push_back(screen->subscreen + (screen->screenoffset ? "1" : "")); };
   note();
-  Touch(Mid(a));
-  Press("next.but");
-  Touch(Mid(c));
-  Press("next.but");
+  Take({a, c});
   note();
   Press("jumpstitch.but");
   Touch(Mid(b));
@@ -392,10 +378,7 @@ class SequenceAutosave : public SequenceTest {
  protected:
   std::string Saved(const std::string& file) { return root->Root().Path("userdata/quilts/Work In Progress/" + file); }
   void MakeOrder() {
-    Touch(Mid(c));
-    Press("next.but");
-    Touch(Mid(b));
-    Press("next.but");
+    Take({c, b});
     Press("tiedown.but");
   }
 };
