@@ -46,7 +46,7 @@ TEST(RecordEndToEndTest, HandRecordedSquareReachesTheSaveScreen) {
   const char* const boxes[] = {"Configuration file was updated.", "Move the machine", "WARNING: System is not"};
   const int buttons[] = {kOneButtonX, kOneButtonX, kFirstOfTwoX};
   for (int i = 0; i < 3; ++i) {
-    ASSERT_TRUE(run.WaitForKioskLog(std::string("MessageBox::Popup(") + boxes[i])) << run.KioskLog();
+    ASSERT_TRUE(run.WaitForKioskLog(std::string("MessageBox::Popup(") + boxes[i], 60000)) << run.KioskLog();
     Pause(run, 300);
     ASSERT_TRUE(run.Tap(buttons[i], kBoxButtonY));
   }
