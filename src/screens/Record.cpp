@@ -28,7 +28,8 @@ Record::Record()
       panwidth(PanWidthFor(Unknown)),
       actpat(new PatternManager),
       snapped(false),
-      cursnap(0, 0) {
+      cursnap(0, 0),
+      stackptr(0) {
   curzoommode = TrueSizeMode;
   curgridstate = GridOff;
   curgridmode = Grid1;
@@ -104,6 +105,7 @@ bool Record::OnShow(bool back) {
   curzoomstate = ZoomOff;
   showplusminus = showupdown = showleftright = showauxkeypad = signchange = false;
   showzoombut = showgridbut = showsnapbut = snaponly = false;
+  RestorePatternStack();
   adjustmode = None;
   lastlastx = lastx;
   lastlasty = lasty;
@@ -123,6 +125,7 @@ bool Record::OnShow(bool back) {
 }
 
 void Record::OnHide(bool) {
+  SavePatternStack();
   if (Glob::micro) {
     Glob::micro->DropMotors();
     Glob::micro->ReleaseMotors();

@@ -48,6 +48,14 @@ class Record : public Screen {
   bool BackClick(gui::widgets::Button* but);
   bool SaveClick(gui::widgets::Button* but);
   void UpdateView();
+  // The needle onto a nearby snap point (snapped and cursnap) or grid point.
+  void Snap();
+
+  // The line-pattern pieces kept in "userdata/LinePatternStack": 0, or -1
+  // when the file could not be written or read (a failed read leaves an
+  // empty stack).
+  int SavePatternStack();
+  int RestorePatternStack();
 
   ScreenMode screenmode;
   AdjustMode adjustmode;
@@ -60,12 +68,15 @@ class Record : public Screen {
   std::vector<float> lastangle;
   bool snapped;
   entities::Point cursnap;
+  // The pieces available to a line pattern, each with the height last used
+  // with it and the height that reads 100 %; stackptr is the current one.
+  std::vector<PatternManagerPtr> patternstack;
+  std::vector<float> heightstack, height0stack;
+  int stackptr;
 
  private:
   // Points in actpat's first list (none when it has no list yet).
   unsigned PathPoints() const;
-  // The needle onto a nearby snap point (snap and cursnap) or grid point.
-  void Snap();
   // One recording sample with the "TOO FAST!" warning.
   void Sample();
   // Keeps the work and the needle in sight while digitising.

@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -11,6 +16,7 @@
 #include "gui/widgets/ScriptedAnswers.h"
 #include "model/QuiltManager.h"
 #include "motion/MicroComm.h"
+#include "support/FileSizeLimit.h"
 #include "support/OnTheBoard.h"
 #include "support/StandInScreen.h"
 #include "view/View.h"
@@ -221,6 +227,144 @@ TEST_F(RecordTest, DigitisingTakesOnePointPerOk) {
   screen->SaveClick(nullptr);
   EXPECT_EQ(Shown(), "SaveQuiltOrPattern");
   EXPECT_EQ(Glob::qmgr->patterns.size(), 1u);
+}
+
+// The line-pattern stack file, on the screen as shown.
+class RecordStackTest : public RecordTest {
+ protected:
+  void SetUp() override {
+    RecordTest::SetUp();
+    std::filesystem::create_directories("userdata");
+  }
+  static PatternManagerPtr Piece(float height) {
+    PatternManagerPtr piece(new PatternManager);
+    piece->AddNewPointList();
+    for (int i = 0; i <= 20; ++i) piece->AddPoint(Point(10 - i * 0.5f, i % 2 ? height : 0));
+    piece->SetName("zigzag");
+    piece->CommitTrans();
+    return piece;
+  }
+  void TwoPieces() {
+    screen->patternstack = {Piece(2), Piece(3.5f)};
+    screen->heightstack = {2.0f, 3.5f};
+    screen->height0stack = {2.0f, 2.0f};
+    screen->stackptr = 1;
+  }
+  static std::string FileBytes() {
+    std::ifstream in(kFile, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  static void WriteFile(const std::string& bytes) { std::ofstream(kFile, std::ios::binary) << bytes; }
+  template <class T>
+  static void PutRaw(std::ostream& out, T value) {
+    out.write(reinterpret_cast<const char*>(&value), sizeof value);
+  }
+  // The stack's lists belong together whatever a file held.
+  void ExpectConsistent(const std::string& what) {
+    const size_t n = screen->patternstack.size();
+    EXPECT_EQ(screen->heightstack.size(), n) << what;
+    EXPECT_EQ(screen->height0stack.size(), n) << what;
+    if (n) EXPECT_LT(size_t(screen->stackptr), n) << what;
+  }
+  static constexpr const char* kFile = "userdata/LinePatternStack";
+};
+
+TEST_F(RecordStackTest, TwoPiecesAreWrittenFieldByFieldAndReadBack) {
+  TwoPieces();
+  ASSERT_EQ(screen->SavePatternStack(), 0);
+  std::ostringstream expected;
+  PutRaw(expected, int16_t(2));
+  for (const PatternManagerPtr& piece : screen->patternstack) {
+    piece->WriteStreamV2(expected);
+    piece->WriteStreamExtendedV2(expected);
+  }
+  for (float f : {2.0f, 2.0f, 3.5f, 2.0f}) PutRaw(expected, f);
+  PutRaw(expected, int16_t(1));
+  EXPECT_EQ(FileBytes(), expected.str());
+  EXPECT_EQ(FileBytes().substr(2, 8), "StitchV2");
+
+  const std::vector<PatternManagerPtr> before = screen->patternstack;
+  screen->stackptr = 0;
+  ASSERT_EQ(screen->RestorePatternStack(), 0);
+  ASSERT_EQ(screen->patternstack.size(), 2u);
+  EXPECT_EQ(screen->heightstack, (std::vector<float>{2.0f, 3.5f}));
+  EXPECT_EQ(screen->height0stack, (std::vector<float>{2.0f, 2.0f}));
+  EXPECT_EQ(screen->stackptr, 1);
+  EXPECT_EQ(screen->lastangle, std::vector<float>{0});
+  for (size_t i = 0; i < 2; ++i) {
+    PatternManager& a = *before[i];
+    PatternManager& b = *screen->patternstack[i];
+    a.CalcTrans(0), b.CalcTrans(0);
+    ASSERT_EQ(b.pointstran[0].size(), a.pointstran[0].size()) << i;
+    for (unsigned j = 0; j < a.pointstran[0].size(); ++j)
+      EXPECT_LT(a.pointstran[0][j].DistanceTo(b.pointstran[0][j]), 1e-3) << i << " " << j;
+    EXPECT_EQ(b.GetName(), "zigzag");
+  }
+}
+
+TEST_F(RecordStackTest, EmptyStackIsFourBytesAndLeavesTheIndexAlone) {
+  screen->stackptr = 1;
+  ASSERT_EQ(screen->SavePatternStack(), 0);
+  EXPECT_EQ(FileBytes(), std::string("\0\0\1\0", 4));
+  screen->stackptr = 5;
+  EXPECT_EQ(screen->RestorePatternStack(), 0);
+  EXPECT_TRUE(screen->patternstack.empty());
+  EXPECT_EQ(screen->stackptr, 5);
+  std::filesystem::remove(kFile);
+  EXPECT_EQ(screen->RestorePatternStack(), -1);
+  WriteFile(std::string(1, '\2'));
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(screen->RestorePatternStack(), -1);
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("stream state: [EOF, FAIL]"), std::string::npos);
+}
+
+// Every cut, flipped bits, a wrong count and an index past the end: never a
+// crash, and a failed read leaves an empty stack.
+TEST_F(RecordStackTest, DamagedFilesLeaveAConsistentStack) {
+  TwoPieces();
+  ASSERT_EQ(screen->SavePatternStack(), 0);
+  const std::string good = FileBytes();
+  std::vector<std::pair<std::string, std::string>> files;
+  for (size_t n = 0; n < good.size(); ++n) files.push_back({"cut at " + std::to_string(n), good.substr(0, n)});
+  for (size_t at = 0; at < good.size(); at += 7) {
+    std::string flipped = good;
+    flipped[at] = char(flipped[at] ^ 0x5A);
+    files.push_back({"flip at " + std::to_string(at), flipped});
+  }
+  for (int16_t count : {int16_t(-1), int16_t(3), int16_t(30000)}) {
+    std::string wrong = good;
+    std::memcpy(&wrong[0], &count, 2);
+    files.push_back({"count " + std::to_string(count), wrong});
+  }
+  std::string beyond = good;
+  const int16_t seven = 7;
+  std::memcpy(&beyond[beyond.size() - 2], &seven, 2);
+  testing::internal::CaptureStdout();
+  for (const auto& f : files) {
+    WriteFile(f.second);
+    if (screen->RestorePatternStack() != 0) EXPECT_TRUE(screen->patternstack.empty()) << f.first;
+    ExpectConsistent(f.first);
+  }
+  WriteFile(beyond);
+  EXPECT_EQ(screen->RestorePatternStack(), 0);
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(screen->patternstack.size(), 2u);
+  EXPECT_EQ(screen->stackptr, 0);
+}
+
+TEST_F(RecordStackTest, AFailedSaveKeepsTheOldFile) {
+  TwoPieces();
+  ASSERT_EQ(screen->SavePatternStack(), 0);
+  const std::string old = FileBytes();
+  screen->patternstack.pop_back();
+  screen->heightstack.pop_back();
+  screen->height0stack.pop_back();
+  screen->stackptr = 0;
+  {
+    ScopedFileSizeLimit full(10);
+    EXPECT_EQ(screen->SavePatternStack(), -1);
+  }
+  EXPECT_EQ(FileBytes(), old);
 }
 
 }  // namespace
