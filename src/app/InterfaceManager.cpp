@@ -27,6 +27,7 @@
 #include "screens/DSPattern.h"
 #include "screens/DSQuilt.h"
 #include "screens/Designer.h"
+#include "screens/DividePattern.h"
 #include "screens/DirectoryCreator.h"
 #include "screens/EffectArc.h"
 #include "screens/EffectBaptistFan.h"
@@ -163,7 +164,7 @@ const ScreenKind kScreenKinds[] = {
     {"ManageBackgroundImage", M, false, &NewScreen<ManageBackgroundImage>},
     {"SelectBackgroundImage", M, false, &NewScreen<SelectBackgroundImage>},
     {"SplitPattern", W, false, nullptr},
-    {"DividePattern", M, false, nullptr},
+    {"DividePattern", M, false, &NewScreen<DividePattern>},
 };
 
 Screen* MakeScreen(const std::string& name) {
