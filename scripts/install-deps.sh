@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils xdotool fonts-liberation imagemagick
   python3 python3-pycryptodome python3-shapely python3-ezdxf
-  libpolyclipping-dev openssl
+  libpolyclipping-dev openssl rsync
 )
 
 missing=()

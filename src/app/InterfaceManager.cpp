@@ -22,6 +22,7 @@
 #include "screens/ClipBlock.h"
 #include "screens/ClipPattern.h"
 #include "screens/ClippingConfirm.h"
+#include "screens/Combine.h"
 #include "screens/Contour.h"
 #include "screens/CrossHatching.h"
 #include "screens/DSPattern.h"
@@ -36,6 +37,7 @@
 #include "screens/EffectRays.h"
 #include "screens/EffectSpiral.h"
 #include "screens/EffectStar.h"
+#include "screens/FanPattern.h"
 #include "screens/FreeHandTrainer.h"
 #include "screens/DirectorySelector.h"
 #include "screens/LibraryOptimizer.h"
@@ -46,6 +48,7 @@
 #include "screens/ManualMode.h"
 #include "screens/MoveStartEndPoint.h"
 #include "screens/Pantograph.h"
+#include "screens/PathPattern.h"
 #include "screens/Placeholder.h"
 #include "screens/ProgramUpdate.h"
 #include "screens/QEditAdd.h"
@@ -65,6 +68,8 @@
 #include "screens/SelectBackgroundImage.h"
 #include "screens/SewQuilt.h"
 #include "screens/SewSetup.h"
+#include "screens/SmoothPattern.h"
+#include "screens/SplitPattern.h"
 #include "screens/System.h"
 #include "screens/SynchronizeType.h"
 #include "screens/USBLoad.h"
@@ -125,7 +130,7 @@ const ScreenKind kScreenKinds[] = {
     {"Measure", W, false, &NewScreen<Measure>},
     {"USBLogCopy", W, false, &NewScreen<USBLogCopy>},
     {"ProgramUpdate", M, false, &NewScreen<ProgramUpdate>},
-    {"Combine", W, false, nullptr},
+    {"Combine", W, false, &NewScreen<Combine>},
     {"NoSewZone", W, false, &NewScreen<NoSewZone>},
     {"Contour", W, false, &NewScreen<Contour>},
     {"CrossHatching", W, false, &NewScreen<CrossHatching>},
@@ -148,10 +153,10 @@ const ScreenKind kScreenKinds[] = {
     {"BlockPlacement", W, false, &NewScreen<BlockPlacement>},
     {"MoveStartEndPoint", M, false, &NewScreen<MoveStartEndPoint>},
     {"ClippingConfirm", M, false, &NewScreen<ClippingConfirm>},
-    {"PathPattern", W, false, nullptr},
-    {"SmoothPattern", W, false, nullptr},
+    {"PathPattern", W, false, &NewScreen<PathPattern>},
+    {"SmoothPattern", W, false, &NewScreen<SmoothPattern>},
     {"QSelectModal", M, false, &NewScreen<QSelectModal>},
-    {"FanPattern", W, false, nullptr},
+    {"FanPattern", W, false, &NewScreen<FanPattern>},
     {"Synchronize", W, false, nullptr},
     {"SynchronizeType", W, false, &NewScreen<SynchronizeType>},
     {"LibraryOptimizer", M, false, &NewScreen<LibraryOptimizer>},
@@ -163,7 +168,7 @@ const ScreenKind kScreenKinds[] = {
     {"PicturePattern", W, false, nullptr},
     {"ManageBackgroundImage", M, false, &NewScreen<ManageBackgroundImage>},
     {"SelectBackgroundImage", M, false, &NewScreen<SelectBackgroundImage>},
-    {"SplitPattern", W, false, nullptr},
+    {"SplitPattern", W, false, &NewScreen<SplitPattern>},
     {"DividePattern", M, false, &NewScreen<DividePattern>},
 };
 

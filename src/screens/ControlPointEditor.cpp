@@ -6,6 +6,22 @@
 #include "gui/widgets/Label.h"
 #include "view/View.h"
 
+bool PickControlPoint(const std::vector<PointList>& lists, entities::Point touch, float radius, int* i, int* j) {
+  float nearest = radius;
+  bool found = false;
+  for (size_t k = 0; k < lists.size(); ++k)
+    for (size_t m = 0; m < lists[k].size(); ++m) {
+      const float d = lists[k][m].DistanceTo(touch);
+      if (d <= nearest && (!found || d < nearest)) {
+        nearest = d;
+        found = true;
+        *i = int(k);
+        *j = int(m);
+      }
+    }
+  return found;
+}
+
 ControlPointEditor::ControlPointEditor(const std::string& screenname, const std::string& title,
                                        const std::string& shapename)
     : GeneratorScreen(screenname, title, Back), curepointi(-1), curepointj(-1), shape(shapename) {}
@@ -50,18 +66,7 @@ bool ControlPointEditor::OnMouseButtonDown(const SDL_MouseButtonEvent* e) {
   PatternManagerPtr pattern = CurrentPattern();
   if (!pattern || !Glob::view) return true;
   const entities::Point touch = TouchPoint(e->x, e->y);
-  float nearest = PickRadius();
-  bool found = false;
-  for (size_t i = 0; i < pattern->epointstran.size(); ++i)
-    for (size_t j = 0; j < pattern->epointstran[i].size(); ++j) {
-      const float d = pattern->epointstran[i][j].DistanceTo(touch);
-      if (d <= nearest && (!found || d < nearest)) {
-        nearest = d;
-        found = true;
-        curepointi = int(i);
-        curepointj = int(j);
-      }
-    }
+  PickControlPoint(pattern->epointstran, touch, PickRadius(), &curepointi, &curepointj);
   if (curepointi != -1 && curepointj != -1) {
     MoveCurrentPoint(touch);
     RedrawView();

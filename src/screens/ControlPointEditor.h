@@ -1,7 +1,13 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "screens/GeneratorScreen.h"
+
+// The control point of `lists` nearest `touch` within `radius` (the first of
+// equals) into (*i, *j); false, leaving them as they were, when none lies
+// that near.
+bool PickControlPoint(const std::vector<PointList>& lists, entities::Point touch, float radius, int* i, int* j);
 
 // The frame of the screens that re-shape a generated pattern by moving its
 // control points, shown as green marks over the quilt: a touch within 40

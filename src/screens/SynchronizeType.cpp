@@ -1,5 +1,6 @@
 #include "screens/SynchronizeType.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -14,31 +15,21 @@
 #include "mrlib/filesystem.h"
 #include "mrlib/mrlib.h"
 #include "mrlib/paths.h"
+#include "screens/DriveUpdate.h"
 #include "screens/USBLogCopy.h"
 
 using gui::core::Rect;
 using gui::widgets::Button;
 using gui::widgets::MessageBox;
 namespace stdfs = std::filesystem;
+using driveupdate::RunAndWait;
 
 namespace {
 
 const char kArchiveName[] = "syncbackup.tar.gz";
-const int kPollMs = 45;
 
 std::string ControllerUserData() { return mrlib::ProgramRoot() + "userdata/"; }
 std::string ControllerArchive() { return ControllerUserData() + kArchiveName; }
-
-// Runs the command in the background, keeping the progress box alive; true
-// when it ended with status 0.
-bool RunAndWait(const std::vector<std::string>& argv) {
-  Glob::app->BackgroundProcess(argv);
-  while (Glob::app->IsProcessStillRunning(true)) {
-    Glob::ifmgr->UpdateProgress();
-    mrlib::sleepms(kPollMs);
-  }
-  return Glob::app->procstatus == 0;
-}
 
 void ReportNothingChanged(const std::string& boxname, const std::string& why) {
   MessageBox(boxname, true).Popup(why, "Nothing has been changed.", "OK", "", "");
@@ -100,6 +91,8 @@ bool SwapInArchive(const std::string& userdata, const std::string& archive, std:
   return false;
 }
 
+const char kNothingToApply[] = "There is no new update to apply, unmount.\n";
+
 }  // namespace
 
 SynchronizeType::SynchronizeType() : Screen("SynchronizeType", Window) {}
@@ -139,6 +132,7 @@ void SynchronizeType::CreateScreen() {
 }
 
 bool SynchronizeType::OnShow(bool) {
+  firstrun = true;
   if (mrlib::filesystem::exists(ControllerArchive()))
     ShowWidget("SynchronizeType.restorevl.but", false);
   else
@@ -155,6 +149,68 @@ bool SynchronizeType::OnShow(bool) {
 
 void SynchronizeType::OnHide(bool) {
   if (Glob::app->IsUSBMounted()) Glob::app->UnmountUSB();
+}
+
+bool SynchronizeType::OnThreadLoop() {
+  if (!firstrun) return false;
+  firstrun = false;
+  printf("SyncType::OnThreadLoop() Seeing if there is a Dorn in the drive, and then check for an update\n");
+  Glob::app->MountUSB();
+  if (!Glob::app->IsUSBMounted()) {
+    MessageBox box("MBDornNotMounted", true);
+    box.sigIdleModal.connect(this, &SynchronizeType::MountUSB);
+    if (box.Popup("Please insert the Dorn", "", "Cancel", "", "") == "Cancel") {
+      Glob::ifmgr->DefaultBackHandler(nullptr);
+      return false;
+    }
+    firstrun = true;
+    return true;
+  }
+  // Without the data layout the program data would be mirrored onto the
+  // controller's own disk: nothing is applied to such a drive.
+  const std::string base = Glob::app->DetermineDornBaseDir();
+  if (base.empty()) {
+    printf("The drive holds no Dorn data, no update applied.\n");
+  } else if (mrlib::filesystem::exists(driveupdate::Package(driveupdate::DriveSoftware))) {
+    if (!driveupdate::AlreadyApplied(driveupdate::DriveSoftware)) {
+      UpdateDrive(driveupdate::DriveSoftware, base);
+    } else if (driveupdate::SoftwareComplete()) {
+      printf("%s", kNothingToApply);
+    } else {
+      printf("Dorn executable file(s) missing on Dorn drive, need to restore them, run update.\n");
+      UpdateDrive(driveupdate::DriveSoftware, base);
+    }
+  } else if (mrlib::filesystem::exists(driveupdate::Package(driveupdate::DesignStation))) {
+    printf("RUD DORN UPDATE FOUND...");
+    if (driveupdate::AlreadyApplied(driveupdate::DesignStation))
+      printf("%s", kNothingToApply);
+    else
+      UpdateDrive(driveupdate::DesignStation, base);
+  } else {
+    printf("%s", kNothingToApply);
+  }
+  printf("SyncType::OnThreadLoop() firstrun DONE.\n");
+  return false;
+}
+
+void SynchronizeType::UpdateDrive(int kind, const std::string& base) {
+  const driveupdate::Kind which = static_cast<driveupdate::Kind>(kind);
+  const driveupdate::Texts& texts = driveupdate::TextsOf(which);
+  if (which == driveupdate::DesignStation) printf("RUNPLANBOARDUPDATE TRUE");
+  printf("%s update file exists, file size: %ld\n", which == driveupdate::DriveSoftware ? "Dorn" : "Planboard",
+         mrlib::filesystem::file_size(driveupdate::Package(which)));
+  Glob::ifmgr->ShowProgress(texts.progress, 0, -1, "Cancel", true);
+  printf("%s", texts.mirroring);
+  driveupdate::MirrorData(which, base);
+  printf("Data directory updated.\n");
+  if (!driveupdate::Apply(which, base)) {
+    Glob::ifmgr->HideProgress(true);
+    return;
+  }
+  RunAndWait({"/bin/sync"});
+  Glob::app->UnmountUSB();
+  Glob::ifmgr->HideProgress(true);
+  MessageBox(texts.box, true).Popup(texts.done1, texts.done2, "OK", "", "");
 }
 
 void SynchronizeType::MountUSB(gui::widgets::Window* win) {

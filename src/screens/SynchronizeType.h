@@ -13,6 +13,7 @@
 // whole; a restore unpacks into a staging folder and swaps the libraries in
 // only when everything unpacked, so a damaged archive leaves a side as it
 // was. Nothing touches the drive's side unless a data drive is mounted.
+// Each visit first brings the data drive's software up to date.
 class SynchronizeType : public Screen {
  public:
   SynchronizeType();
@@ -24,6 +25,10 @@ class SynchronizeType : public Screen {
   bool OnMouseButtonUp(const SDL_MouseButtonEvent*) override { return false; }
   bool OnShow(bool backpressed) override;
   void OnHide(bool backpressed) override;
+  // The first tick of a visit waits for a drive, then brings the data
+  // drive's program data and software up to date; true when it armed itself
+  // to try again at once.
+  bool OnThreadLoop() override;
 
   // One attempt to mount the drive; closes `win`'s modal loop once mounted.
   void MountUSB(gui::widgets::Window* win);
@@ -41,7 +46,13 @@ class SynchronizeType : public Screen {
   // Archives the libraries under `userdata` into `archive`; false, with the
   // old archive kept, when that failed.
   bool Backup(const std::string& progress, const std::string& userdata, const std::string& archive);
+  // Applies the package of `kind` to the data drive at `base` with its
+  // progress text and success box.
+  void UpdateDrive(int kind, const std::string& base);
+
   // Replaces the libraries under `userdata` by the archive's, then removes
   // the archive; false, with everything as it was, when that failed.
   bool Restore(const std::string& progress, const std::string& userdata, const std::string& archive);
+
+  bool firstrun = false;  // the drive check of this visit is still to run
 };
