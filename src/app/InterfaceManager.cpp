@@ -29,6 +29,7 @@
 #include "screens/DSQuilt.h"
 #include "screens/Designer.h"
 #include "screens/Distort.h"
+#include "screens/DividePattern.h"
 #include "screens/DirectoryCreator.h"
 #include "screens/EffectArc.h"
 #include "screens/EffectBaptistFan.h"
@@ -173,7 +174,7 @@ const ScreenKind kScreenKinds[] = {
     {"ManageBackgroundImage", M, false, &NewScreen<ManageBackgroundImage>},
     {"SelectBackgroundImage", M, false, &NewScreen<SelectBackgroundImage>},
     {"SplitPattern", W, false, &NewScreen<SplitPattern>},
-    {"DividePattern", M, false, nullptr},
+    {"DividePattern", M, false, &NewScreen<DividePattern>},
 };
 
 Screen* MakeScreen(const std::string& name) {
