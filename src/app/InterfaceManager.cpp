@@ -52,6 +52,7 @@
 #include "screens/MoveStartEndPoint.h"
 #include "screens/Pantograph.h"
 #include "screens/PathPattern.h"
+#include "screens/PicturePattern.h"
 #include "screens/Placeholder.h"
 #include "screens/ProgramUpdate.h"
 #include "screens/QEditAdd.h"
@@ -170,7 +171,7 @@ const ScreenKind kScreenKinds[] = {
     {"Morphing", M, false, &NewScreen<Morphing>},
     {"Distort", M, false, &NewScreen<Distort>},
     {"USBLoadImage", M, false, &NewScreen<USBLoadImage>},
-    {"PicturePattern", W, false, nullptr},
+    {"PicturePattern", W, false, &NewScreen<PicturePattern>},
     {"ManageBackgroundImage", M, false, &NewScreen<ManageBackgroundImage>},
     {"SelectBackgroundImage", M, false, &NewScreen<SelectBackgroundImage>},
     {"SplitPattern", W, false, &NewScreen<SplitPattern>},

@@ -175,7 +175,7 @@ int BlockManager::FitPatOnGrid(PatternManager* pmgr, float areaminx, float aream
   const float basescale = pmgr->scale;
   const float scalestep = 0.85f / (scalesize - 1);
 
-  const int flips = ReadSwitch("blockfit.noflip") >= 1 ? 1 : 2;
+  const int flips = fitkeepsorientation || ReadSwitch("blockfit.noflip") >= 1 ? 1 : 2;
   const float stepx = gridsize > 1 ? (areamaxx - areaminx) / (gridsize - 1) : 0;
   const float stepy = gridsize > 1 ? (areamaxy - areaminy) / (gridsize - 1) : 0;
   for (int f = 0; f < flips; f++) {
@@ -186,7 +186,7 @@ int BlockManager::FitPatOnGrid(PatternManager* pmgr, float areaminx, float aream
         KeepProgressBoxAlive();
         if (timer.curms() > CoarseStageMs) break;
         pmgr->SetOffset(areaminx + xi * stepx, areaminy + yi * stepy, true);
-        const int maxrot = ReadSwitch("blockfit.norotation") >= 1 ? 1 : 360;
+        const int maxrot = fitkeepsorientation || ReadSwitch("blockfit.norotation") >= 1 ? 1 : 360;
         for (int currot = 0; currot < maxrot; currot += 5) {
           if (timer.curms() > CoarseStageMs) break;
           pmgr->SetRotation(float(currot * Pi / 180), true);
@@ -204,6 +204,13 @@ int BlockManager::FitPatOnGrid(PatternManager* pmgr, float areaminx, float aream
   }
   if (Glob::ifmgr) Glob::ifmgr->HideProgress(false);
   return 0;
+}
+
+int BlockManager::FitPatOnBlock(PatternManagerPtr pmgrin, bool keeporientation) {
+  fitkeepsorientation = keeporientation;
+  const int result = FitPatOnBlock(pmgrin);
+  fitkeepsorientation = false;
+  return result;
 }
 
 int BlockManager::FitPatOnBlock(PatternManagerPtr pmgrin) {

@@ -44,6 +44,9 @@ class BlockManager : public PointManager {
   // found inside this block: 0, or 1 when nothing fitted and the pattern was
   // put at the block's centre at its standard size.
   int FitPatOnBlock(PatternManagerPtr pmgrin);
+  // The same; with `keeporientation` the pattern is only scaled and moved,
+  // whatever the configuration allows.
+  int FitPatOnBlock(PatternManagerPtr pmgrin, bool keeporientation);
   // The coarse stage: every placement of offsets on a gridsize x gridsize
   // grid over the area, rotations, mirror images and scalesize scale steps
   // that lies wholly inside is appended to fitresults. -1 when scalesize < 2.
@@ -51,6 +54,9 @@ class BlockManager : public PointManager {
                    float areamaxy, int gridsize, int scalesize);
   // Best first: most inside, then largest scale, right angles preferred.
   static bool fitresultssort(_fitresults lhs, _fitresults rhs);
+
+  // Set while a fit may neither turn nor mirror the pattern.
+  bool fitkeepsorientation = false;
 
   int WriteStreamForQuilt(std::ostream& outstream);
   int ReadStreamForQuilt(std::istream& instream);

@@ -1,10 +1,6 @@
 #include "screens/SelectBackgroundImage.h"
 
-#include <SDL/SDL_rotozoom.h>
-
-#include <algorithm>
 #include <cstdio>
-#include <iostream>
 #include <string>
 
 #include "app/InterfaceManager.h"
@@ -14,11 +10,9 @@
 #include "gui/widgets/Label.h"
 #include "gui/widgets/MessageBox.h"
 #include "model/QuiltManager.h"
-#include "mrlib/filesystem.h"
-#include "mrlib/paths.h"
+#include "screens/PictureFolder.h"
 #include "view/View.h"
 
-namespace fs = mrlib::filesystem;
 using gui::core::Rect;
 using gui::widgets::Button;
 
@@ -26,12 +20,6 @@ namespace {
 
 const char kDeleteButton[] = "SelectBackgroundImage.deleteimage.but";
 const char kSelectButton[] = "SelectBackgroundImage.select.but";
-const char kNoImages[] = "<No Images>";
-const int kVisibleRows = 7;
-// The View's lowest strip stays free of the preview.
-const int kFreeStrip = 54;
-
-Rect ViewRect() { return Glob::view ? Glob::view->GetDstRect() : Rect(); }
 
 }  // namespace
 
@@ -40,7 +28,7 @@ SelectBackgroundImage::SelectBackgroundImage()
 
 SelectBackgroundImage::~SelectBackgroundImage() { ReleasePictures(); }
 
-std::string SelectBackgroundImage::ImageFolder() { return mrlib::ProgramRoot() + "userdata/images/"; }
+std::string SelectBackgroundImage::ImageFolder() { return picturefolder::Folder(); }
 
 void SelectBackgroundImage::CreateScreen() {
   win.reset(new gui::widgets::Window(name, nullptr, Rect(0, 682, 768, 341), "Window"));
@@ -92,22 +80,7 @@ bool SelectBackgroundImage::OnShow(bool) {
   return true;
 }
 
-void SelectBackgroundImage::FillList() {
-  const std::vector<std::string> entries = fs::listdir(ImageFolder(), true, false);
-  listbox->DeleteAllChildren();
-  for (const std::string& path : entries) new gui::widgets::ListBoxItem(listbox, fs::leaf(path), path);
-  if (entries.empty()) {
-    new gui::widgets::ListBoxItem(listbox, kNoImages, kNoImages);
-    DisableButton(kDeleteButton, "There is no image to delete.", "", false);
-    DisableButton(kSelectButton, "There is no image to process.", "Please load image(s) from the USB.", false);
-  } else {
-    EnableButton(kDeleteButton, false);
-    EnableButton(kSelectButton, false);
-  }
-  scrollbar->SetMax(std::max(int(entries.size()) - kVisibleRows, 0));
-  scrollbar->SetVal(std::min(std::max(scrollbar->GetVal(), 0), scrollbar->GetMax()));
-  if (!entries.empty()) listbox->SelectItem(0, true);
-}
+void SelectBackgroundImage::FillList() { picturefolder::Fill(*this, listbox, scrollbar, kDeleteButton, kSelectButton); }
 
 void SelectBackgroundImage::OnHide(bool) { curfilename.clear(); }
 
@@ -127,10 +100,7 @@ void SelectBackgroundImage::LoadImage(const std::string& filename) {
     printf("SelectBackgroundImage::LoadImage(%s) Failed to load image\n", filename.c_str());
     return;
   }
-  const Rect view = ViewRect();
-  const double zoom = 0.9 * std::min(double(view.w) / imgsurf->w, double(view.h - kFreeStrip) / imgsurf->h);
-  if (SDL_Surface* preview = zoomSurface(imgsurf.get(), zoom, zoom, SMOOTHING_ON))
-    viewsurf.reset(preview, SDL_FreeSurface);
+  viewsurf = picturefolder::Preview(imgsurf.get());
 }
 
 void SelectBackgroundImage::ScrollBarChange(int newval) {
@@ -143,36 +113,12 @@ void SelectBackgroundImage::UpdateView() {
 }
 
 bool SelectBackgroundImage::OnBlit() {
-  SDL_Surface* display = gui::core::App::screen;
-  if (!display) return true;
-  if (viewsurf) {
-    const Rect view = ViewRect();
-    viewrect = Rect(Sint16(view.x + (view.w - viewsurf->w) / 2),
-                    Sint16(view.y + (view.h - viewsurf->h - kFreeStrip) / 2), Uint16(viewsurf->w),
-                    Uint16(viewsurf->h));
-    SDL_Rect to = viewrect;
-    SDL_BlitSurface(viewsurf.get(), nullptr, display, &to);
-  } else if (imgsurf) {
-    SDL_BlitSurface(imgsurf.get(), nullptr, display, nullptr);
-  }
+  viewrect = picturefolder::Draw(viewsurf.get(), imgsurf.get());
   return true;
 }
 
 bool SelectBackgroundImage::OnMouseButtonDown(const SDL_MouseButtonEvent* event) {
-  const int x = event->x, y = event->y;
-  if (!viewsurf || !viewrect.IsInside(Sint16(x), Sint16(y))) return true;
-  printf("Click point inside viewrect\n");
-  const int dx = x - viewrect.x, dy = y - viewrect.y;
-  Uint8 r = 0, g = 0, b = 0, a = 0;
-  if (dx < viewsurf->w && dy < viewsurf->h)
-    SDL_GetRGBA(sdl::getpixel(viewsurf.get(), dx, dy), viewsurf->format, &r, &g, &b, &a);
-  const Uint32 packed = Uint32(r) << 24 | Uint32(g) << 16 | Uint32(b) << 8 | a;
-  std::cout << "x: " << x << " y: " << y << "  color: r: " << int(r) << " g: " << int(g) << " b: " << int(b)
-            << " a: " << int(a) << "\n";
-  SDL_GetRGBA(packed, viewsurf->format, &r, &g, &b, &a);
-  std::cout << "x: " << x << " y: " << y << "  color: r: " << int(r) << " g: " << int(g) << " b: " << int(b)
-            << " a: " << int(a) << "\n";
-  std::cout << std::hex << packed << "\n" << std::dec;
+  picturefolder::LogColourUnder(viewsurf.get(), viewrect, event->x, event->y);
   return true;
 }
 
@@ -196,10 +142,7 @@ bool SelectBackgroundImage::SelectClick(Button*) {
 
 bool SelectBackgroundImage::DeleteImageClick(Button*) {
   printf("SelectBackgroundImage::DeleteImageClick() curfilename: %s\n", curfilename.c_str());
-  gui::widgets::MessageBox box("MBConfirmDeleteImage", true);
-  if (box.Popup("Are you sure you want to delete:", fs::leaf(curfilename), "Yes", "No", "") != "Yes") return true;
-  printf("SelectBackgroundImage::DeleteImageClick() Deleting file: %s\n", curfilename.c_str());
-  fs::remove(curfilename);
+  if (!picturefolder::ConfirmAndDelete(curfilename, "SelectBackgroundImage")) return true;
   OnShow(true);
   return true;
 }

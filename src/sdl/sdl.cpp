@@ -1,5 +1,7 @@
 #include "sdl/sdl.h"
 
+#include <sys/stat.h>
+
 #include <SDL/SDL_gfxPrimitives.h>
 #include <SDL/SDL_image.h>
 
@@ -132,15 +134,40 @@ SDL_Surface* decodeimage(const std::string& file) {
 
 }  // namespace
 
+namespace {
+
+// False when the file cannot be looked at.
+bool FileStamp(const std::string& file, long long* size, long long* stamp) {
+  struct stat st;
+  if (stat(file.c_str(), &st) != 0) return false;
+  *size = (long long)st.st_size;
+  *stamp = (long long)st.st_mtime;
+  return true;
+}
+
+}  // namespace
+
 SurfacePtr imageload(const std::string& file) {
   static std::vector<ImageCache> cache;
-  for (const ImageCache& entry : cache)
-    if (entry.name == file) return entry.surface;
-
+  long long size = -1, stamp = -1;
+  const bool onfile = FileStamp(file, &size, &stamp);
+  for (size_t i = 0; i < cache.size(); ++i) {
+    if (cache[i].name != file) continue;
+    if (onfile && cache[i].size == size && cache[i].stamp == stamp) return cache[i].surface;
+    cache.erase(cache.begin() + long(i));
+    break;
+  }
   SDL_Surface* surface = decodeimage(file);
   if (!surface) return SurfacePtr();
   cache.push_back(ImageCache(surface, file));
+  cache.back().size = size;
+  cache.back().stamp = stamp;
   return cache.back().surface;
+}
+
+SurfacePtr imageloadfresh(const std::string& file) {
+  SDL_Surface* surface = decodeimage(file);
+  return surface ? SurfacePtr(surface, SDL_FreeSurface) : SurfacePtr();
 }
 
 bool imagedecodes(const std::string& file) {

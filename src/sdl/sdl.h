@@ -77,12 +77,15 @@ namespace sdl {
 
 typedef boost::shared_ptr<SDL_Surface> SurfacePtr;
 
-// One entry of the process-wide image cache; owns its surface.
+// One entry of the process-wide image cache; owns its surface. The file's
+// size and time stamp when it was read tell a replaced file.
 struct ImageCache {
   ImageCache() {}
   ImageCache(SDL_Surface* s, const std::string& n) : surface(s, SDL_FreeSurface), name(n) {}
   SurfacePtr surface;
   std::string name;
+  long long size = -1;
+  long long stamp = -1;
 };
 
 struct my_error_mgr {
@@ -91,8 +94,11 @@ struct my_error_mgr {
 };
 
 // The image in that file, loaded once per exact name and kept for the life of
-// the process; empty when it cannot be read.
+// the process; empty when it cannot be read. A file replaced since (another
+// size or time stamp) is read again; a file gone leaves the cache.
 SurfacePtr imageload(const std::string& file);
+// The image in that file read afresh and kept by the caller alone.
+SurfacePtr imageloadfresh(const std::string& file);
 // Whether the file decodes as an image, decoded afresh and released at once:
 // a check of outside files that neither fills the cache nor trusts it.
 bool imagedecodes(const std::string& file);
