@@ -62,6 +62,7 @@
 #include "screens/SewQuilt.h"
 #include "screens/SewSetup.h"
 #include "screens/System.h"
+#include "screens/Synchronize.h"
 #include "screens/SynchronizeType.h"
 #include "screens/USBLoad.h"
 #include "screens/USBLoadImage.h"
@@ -148,7 +149,7 @@ const ScreenKind kScreenKinds[] = {
     {"SmoothPattern", W, false, nullptr},
     {"QSelectModal", M, false, &NewScreen<QSelectModal>},
     {"FanPattern", W, false, nullptr},
-    {"Synchronize", W, false, nullptr},
+    {"Synchronize", W, false, &NewScreen<Synchronize>},
     {"SynchronizeType", W, false, &NewScreen<SynchronizeType>},
     {"LibraryOptimizer", M, false, &NewScreen<LibraryOptimizer>},
     {"FreeHandTrainer", W, false, nullptr},
