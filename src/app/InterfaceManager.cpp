@@ -77,6 +77,7 @@
 #include "screens/SmoothPattern.h"
 #include "screens/SplitPattern.h"
 #include "screens/System.h"
+#include "screens/Synchronize.h"
 #include "screens/SynchronizeType.h"
 #include "screens/USBLoad.h"
 #include "screens/USBLoadImage.h"
@@ -163,7 +164,7 @@ const ScreenKind kScreenKinds[] = {
     {"SmoothPattern", W, false, &NewScreen<SmoothPattern>},
     {"QSelectModal", M, false, &NewScreen<QSelectModal>},
     {"FanPattern", W, false, &NewScreen<FanPattern>},
-    {"Synchronize", W, false, nullptr},
+    {"Synchronize", W, false, &NewScreen<Synchronize>},
     {"SynchronizeType", W, false, &NewScreen<SynchronizeType>},
     {"LibraryOptimizer", M, false, &NewScreen<LibraryOptimizer>},
     {"FreeHandTrainer", W, false, &NewScreen<FreeHandTrainer>},

@@ -116,7 +116,7 @@ bool Selector::OnBlit() {
 void Selector::DrawGrid() {
   View& view = *Glob::view;
   SDL_Surface* screen = gui::core::App::screen;
-  const int viewwidth = view.Width(), viewheight = view.Height();
+  const int viewwidth = view.Width();
   const std::string kind = screenargs.empty() ? std::string() : screenargs[0];
   view.arial16->SetStyle(1);
   for (const Preview& preview : previews) {
@@ -153,10 +153,7 @@ void Selector::DrawGrid() {
     while (!name.empty() && view.arial16->Width(name) > w - 10) name.pop_back();
     view.arial16->Blit(name, x + (w - view.arial16->Width(name)) / 2, y + h - 20);
 
-    view.CalcDisplayCenter(centre.x, centre.y, square * viewwidth / w, square * viewheight / h, false, 10.0f);
-    view.startx += view.InchX(viewwidth / 2) - view.InchX(x + w / 2);
-    view.starty += view.InchY(viewheight / 2) - view.InchY(y + h / 2);
-    view.CalcEndAndViewpoints();
+    view.FitIntoBox(centre, square, x, y, w, h);
 
     if (!valid) {
       const std::string message = DideveRid::FreeMem() <= kMemoryFloorMegs ? "Out of Memory" : "Invalid File";

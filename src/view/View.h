@@ -46,6 +46,9 @@ class View : public gui::widgets::Widget {
   int MoveDisplay(float toendx, float toendy, float endwidth, float endheight, int steps, float pad);
   // For callers that set startx, starty and dpi themselves.
   void CalcEndAndViewpoints();
+  // Fits a square of `side` inches about `centre`, with a 10 % margin, into
+  // the box (x, y, w, h) of View pixels: a thumbnail drawn in a box.
+  void FitIntoBox(entities::Point centre, float side, int x, int y, int w, int h);
   void SaveZoom();
   void RestoreZoom();
 
