@@ -36,8 +36,9 @@ PatternManagerPtr FanPattern::TurnedCopy(int index) const {
   for (PointList& list : copy->points)
     for (Point& p : list) p = turned(p);
   const Point arm = turned(copy->offset - pivot);
-  copy->offset = Point(pivot.x + arm.x, pivot.y + arm.y);
+  // Re-centred on the turned points: the shift of their centre moves the place.
   copy->CenterPoints(true);
+  copy->offset = Point(pivot.x + arm.x + copy->offset.x, pivot.y + arm.y + copy->offset.y);
   copy->CalcTrans(0);
   return copy;
 }

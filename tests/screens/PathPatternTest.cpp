@@ -349,6 +349,8 @@ TEST_F(PathPatternTest, ModifyPathComesBackWithTheSettingsKept) {
 TEST_F(PathPatternTest, DraggingAControlPointReshapesThePathAndTheCopies) {
   PatternManagerPtr path(new PatternManager);
   path->SetEffectType("Polyline");
+  path->effectparams["segdist"] = PointEffects::EffectParam(0.0);
+  path->effectparams["sharpangle"] = PointEffects::EffectParam(100.0);
   path->epoints.emplace_back();
   for (const Point& p : Straight(10)) path->epoints.back().push_back(p);
   path->epoints.back().ps.insert(path->epoints.back().begin() + 1, Point(5, 0));
@@ -374,9 +376,12 @@ TEST_F(PathPatternTest, DraggingAControlPointReshapesThePathAndTheCopies) {
     screen->OnMouseButtonDown(&e);
   };
   const float pixel = 1.5f / view->dpi;
+  ASSERT_EQ(path->pointstran.size(), 1u);
+  ASSERT_EQ(path->epointstran.size(), 1u);
+  ASSERT_EQ(path->epointstran[0].size(), 3u);
   touch(Point(5.1f, 0.1f), false);
-  EXPECT_EQ(screen->curepointi, 0);
-  EXPECT_EQ(screen->curepointj, 1);
+  ASSERT_EQ(screen->curepointi, 0);
+  ASSERT_EQ(screen->curepointj, 1);
   touch(Point(5, 3), true);
   EXPECT_NEAR(path->epointstran[0][1].y, 3, pixel);
   ASSERT_EQ(screen->pathpatterns.size(), 2u);
