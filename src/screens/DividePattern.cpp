@@ -80,9 +80,9 @@ void DividePattern::CreateScreen() {
   } buttons[] = {
       {"gap.but", Rect(286, 122, 250, 57), "Gap: 0", false, &DividePattern::GapClick},
       {"move.but", Rect(22, 192, 250, 57), "Move", false, &DividePattern::MoveClick},
-      {"finished.but", Rect(650, 192, 117, 57), "Reset", true, &DividePattern::ResetClick},
+      {"finished.but", Rect(637, 192, 117, 57), "Reset", true, &DividePattern::ResetClick},
       {"rotation.but", Rect(22, 262, 250, 57), "Rotation: 0", false, &DividePattern::RotationClick},
-      {"finished.but", Rect(650, 262, 117, 57), "Finished", true, &DividePattern::FinishedClick},
+      {"finished.but", Rect(637, 262, 117, 57), "Finished", true, &DividePattern::FinishedClick},
   };
   for (const auto& b : buttons)
     (new Button(win.get(), b.name, b.rect, b.text, b.standard ? Button::Standard : mbtype, kButtonFont, true, 0))
