@@ -210,4 +210,33 @@ TEST_F(FingerToolsTest, DistortHandleDragAndUndo) {
   EXPECT_EQ(quilt().blocks.front(), quilt().curblocks.front());
 }
 
+// The configuration page: "Finished" there goes back to the main page,
+// the next one ends the run; the arming delay is stored as it changes.
+TEST_F(FingerToolsTest, ConfigurationPageStoresTheDelayAndReturns) {
+  AddPattern({{0, 0}, {4, 0}, {4, 2}});
+  Morphing* morph = Open<Morphing>("Morphing");
+  morph->SetModalData("");
+  morph->ConfigClick(nullptr);
+  EXPECT_EQ("Config", morph->activescreen);
+  morph->config2sw->SetVal(2.0f, false, true);
+  EXPECT_FLOAT_EQ(2.0f, Glob::app->ReadFloat("shapeshiftarmingtime"));
+  morph->config1sw->SetValString(std::string("Disabled"), false, true);
+  EXPECT_EQ(1, Glob::app->ReadInt("shapeshiftpreviewdisabled"));
+  morph->FinishClick(nullptr);
+  EXPECT_EQ("Main", morph->activescreen);
+  EXPECT_EQ("", morph->GetModalData());
+  morph->FinishClick(nullptr);
+  EXPECT_EQ("finished", morph->GetModalData());
+}
+
+// Sizes from the first entry's selection are held to the editor's range;
+// with nothing selected the Size stays.
+TEST_F(FingerToolsTest, FirstEntrySizeWithinRangeOrKept) {
+  AddPattern({{0, 0}, {300, 0}, {300, 2}});
+  EXPECT_FLOAT_EQ(100, Open<Morphing>("Morphing")->freesizesw->GetValFloat());
+  quilt().curpats.clear();
+  Magneto* magnet = Open<Magneto>("Magneto");
+  EXPECT_FLOAT_EQ(0.1f, magnet->strengthsw->GetValFloat());
+}
+
 }  // namespace
