@@ -18,10 +18,12 @@ typedef std::vector<std::pair<float, float>> Points;
 
 class SelectorPickTest : public selectortest::BrowserFixture {
  protected:
-  // The pantograph, standing in: these picks come without its area.
+  // The pantograph and the path tool, standing in: these picks come without
+  // the pantograph's area or a path in the quilt.
   void SetUp() override {
     BrowserFixture::SetUp();
     testsupport::StandInScreen("Pantograph");
+    testsupport::StandInScreen("PathPattern");
   }
   void TearDown() override {
     ScriptedAnswers::Clear();
