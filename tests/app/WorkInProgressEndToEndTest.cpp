@@ -1,0 +1,107 @@
+// The real program under Xvfb with the board simulator: a quilt opened from
+// the main menu's quilt browser over an existing work in progress, which is
+// replaced and erased.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "model/QuiltManager.h"
+#include "support/KioskRun.h"
+
+namespace {
+
+using testsupport::KioskRun;
+using testsupport::ScreenPicture;
+
+// Display pixels: the control panel lies below the View's 682 rows; a menu
+// button is touched on its square at its left end (right end in the right column).
+int Row(int y) { return 682 + y + 28; }
+const int kLeftSquare = 22 + 28, kRightSquare = 637 + 58;
+// A message box at the bottom of the display: its row of buttons.
+const int kBoxButtonY = 1024 - 282 + 130 + 26;
+const int kOneButtonX = 134 + 190 + 55, kFirstOfTwoX = 134 + 90 + 55, kSecondOfTwoX = 134 + 290 + 55;
+const int kFirstOfThreeX = 134 + 35 + 55;
+
+void Pause(KioskRun& run, int ms) { run.WaitForKioskLog("~never~", ms); }
+
+// A quilt named `name` holding one 4 in line, written to `path`.
+void WriteQuilt(const std::string& path, const std::string& name, bool wip) {
+  QuiltManager quilt;
+  quilt.SetName(name);
+  PatternManagerPtr line(new PatternManager);
+  line->SetName(name);
+  line->AddNewPointList();
+  line->AddPoint(entities::Point(0, 0));
+  line->AddPoint(entities::Point(4, 4));
+  quilt.Add(line);
+  if (wip) quilt.SetWIP();
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  ASSERT_EQ(0, quilt.WriteFile(path));
+}
+
+bool Shows(KioskRun& run, const std::string& screen) {
+  return run.WaitForKioskLog("SCR::EventShowHandler(" + screen + ")");
+}
+
+TEST(WorkInProgressEndToEndTest, AQuiltOpenedOverTheWorkInProgressReplacesIt) {
+  if (!KioskRun::MissingTools().empty()) GTEST_SKIP() << "missing: " << KioskRun::MissingTools();
+  KioskRun run;
+  const std::string wip = run.Root().Path("userdata/quilts/Work In Progress/");
+  WriteQuilt(run.Root().Path("userdata/quilts/Amish/Star.vlq"), "Star", false);
+  WriteQuilt(wip + "Old.vlq", "Old", true);
+  ASSERT_TRUE(run.StartBoard()) << run.BoardLog();
+  ASSERT_TRUE(run.StartKiosk());
+  ASSERT_TRUE(Shows(run, "MainMenu")) << run.KioskLog();
+  ASSERT_TRUE(run.WaitForKioskLog("MessageBox::Popup(Configuration file was updated.")) << run.KioskLog();
+  ASSERT_TRUE(run.Tap(kOneButtonX, kBoxButtonY));
+  ASSERT_TRUE(run.WaitForKioskLog("MessageBox::Popup(Move the machine")) << run.KioskLog();
+  ASSERT_TRUE(run.Tap(kOneButtonX, kBoxButtonY));
+  ASSERT_TRUE(run.WaitForKioskLog("MessageBox::Popup(WARNING: System is not calibrated.")) << run.KioskLog();
+  ASSERT_TRUE(run.Tap(kFirstOfTwoX, kBoxButtonY));
+  Pause(run, 1000);
+
+  ASSERT_TRUE(run.Tap(kLeftSquare, Row(122)));  // "Design/Sew Quilt"
+  ASSERT_TRUE(Shows(run, "DSQuilt")) << run.KioskLog();
+  Pause(run, 500);
+  ASSERT_TRUE(run.Tap(kLeftSquare, Row(262)));  // "Edit/Sew Existing"
+  ASSERT_TRUE(Shows(run, "Selector")) << run.KioskLog();
+  Pause(run, 1500);
+  // The work in progress heads the catalogs; "Amish" comes second.
+  ASSERT_TRUE(run.Tap(300, 682 + 125 + 27 + 13));
+  Pause(run, 1500);
+  ASSERT_TRUE(run.Tap(200, 150));  // its first quilt
+  Pause(run, 500);
+  ASSERT_TRUE(run.Tap(kRightSquare, Row(262)));  // "Continue"
+  ASSERT_TRUE(run.WaitForKioskLog("MessageBox::Popup(You already have a work in progress.")) << run.KioskLog();
+  ASSERT_TRUE(run.Tap(kFirstOfTwoX, kBoxButtonY));  // "Yes"
+  ASSERT_TRUE(run.WaitForKioskLog("MessageBox::Popup(Do you want to erase permanently")) << run.KioskLog();
+  ASSERT_TRUE(run.Tap(kFirstOfTwoX, kBoxButtonY));  // "Erase"
+  ASSERT_TRUE(run.WaitForKioskLog("MessageBox::Popup(PROJECT TIME")) << run.KioskLog();
+  ASSERT_TRUE(run.Tap(kSecondOfTwoX, kBoxButtonY));  // "Continue"
+  ASSERT_TRUE(run.WaitForKioskLog("MessageBox::Popup(Do you want to save a backup")) << run.KioskLog();
+  ASSERT_TRUE(run.Tap(kFirstOfThreeX, kBoxButtonY));  // "No"
+  ASSERT_TRUE(Shows(run, "ReAlign")) << run.KioskLog();
+  Pause(run, 1000);
+  // The opened quilt's line crosses the View.
+  const ScreenPicture shot(run.Screenshot("realign.png"));
+  ASSERT_TRUE(shot.Loaded());
+  int drawn = 0;
+  for (int y = 0; y < 682; ++y) drawn += shot.Rgb(shot.Width() / 2, y) != shot.Rgb(2, 2);
+  EXPECT_GT(drawn, 0) << "the line across the View's middle column";
+  EXPECT_EQ(0, run.StopKiosk());
+
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(wip)) files.push_back(entry.path().filename());
+  EXPECT_EQ(std::vector<std::string>{"Star.vlq"}, files);
+  QuiltManager replaced;
+  ASSERT_EQ(0, replaced.LoadFile(wip + "Star.vlq"));
+  EXPECT_TRUE(replaced.IsWorkInProgress());
+  EXPECT_FALSE(std::filesystem::exists(run.Root().Path("userdata/quilts/Work In Progress Backup")));
+  QuiltManager original;
+  ASSERT_EQ(0, original.LoadFile(run.Root().Path("userdata/quilts/Amish/Star.vlq")));
+  EXPECT_FALSE(original.IsWorkInProgress());
+}
+
+}  // namespace
