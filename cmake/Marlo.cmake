@@ -27,7 +27,9 @@ endfunction()
 # marlo_test(NAME DIR dir DEPS target... [SERIAL] [SERIAL_TESTS filter]): one
 # test program per test folder. SERIAL runs its tests alone, for tests that
 # judge real-time replies; SERIAL_TESTS runs alone only the tests its gtest
-# filter names (CMake 3.22 and later).
+# filter names (CMake 3.22 and later). Properties take one value each: the
+# discovery splits a value holding a list into words, and the words after it
+# become properties of their own.
 function(marlo_test name)
   cmake_parse_arguments(ARG "SERIAL" "DIR;SERIAL_TESTS" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS
@@ -49,8 +51,6 @@ function(marlo_test name)
   set(filter "")
   if(ARG_SERIAL_TESTS AND CMAKE_VERSION VERSION_GREATER_EQUAL 3.22)
     set(filter TEST_FILTER "-${ARG_SERIAL_TESTS}")
-    # One value per property: the discovery splits a value holding a list
-    # into words, and the words after it become properties of their own.
     gtest_discover_tests(${name}
       DISCOVERY_MODE PRE_TEST TEST_FILTER "${ARG_SERIAL_TESTS}"
       PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE ENVIRONMENT SDL_VIDEODRIVER=dummy
@@ -58,6 +58,6 @@ function(marlo_test name)
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST ${filter}
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy"
-               TIMEOUT 120 ${serial})
+    PROPERTIES TIMEOUT 120 ENVIRONMENT SDL_VIDEODRIVER=dummy
+               ENVIRONMENT_MODIFICATION SDL_AUDIODRIVER=set:dummy ${serial})
 endfunction()

@@ -62,8 +62,9 @@ TEST(PatternSmooth, OnlyTheStretchChanges) {
   // The zigzag's points before 1 in and after 3 in are kept as they were.
   for (const Point& p : before[1]) {
     const float along = float(&p - &before[1][0]) * step;
-    if (along < 1 - 0.01f || along > 3 + 0.01f)
+    if (along < 1 - 0.01f || along > 3 + 0.01f) {
       EXPECT_NE(std::find(after[1].begin(), after[1].end(), p), after[1].end()) << along;
+    }
   }
   EXPECT_EQ(after[1].front(), before[1].front());
   EXPECT_EQ(after[1].back(), before[1].back());

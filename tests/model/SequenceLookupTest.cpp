@@ -53,10 +53,14 @@ TEST(SequenceLookup, HalvingGivesTheAnswersOfAWalk) {
       EXPECT_EQ(seq.SequencePointAt(d), NearestPointWalk(seq, d)) << path << " " << d;
       const Found next = seq.NextDwellPoint(d), nextwalk = NextDwellWalk(seq, d);
       EXPECT_EQ(next.second, nextwalk.second);
-      if (next.second) EXPECT_EQ(next.first.distance, nextwalk.first.distance);
+      if (next.second) {
+        EXPECT_EQ(next.first.distance, nextwalk.first.distance);
+      }
       const Found last = seq.LastDwellPoint(d), lastwalk = LastDwellWalk(seq, d);
       EXPECT_EQ(last.second, lastwalk.second);
-      if (last.second) EXPECT_EQ(last.first.distance, lastwalk.first.distance);
+      if (last.second) {
+        EXPECT_EQ(last.first.distance, lastwalk.first.distance);
+      }
     }
   }
   EXPECT_EQ(SequenceManager().SequencePointAt(1), -1);

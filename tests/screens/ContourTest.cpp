@@ -126,7 +126,9 @@ TEST_F(ContourTest, ArgumentsChooseTheModeAndThePicker) {
     ASSERT_EQ(Shown(), "Contour");
     EXPECT_EQ(screen->GetArgs(), c.normalised);
     EXPECT_EQ(screen->GetTextWidget("Contour.title.label"), c.title);
-    if (!c.picker.empty()) EXPECT_EQ(ArgsOf("QSelectModal"), c.picker);
+    if (!c.picker.empty()) {
+      EXPECT_EQ(ArgsOf("QSelectModal"), c.picker);
+    }
     EXPECT_EQ(circle->isFaded(), c.args.size() == 2) << "a clipping block fades what it clips";
     EXPECT_EQ(Visible("repeat.sw"), c.normalised[0] == "Echoing");
     EXPECT_FALSE(Visible("finished.but") && c.normalised[0] == "Block") << "nothing to finish yet";
@@ -255,7 +257,9 @@ TEST_F(ContourTest, AFinishedBlockLeadsWhereTheCallerAsked) {
     Touch(25, 25);
     screen->FinishClick(nullptr);
     EXPECT_EQ(Shown(), c.shown);
-    if (!c.shownargs.empty()) EXPECT_EQ(ArgsOf(c.shown), c.shownargs);
+    if (!c.shownargs.empty()) {
+      EXPECT_EQ(ArgsOf(c.shown), c.shownargs);
+    }
     ASSERT_EQ(quilt().blocks.size(), 1u);
     EXPECT_NEAR(quilt().blocks[0]->GetWidth(), 5, 0.1);
     EXPECT_EQ(quilt().curblocks.empty(), std::string(c.shown) == "QEditMain" || std::string(c.shown) == "NoSewZone");

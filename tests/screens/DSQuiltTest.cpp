@@ -143,7 +143,9 @@ TEST_F(DSQuiltTest, StartNewDealsWithTheWorkInProgressAsAnswered) {
     EXPECT_EQ(quilt().GetName(), c.name);
     EXPECT_EQ(quilt().IsWorkInProgress(), c.wip);
     EXPECT_EQ(Shown(), c.shown);
-    if (c.left.size() == 1) EXPECT_EQ(FlaggedFile(c.left[0]), std::string(c.label) != "save it");
+    if (c.left.size() == 1) {
+      EXPECT_EQ(FlaggedFile(c.left[0]), std::string(c.label) != "save it");
+    }
     if (std::string(c.shown) == "Save") {
       EXPECT_EQ(Glob::ifmgr->GetScreen("Save")->GetArgs(), (Names{"Quilt", "WIPSaveNew"}));
       EXPECT_EQ(Glob::ifmgr->GetAll("savemode"), "quilt");

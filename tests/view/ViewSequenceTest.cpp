@@ -88,7 +88,9 @@ TEST_F(SequenceDrawing, DensePathIsThinnedButTieOffsAreKept) {
   EXPECT_GE(int(drawn.size()), 1000 / 7);
   EXPECT_LE(int(drawn.size()), 1000 / 6 + 3);
   for (size_t i = 1; i + 2 < drawn.size(); ++i)
-    if (drawn[i].trans == C && drawn[i - 1].trans == C) EXPECT_GE(drawn[i].x - drawn[i - 1].x, 0.059f) << i;
+    if (drawn[i].trans == C && drawn[i - 1].trans == C) {
+      EXPECT_GE(drawn[i].x - drawn[i - 1].x, 0.059f) << i;
+    }
   EXPECT_EQ(drawn.back().x, drawn[drawn.size() - 2].x);
   int tieoffs = 0;
   for (const SequencePoint& p : drawn) tieoffs += p.trans == T;
