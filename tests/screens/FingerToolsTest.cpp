@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/DideveRid.h"
@@ -13,6 +15,8 @@
 #include "screens/Distort.h"
 #include "screens/Magneto.h"
 #include "screens/Morphing.h"
+#include "sdl/sdl.h"
+#include "support/StandInScreen.h"
 #include "QuietScreenFixture.h"
 #include "view/View.h"
 
@@ -237,6 +241,97 @@ TEST_F(FingerToolsTest, FirstEntrySizeWithinRangeOrKept) {
   quilt().curpats.clear();
   Magneto* magnet = Open<Magneto>("Magneto");
   EXPECT_FLOAT_EQ(0.1f, magnet->strengthsw->GetValFloat());
+}
+
+// "Select": two patterns picked become one group with the reference block
+// still beside them; an empty pick keeps the selection there was.
+TEST_F(FingerToolsTest, SelectGroupsAPickAndKeepsTheSelectionOnAnEmptyOne) {
+  testsupport::StandInScreen("QSelectModal", Screen::Modal);
+  PatternManagerPtr first = AddPattern({{0, 0}, {4, 0}, {4, 2}});
+  PatternManagerPtr second = AddPattern({{6, 0}, {8, 0}, {8, 2}});
+  AddReferenceBlock(P(20, 20));
+  quilt().curpats = {first};
+  Morphing* morph = Open<Morphing>("Morphing");
+  gui::widgets::ScriptedAnswers::Script("QSelectModal", "", [&] { quilt().curpats = {first, second}; });
+  morph->SwitchClick(nullptr);
+  const std::vector<std::string> members = {first->GetIName(), second->GetIName()};
+  ASSERT_EQ(1u, quilt().curpats.size());
+  EXPECT_EQ(members, quilt().groupinames);
+  EXPECT_EQ(2u, quilt().curpats.front()->pointstran.size());
+  EXPECT_FALSE(first->IsVisible());
+  ASSERT_EQ(1u, quilt().curblocks.size());
+  EXPECT_EQ(quilt().blocks.front(), quilt().curblocks.front());
+  EXPECT_EQ(0u, quilt().mpmstackpos);
+
+  gui::widgets::ScriptedAnswers::Script("QSelectModal", "", [&] {
+    quilt().curpats.clear();
+    quilt().curblocks.clear();
+  });
+  morph->SwitchClick(nullptr);
+  ASSERT_EQ(1u, quilt().curpats.size());
+  EXPECT_EQ(members, quilt().groupinames);
+  EXPECT_EQ(2u, quilt().curpats.front()->pointstran.size());
+}
+
+// The effect circle is drawn blue about the finger while it arms, its rim
+// one Size across.
+TEST_F(FingerToolsTest, ArmingCircleIsDrawnAboutTheFinger) {
+  AddPattern({{5, 10}, {10.5f, 10}, {10.5f, 15}});
+  Magneto* magnet = Open<Magneto>("Magneto");
+  magnet->strengthsw->SetVal(2.0f, false, true);
+  magnet->config2sw->SetVal(5.0f, false, true);
+  magnet->mouseDown = true;
+  const SDL_MouseButtonEvent down = Button(Px(10), Py(10));
+  magnet->OnMouseButtonDown(&down);
+  magnet->OnBlit();
+  Uint8 r, g, b;
+  const int radius = 20;  // 1 in at 20 pixels to the inch
+  SDL_GetRGB(sdl::getpixel(gui::core::App::screen, Px(10) + radius, Py(10)), gui::core::App::screen->format, &r, &g, &b);
+  EXPECT_LT(r, 20);
+  EXPECT_LT(g, 20);
+  EXPECT_GT(b, 235);
+  SDL_GetRGB(sdl::getpixel(gui::core::App::screen, Px(10), Py(10) - radius - 4), gui::core::App::screen->format, &r, &g, &b);
+  EXPECT_LT(b, 235);
+}
+
+// A finger that jumps 4 pixels between two samples starts the arming delay
+// again; one that drifts a pixel does not.
+TEST_F(FingerToolsTest, ArmingDelayRestartsWhenTheFingerMoves) {
+  AddPattern({{10, 10}, {11, 10}, {14, 10}});
+  Morphing* morph = Open<Morphing>("Morphing");
+  morph->config2sw->SetVal(5.0f, false, true);
+  morph->mouseDown = true;
+  const SDL_MouseButtonEvent down = Button(Px(10), Py(10));
+  morph->OnMouseButtonDown(&down);
+  std::this_thread::sleep_for(std::chrono::milliseconds(60));
+  const SDL_MouseMotionEvent drift = Motion(Px(10) + 1, Py(10));
+  morph->OnMouseMotion(&drift);
+  EXPECT_GT(morph->armtimer.curseconds(), 0.05);
+  std::this_thread::sleep_for(std::chrono::milliseconds(60));
+  const SDL_MouseMotionEvent jump = Motion(Px(10) + 5, Py(10));
+  morph->OnMouseMotion(&jump);
+  EXPECT_LT(morph->armtimer.curseconds(), 0.05);
+  EXPECT_TRUE(morph->movecircle);
+  EXPECT_FALSE(morph->morphactive);
+}
+
+// A block selected on its own is what the magnet reshapes.
+TEST_F(FingerToolsTest, BlockSelectedAloneIsReshaped) {
+  AddReferenceBlock(P(10, 10));
+  quilt().curpats.clear();
+  BlockManagerPtr block = quilt().blocks.front();
+  const std::vector<P> before = Points(block);
+  Magneto* magnet = Open<Magneto>("Magneto");
+  magnet->strengthsw->SetVal(2.0f, false, true);
+  magnet->config2sw->SetVal(0.0f, false, true);
+  magnet->magnetomodesw->SetValString(std::string("Repel"), false, true);
+  magnet->mouseDown = true;
+  const SDL_MouseButtonEvent down = Button(Px(10), Py(10));
+  magnet->OnMouseButtonDown(&down);
+  magnet->OnThreadLoop();
+  EXPECT_NE(before, block->pointstran.front().ps);
+  EXPECT_EQ(1u, quilt().mpmstackpos);
+  ASSERT_EQ(1u, quilt().curblocks.size());
 }
 
 }  // namespace
