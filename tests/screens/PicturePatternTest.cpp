@@ -10,6 +10,7 @@
 #include "app/DideveRid.h"
 #include "app/InterfaceManager.h"
 #include "app/core/Glob.h"
+#include "gui/widgets/MessageBox.h"
 #include "gui/widgets/ScriptedAnswers.h"
 #include "gui/widgets/SettingsWidget.h"
 #include "model/QuiltManager.h"
@@ -111,9 +112,14 @@ class PicturePatternTest : public testsupport::GuiAppFixture {
     ASSERT_TRUE(screen->newpat);
     ASSERT_EQ(screen->newpat->pointstran.size(), 1u);
   }
-  void Save(sdl::SurfacePtr picture, const std::string& name) {
-    ASSERT_EQ(SDL_SaveBMP(picture.get(), root->Path("userdata/images/" + name).c_str()), 0);
+  std::string Image(const std::string& name) { return root->Path("userdata/images/" + name); }
+  // A white picture with `drawing` on it, written as an operator's file
+  // would be; the file name's extension chooses the format.
+  void Draw(const std::string& name, const std::string& size, const std::string& drawing) {
+    const std::string command = "convert -size " + size + " xc:white -fill black " + drawing + " '" + Image(name) + "'";
+    ASSERT_EQ(0, system(command.c_str())) << command;
   }
+  static constexpr const char* kDisc = "-draw 'circle 100,100 160,100'";
 
   PicturePattern* screen = nullptr;
 };
@@ -276,7 +282,7 @@ TEST_F(PicturePatternTest, HeightStartsEveryLineDownwards) {
 }
 
 TEST_F(PicturePatternTest, ListsThePictureFolder) {
-  for (int i = 0; i < 9; ++i) Save(Disc(), "picture" + std::to_string(i) + ".bmp");
+  for (int i = 0; i < 9; ++i) Draw("picture" + std::to_string(i) + (i % 2 ? ".png" : ".jpg"), "200x200", kDisc);
   Glob::ifmgr->ShowScreen("QSelect");
   ASSERT_TRUE(Glob::ifmgr->ShowScreen("PicturePattern"));
   EXPECT_EQ(screen->listbox->ItemCount(), 9);
@@ -305,11 +311,63 @@ TEST_F(PicturePatternTest, AnEmptyFolderOffersNothing) {
   EXPECT_TRUE(quilt().patterns.empty());
 }
 
+// A lossless and a high-quality lossy file of one picture trace alike.
+TEST_F(PicturePatternTest, APngAndAJpegOfOnePictureTraceAlike) {
+  Draw("disc.png", "200x200", kDisc);
+  Draw("disc.jpg", "200x200", std::string(kDisc) + " -quality 95");
+  Settings("Up", 50, 50);
+  Trace(sdl::imageloadfresh(Image("disc.png")));
+  const PointList png = screen->newpat->pointstran[0];
+  Trace(sdl::imageloadfresh(Image("disc.jpg")));
+  const PointList& jpeg = screen->newpat->pointstran[0];
+  ASSERT_GT(png.size(), 50u);
+  // The lines are thinned, so each point of one must lie near the other line.
+  auto nearest = [](const Point& p, const PointList& line) {
+    double best = 1e9;
+    for (const Point& q : line) best = std::min(best, double(std::hypot(p.x - q.x, p.y - q.y)));
+    return best;
+  };
+  for (const Point& p : png) ASSERT_LT(nearest(p, jpeg), 0.1) << p.x << ", " << p.y;
+  for (const Point& p : jpeg) ASSERT_LT(nearest(p, png), 0.1) << p.x << ", " << p.y;
+}
+
+// Cancel, offered once the work has run five seconds, drops the tracing.
+TEST_F(PicturePatternTest, CancelDropsTheTracing) {
+  Draw("disc.png", "200x200", kDisc);
+  Glob::ifmgr->ShowScreen("QSelect");
+  ASSERT_TRUE(Glob::ifmgr->ShowScreen("PicturePattern"));
+  Settings("Up", 200, 50);
+  long long now = 0;
+  bool pressed = false;
+  InterfaceManager& ifmgr = *Glob::ifmgr;
+  // Each reading is a second later; once the button shows, the operator presses it.
+  ifmgr.clock = [&]() {
+    gui::widgets::Widget* cancel = ifmgr.progmb ? ifmgr.progmb->FindChild("MBProgress.MBButton1") : nullptr;
+    if (cancel && cancel->IsVisible() && !pressed) {
+      const gui::core::Rect r = cancel->GetDstRect();
+      SDL_Event press{};
+      press.button.type = press.type = SDL_MOUSEBUTTONDOWN;
+      press.button.button = SDL_BUTTON_LEFT;
+      press.button.state = SDL_PRESSED;
+      press.button.x = Uint16(r.x + r.w / 2);
+      press.button.y = Uint16(r.y + r.h / 2);
+      SDL_PushEvent(&press);
+      pressed = true;
+    }
+    return now += 1000;
+  };
+  screen->GenerateClick(nullptr);
+  ifmgr.clock = nullptr;
+  EXPECT_TRUE(pressed);
+  EXPECT_FALSE(screen->newpat);
+  EXPECT_FALSE(ifmgr.progactive);
+  EXPECT_FALSE(ifmgr.progmb);
+}
+
 // Into the block, only scaled and moved; the fitting settings stay as they
 // were, an absent one absent. Without a block the line stays at the origin.
 TEST_F(PicturePatternTest, FinishedFitsTheLineIntoTheBlock) {
-  Save(Picture(300, 150, RGB, [](int x, int y) { return x >= 100 && x < 200 && y >= 25 && y < 125 ? kBlack : kWhite; }),
-       "square.bmp");
+  Draw("square.png", "300x150", "-draw 'rectangle 100,25 199,124'");
   for (bool withblock : {true, false}) {
     Glob::qmgr.reset(new QuiltManager);
     BlockManagerPtr block;

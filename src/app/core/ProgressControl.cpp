@@ -11,6 +11,7 @@ const long long kIndicatorStepMs = 100;
 }  // namespace
 
 long long ProgressControl::NowMs() const {
+  if (clock) return clock();
   using namespace std::chrono;
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 namespace gui {
@@ -33,6 +34,8 @@ class ProgressControl {
   std::string progcancelstr;
   int progmstoshow = 0;
   int progmstocancel = -1;
+  // Milliseconds on a steady clock; empty means the system's. Tests step it.
+  std::function<long long()> clock;
 
  protected:
   // The box is armed only while a screen is on show.
@@ -47,7 +50,7 @@ class ProgressControl {
   virtual void ProcessProgressEvent() {}
   // Hides and drops the box; with `update` redraws what lay beneath it.
   virtual void RemoveProgressBox(bool /*update*/) {}
-  // Milliseconds on a monotonic clock.
+  // Milliseconds on `clock`.
   virtual long long NowMs() const;
 
   bool ProgressBoxShown() const { return progboxshown; }
