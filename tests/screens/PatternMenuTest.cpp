@@ -56,7 +56,9 @@ TEST_F(PatternMenuTest, EachChoiceGoesWhereItSays) {
     Glob::ifmgr->ShowScreen("DSPattern");
     Press(c.button);
     EXPECT_EQ(Shown(), c.shown) << c.button;
-    if (stand.count(c.shown)) EXPECT_EQ(stand[c.shown]->GetArgs(), c.args) << c.button;
+    if (stand.count(c.shown)) {
+      EXPECT_EQ(stand[c.shown]->GetArgs(), c.args) << c.button;
+    }
   }
 }
 

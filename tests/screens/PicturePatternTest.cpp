@@ -222,8 +222,9 @@ TEST_F(PicturePatternTest, UpTracesTheChordsOfADisc) {
       const float row = 199 - 199.0f * i / 50;
       left[i] = std::min(left[i], column);
       right[i] = std::max(right[i], column);
-      if (std::string(edge) == "On")
+      if (std::string(edge) == "On") {
         EXPECT_NEAR(std::hypot(column + 0.5 - 100, row + 0.5 - 100), 60, 2.5) << "line " << i;
+      }
     }
     for (int i = 0; i < 50; ++i) {
       const double dy = 199 - 199.0 * i / 50 + 0.5 - 100;

@@ -78,8 +78,9 @@ TEST_F(QEditAddTest, TheMenuFollowsTheQuiltAndTheMotionLink) {
     EXPECT_EQ(menu->subscreen, c.addblock ? "WithBlock" : "NoBlock");
     for (const char* button : {"echopattern.but", "pathpattern.but", "fanpattern.but"})
       EXPECT_EQ(Disabled(button), c.needpattern) << button;
-    if (Glob::micro)
+    if (Glob::micro) {
       for (const char* button : {"linepattern.but", "record.but"}) EXPECT_EQ(Disabled(button), !c.linked) << button;
+    }
     EXPECT_FALSE(Disabled("pantograph.but") || Disabled("blockpattern.but") || Disabled("picturepattern.but"));
   }
   for (const auto* b : {"pantograph.but", "echopattern.but", "picturepattern.but"})

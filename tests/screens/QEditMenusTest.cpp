@@ -167,9 +167,13 @@ TEST_F(QEditMenusTest, ChoicesRouteOrFlashWhatIsMissing) {
       (blockmenu->*c.block)(nullptr);
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(Shown(), c.shown[0] ? c.shown : menu);
-    if (c.shown[0]) EXPECT_EQ(ShownArgs(), c.args);
+    if (c.shown[0]) {
+      EXPECT_EQ(ShownArgs(), c.args);
+    }
     EXPECT_EQ(Count(out, "View::FlashMessage("), c.flash[0] ? 1 : 0);
-    if (c.flash[0]) EXPECT_NE(out.find(std::string("View::FlashMessage(") + c.flash + ", 500ms"), std::string::npos);
+    if (c.flash[0]) {
+      EXPECT_NE(out.find(std::string("View::FlashMessage(") + c.flash + ", 500ms"), std::string::npos);
+    }
   }
 }
 

@@ -192,9 +192,12 @@ TEST_F(QScalerClip, OutcomesOfTheConfirmation) {
     EXPECT_NEAR(LengthOf(*half), c.clipped ? 2.0f : 4.0f, 0.01f);
     EXPECT_TRUE(half->clipToBlock.empty());
     EXPECT_FALSE(half->pointstran.empty());
-    if (c.clipped) EXPECT_EQ(half->points.size(), 1u);
-    if (c.shown == "QScaler")
+    if (c.clipped) {
+      EXPECT_EQ(half->points.size(), 1u);
+    }
+    if (c.shown == "QScaler") {
       EXPECT_EQ(scaler->initialcurpatinames, std::vector<std::string>({half->iname, outside->iname}));
+    }
     EXPECT_EQ(block->nosewzone, c.blocktype == "nosewzone");
     EXPECT_FALSE(Glob::view->clipblock);
     EXPECT_EQ(Glob::app->ReadStr("pattern.clippingtransitiontype", ""), "Jumpstitch");
@@ -232,7 +235,9 @@ TEST_F(QScalerClip, TheLossLimitDecidesWhetherToAsk) {
     testing::internal::CaptureStdout();
     EXPECT_EQ(Finish("declined"), c.asks);
     const std::string log = testing::internal::GetCapturedStdout();
-    if (c.asks) EXPECT_NE(log.find("More than 50% of the selected patterns is being"), std::string::npos);
+    if (c.asks) {
+      EXPECT_NE(log.find("More than 50% of the selected patterns is being"), std::string::npos);
+    }
   }
 }
 

@@ -51,7 +51,9 @@ TEST_F(QScalerNeedle, TheStretchAnchorIsNeverPicked) {
   scaler->anchorp = snaps.ps[0];
   NeedleAt(snaps.ps[0]);
   EXPECT_NE(Glob::view->cursnap, 0);
-  if (Glob::view->cursnap >= 0) EXPECT_GE(snaps.ps[size_t(Glob::view->cursnap)].DistanceTo(snaps.ps[0]), 0.25f);
+  if (Glob::view->cursnap >= 0) {
+    EXPECT_GE(snaps.ps[size_t(Glob::view->cursnap)].DistanceTo(snaps.ps[0]), 0.25f);
+  }
 }
 
 TEST_F(QScalerNeedle, SwitchingTheNeedleOffInMoveReleasesTheItem) {

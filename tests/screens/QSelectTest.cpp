@@ -251,8 +251,9 @@ TEST_F(QSelectTest, ContinueHandsTheSelectionOn) {
     EXPECT_EQ(Shown(), c.next);
     EXPECT_EQ(ShownArgs(), c.args);
     EXPECT_TRUE(Glob::qmgr->notsaved);
-    if (std::string(c.action).compare(0, 4, "Save") == 0)
+    if (std::string(c.action).compare(0, 4, "Save") == 0) {
       EXPECT_EQ(Glob::ifmgr->GetAll("savemode"), std::string(c.kind) == "Pattern" ? "pattern" : "block");
+    }
   }
   EXPECT_EQ(Glob::qmgr->patterns.back(), one) << "a path pattern moves last";
 }

@@ -264,7 +264,9 @@ class RecordStackTest : public RecordTest {
     const size_t n = screen->patternstack.size();
     EXPECT_EQ(screen->heightstack.size(), n) << what;
     EXPECT_EQ(screen->height0stack.size(), n) << what;
-    if (n) EXPECT_LT(size_t(screen->stackptr), n) << what;
+    if (n) {
+      EXPECT_LT(size_t(screen->stackptr), n) << what;
+    }
   }
   static constexpr const char* kFile = "userdata/LinePatternStack";
 };
@@ -342,7 +344,9 @@ TEST_F(RecordStackTest, DamagedFilesLeaveAConsistentStack) {
   testing::internal::CaptureStdout();
   for (const auto& f : files) {
     WriteFile(f.second);
-    if (screen->RestorePatternStack() != 0) EXPECT_TRUE(screen->patternstack.empty()) << f.first;
+    if (screen->RestorePatternStack() != 0) {
+      EXPECT_TRUE(screen->patternstack.empty()) << f.first;
+    }
     ExpectConsistent(f.first);
   }
   WriteFile(beyond);

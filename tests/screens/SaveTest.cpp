@@ -217,7 +217,9 @@ TEST_F(SaveTest, EnterStoresByKindAndContext) {
     const bool named = c.selected;
     EXPECT_EQ((kind == "Pattern" ? pattern->GetName() : kind == "Block" ? block->GetName() : quilt().GetName()),
               named ? storedname : "Old");
-    if (kind == "Pattern" && named) EXPECT_EQ(pattern->scale, 1) << "the placement is baked into the points";
+    if (kind == "Pattern" && named) {
+      EXPECT_EQ(pattern->scale, 1) << "the placement is baked into the points";
+    }
     const bool refiled = c.wip && c.args.size() == 1;
     EXPECT_EQ(Asked("WIPMsg"), refiled);
     const std::vector<std::string> left = {refiled ? "  Star .vlq" : "Old.vlq"};

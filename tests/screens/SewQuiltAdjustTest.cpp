@@ -131,8 +131,12 @@ TEST_F(SewQuiltAdjustTest, PressPicksALineOrTheMarker) {
     EXPECT_EQ(screen->showleftright, c.leftright);
     EXPECT_EQ(screen->marking, c.marking);
     EXPECT_EQ(screen->stopatpoint, c.stopatpoint);
-    if (c.marking && !c.stopatpoint) EXPECT_EQ(screen->pausedist, 0);
-    if (c.picked == SewQuilt::kNoLine) EXPECT_FALSE(Visible("cursnap.but") || Visible("distance.sw"));
+    if (c.marking && !c.stopatpoint) {
+      EXPECT_EQ(screen->pausedist, 0);
+    }
+    if (c.picked == SewQuilt::kNoLine) {
+      EXPECT_FALSE(Visible("cursnap.but") || Visible("distance.sw"));
+    }
   }
 }
 

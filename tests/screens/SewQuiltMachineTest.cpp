@@ -276,7 +276,9 @@ TEST_F(SewOnTheBoard, AdvanceQuiltAnswers) {
   Glob::app->SetInt("QAAmotorsup", 1);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (Glob::ifmgr->GetAll(Screen::screenstr) != "SewQuilt") ASSERT_TRUE(Glob::ifmgr->ShowScreen("SewQuilt"));
+    if (Glob::ifmgr->GetAll(Screen::screenstr) != "SewQuilt") {
+      ASSERT_TRUE(Glob::ifmgr->ShowScreen("SewQuilt"));
+    }
     Glob::micro->ReleaseMotors();
     Hand(Point(3, 2));
     Board([](BoardCore& b) {

@@ -217,7 +217,9 @@ TEST_F(SewSetupTest, RowsFollowTheirRules) {
         s->OnViewKeypadEnter(step - kTyped);
       EXPECT_EQ(s->itemvalue[c.row], c.shown[i]) << "step " << i;
     }
-    if (c.steps.empty() && c.page == SewSetup::MotorControl) EXPECT_EQ(s->itemvalue[c.row], 30);
+    if (c.steps.empty() && c.page == SewSetup::MotorControl) {
+      EXPECT_EQ(s->itemvalue[c.row], 30);
+    }
     if (!c.key.empty()) {
       Glob::app->LoadConfig();
       EXPECT_EQ(Glob::app->ReadStr(c.key, "missing"), c.value);
