@@ -12,28 +12,19 @@
 #include <vector>
 
 #include "model/QuiltManager.h"
+#include "QuiltRoad.h"
 #include "support/KioskRun.h"
 
 namespace {
 
 using testsupport::KioskRun;
 using testsupport::ScreenPicture;
+using namespace quiltroad;
 
-// Display pixels: the View fills the top 682 rows, the control panel lies
-// below; a menu button is touched on its square, 57 wide, at its left end
-// (at its right end in the editor's right column).
-const int kPanel = 682;
-int Row(int y) { return kPanel + y + 28; }
-const int kLeftSquare = 22 + 28, kFinished = 637 + 58;
-// A message box at the bottom of the display: its row of buttons.
-const int kBoxButtonY = 1024 - 282 + 130 + 26;
-const int kOneButtonX = 134 + 190 + 55, kFirstOfTwoX = 134 + 90 + 55, kSecondOfTwoX = 134 + 290 + 55;
-const int kFirstOfThreeX = 134 + 35 + 55;
+const int kFinished = quiltroad::kRightSquare;
 const float kSide = 4;
 // The square fills the View at this many pixels to the inch.
 const int kDpi = 142;
-
-void Pause(KioskRun& run, int ms) { run.WaitForKioskLog("~never~", ms); }
 
 // The quilt in the catalog "Fixture": one closed square of side 4 in.
 void WriteOneSquareQuilt(KioskRun& run) {
@@ -93,50 +84,13 @@ void TypeOnKeyboard(KioskRun& run, const std::string& text) {
   }
 }
 
-// The screen shown last, by the program's log.
-std::string LastShown(const KioskRun& run) {
-  const std::string log = run.KioskLog();
-  const std::string mark = "SCR::EventShowHandler(";
-  const size_t at = log.rfind(mark);
-  if (at == std::string::npos) return "";
-  const size_t from = at + mark.size();
-  return log.substr(from, log.find(')', from) - from);
-}
-
-// True once `screen` is the screen shown last, within 20 s.
-bool Shows(KioskRun& run, const std::string& screen) {
-  for (int i = 0; i < 200; ++i) {
-    if (LastShown(run) == screen) return true;
-    Pause(run, 100);
-  }
-  return false;
-}
-
 TEST(QuiltEditorEndToEndTest, ACopyMadeABlockIsSavedInANewCatalog) {
   if (!KioskRun::MissingTools().empty()) GTEST_SKIP() << "missing: " << KioskRun::MissingTools();
   KioskRun run;
   WriteOneSquareQuilt(run);
-  // Quilts are opened only with memory to spare.
-  std::ofstream(run.SysRoot().path + "/proc/meminfo") << "MemFree: 1000000 kB\nBuffers: 0 kB\nCached: 0 kB\n";
   ASSERT_TRUE(run.StartBoard()) << run.BoardLog();
   ASSERT_TRUE(run.StartKiosk());
-  ASSERT_TRUE(Shows(run, "MainMenu")) << run.KioskLog();
-  // A fresh root says its configuration was made, then every start with the
-  // board asks to move the machine and, uncalibrated, warns.
-  ASSERT_TRUE(run.WaitForKioskLog("MessageBox::Popup(Configuration file was updated.")) << run.KioskLog();
-  ASSERT_TRUE(run.Tap(kOneButtonX, kBoxButtonY));
-  ASSERT_TRUE(run.WaitForKioskLog("MessageBox::Popup(Move the machine")) << run.KioskLog();
-  ASSERT_TRUE(run.Tap(kOneButtonX, kBoxButtonY));
-  ASSERT_TRUE(run.WaitForKioskLog("MessageBox::Popup(WARNING: System is not calibrated.")) << run.KioskLog();
-  ASSERT_TRUE(run.Tap(kFirstOfTwoX, kBoxButtonY));
-  Pause(run, 1000);
-
-  ASSERT_TRUE(run.Tap(kLeftSquare, Row(122)));  // "Design/Sew Quilt"
-  ASSERT_TRUE(Shows(run, "DSQuilt")) << run.KioskLog();
-  Pause(run, 500);
-  ASSERT_TRUE(run.Tap(kLeftSquare, Row(262)));  // "Edit/Sew Existing"
-  ASSERT_TRUE(Shows(run, "Selector")) << run.KioskLog();
-  Pause(run, 1500);
+  ASSERT_NO_FATAL_FAILURE(OpenQuiltBrowser(run));
   ASSERT_TRUE(run.Tap(200, 150));
   Pause(run, 500);
   ASSERT_TRUE(run.Tap(kFinished, Row(262)));  // "Continue"

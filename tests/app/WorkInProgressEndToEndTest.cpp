@@ -8,23 +8,14 @@
 #include <vector>
 
 #include "model/QuiltManager.h"
+#include "QuiltRoad.h"
 #include "support/KioskRun.h"
 
 namespace {
 
 using testsupport::KioskRun;
 using testsupport::ScreenPicture;
-
-// Display pixels: the control panel lies below the View's 682 rows; a menu
-// button is touched on its square at its left end (right end in the right column).
-int Row(int y) { return 682 + y + 28; }
-const int kLeftSquare = 22 + 28, kRightSquare = 637 + 58;
-// A message box at the bottom of the display: its row of buttons.
-const int kBoxButtonY = 1024 - 282 + 130 + 26;
-const int kOneButtonX = 134 + 190 + 55, kFirstOfTwoX = 134 + 90 + 55, kSecondOfTwoX = 134 + 290 + 55;
-const int kFirstOfThreeX = 134 + 35 + 55;
-
-void Pause(KioskRun& run, int ms) { run.WaitForKioskLog("~never~", ms); }
+using namespace quiltroad;
 
 // A quilt named `name` holding one 4 in line, written to `path`.
 void WriteQuilt(const std::string& path, const std::string& name, bool wip) {
@@ -41,10 +32,6 @@ void WriteQuilt(const std::string& path, const std::string& name, bool wip) {
   ASSERT_EQ(0, quilt.WriteFile(path));
 }
 
-bool Shows(KioskRun& run, const std::string& screen) {
-  return run.WaitForKioskLog("SCR::EventShowHandler(" + screen + ")");
-}
-
 TEST(WorkInProgressEndToEndTest, AQuiltOpenedOverTheWorkInProgressReplacesIt) {
   if (!KioskRun::MissingTools().empty()) GTEST_SKIP() << "missing: " << KioskRun::MissingTools();
   KioskRun run;
@@ -53,21 +40,7 @@ TEST(WorkInProgressEndToEndTest, AQuiltOpenedOverTheWorkInProgressReplacesIt) {
   WriteQuilt(wip + "Old.vlq", "Old", true);
   ASSERT_TRUE(run.StartBoard()) << run.BoardLog();
   ASSERT_TRUE(run.StartKiosk());
-  ASSERT_TRUE(Shows(run, "MainMenu")) << run.KioskLog();
-  ASSERT_TRUE(run.WaitForKioskLog("MessageBox::Popup(Configuration file was updated.")) << run.KioskLog();
-  ASSERT_TRUE(run.Tap(kOneButtonX, kBoxButtonY));
-  ASSERT_TRUE(run.WaitForKioskLog("MessageBox::Popup(Move the machine")) << run.KioskLog();
-  ASSERT_TRUE(run.Tap(kOneButtonX, kBoxButtonY));
-  ASSERT_TRUE(run.WaitForKioskLog("MessageBox::Popup(WARNING: System is not calibrated.")) << run.KioskLog();
-  ASSERT_TRUE(run.Tap(kFirstOfTwoX, kBoxButtonY));
-  Pause(run, 1000);
-
-  ASSERT_TRUE(run.Tap(kLeftSquare, Row(122)));  // "Design/Sew Quilt"
-  ASSERT_TRUE(Shows(run, "DSQuilt")) << run.KioskLog();
-  Pause(run, 500);
-  ASSERT_TRUE(run.Tap(kLeftSquare, Row(262)));  // "Edit/Sew Existing"
-  ASSERT_TRUE(Shows(run, "Selector")) << run.KioskLog();
-  Pause(run, 1500);
+  ASSERT_NO_FATAL_FAILURE(OpenQuiltBrowser(run));
   // The work in progress heads the catalogs; "Amish" comes second.
   ASSERT_TRUE(run.Tap(300, 682 + 125 + 27 + 13));
   Pause(run, 1500);
