@@ -101,14 +101,10 @@ bool SavePng(const std::string& filename, SDL_Surface* picture) {
   return false;
 }
 
-void RedrawView() {
-  if (Glob::view) Glob::view->Update();
-}
-
 // The camera symbol over the View while a picture is being taken.
 void ShowCameraFeedback(bool on) {
   if (Glob::ifmgr) Glob::ifmgr->showcamera = on;
-  RedrawView();
+  if (Glob::view) Glob::view->Update();
 }
 
 }  // namespace
@@ -126,7 +122,7 @@ void DideveRid::ResumeScreenshots() {
   } else {
     fs::remove_all(folder, true);
   }
-  RedrawView();
+  if (Glob::view) Glob::view->Update();
 }
 
 void DideveRid::TakeScreenshot() {
@@ -159,7 +155,7 @@ bool DideveRid::SaveScreenshot(std::string filename) {
   const mrlib::Timer timer;
   // Neither the picture counter nor the camera may be in the picture.
   showsnapno = false;
-  RedrawView();
+  if (Glob::view) Glob::view->Update();
   SDL_Surface* screen = gui::core::App::screen;
   if (!screen) {
     printf("SApp::SaveScreenshot() No screen to take a picture of\n");

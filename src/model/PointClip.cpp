@@ -13,7 +13,7 @@ typedef TransitionType::TransitionType Transition;
 
 namespace {
 
-const float SampleStep = 0.025f;
+const float ClipSampleStep = 0.025f;
 const float StartsInside = 0.0125f;
 const float Touching = 0.001f;
 const float MaxSamplesPerSegment = 1000000;
@@ -99,10 +99,10 @@ void PointManager::ClipPoints() {
       PointList segment;
       segment.push_back(source[v - 1]);
       segment.push_back(source[v]);
-      const float total = segment.Length() + SampleStep;
+      const float total = segment.Length() + ClipSampleStep;
       // Counted samples, so a step too small for the float to notice cannot
       // hold the walk; absurdly long segments (damaged files) get longer steps.
-      const float step = std::max(SampleStep, total / MaxSamplesPerSegment);
+      const float step = std::max(ClipSampleStep, total / MaxSamplesPerSegment);
       const long samples = std::isfinite(total) ? long(std::ceil(total / step)) : 0;
       // A segment's start was sampled as the end of the one before.
       for (long sample = v == 1 ? 0 : 1; sample < samples; sample++) {

@@ -26,7 +26,7 @@ enum Section : uint32_t {
   Opaque = 6,
   Points = 7,
   Comment = 8,
-  ControlPoints = 27,
+  ControlPointRecords = 27,
   EffectType = 28,
   EffectParamSection = 29,
 };
@@ -136,7 +136,7 @@ int PointManager::WriteStreamV2(std::ostream& out) {
             << std::flush;
   if (!effecttype.empty()) WriteTextSection(out, EffectType, effecttype);
   if (!epoints.empty() && epoints[0].size()) {
-    WritePointRecords(out, ControlPoints, epoints);
+    WritePointRecords(out, ControlPointRecords, epoints);
     if (binarywrite::Failed(out, "Error writing out epoints data\n")) return -1;
   }
   for (const auto& entry : effectparams) {
@@ -317,8 +317,8 @@ int PointManager::ReadStreamV2(std::istream& instream) {
         }
         break;
       case Points:
-      case ControlPoints:
-        if (ReadPointRecords(in, size, type == ControlPoints) != 0) return -1;
+      case ControlPointRecords:
+        if (ReadPointRecords(in, size, type == ControlPointRecords) != 0) return -1;
         break;
       case Comment:
         if (size > MaxText) {

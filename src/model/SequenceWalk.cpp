@@ -8,7 +8,7 @@ using entities::Point;
 
 namespace {
 
-const float SampleStep = 0.01f;
+const float ScanStep = 0.01f;
 
 typedef std::pair<SequencePoint, bool> Found;
 
@@ -127,10 +127,10 @@ float SequenceManager::FindDistanceFromPoint(Point findpoint, float distance, fl
   };
   if (backward) {
     const float from = distance > length ? length : distance;
-    for (float at = from; at > 0 && at > from - scandistance; at -= SampleStep) sample(at);
+    for (float at = from; at > 0 && at > from - scandistance; at -= ScanStep) sample(at);
   } else {
     const float from = distance - scandistance < 0 ? 0 : distance - scandistance;
-    for (float at = from; at < length && at < from + 2 * scandistance; at += SampleStep)
+    for (float at = from; at < length && at < from + 2 * scandistance; at += ScanStep)
       sample(at);
   }
   return result;

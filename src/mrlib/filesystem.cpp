@@ -59,6 +59,11 @@ bool is_directory(std::string filename) {
   return statpath(filename, st) && S_ISDIR(st.st_mode);
 }
 
+bool is_regular_file(std::string path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 long file_size(std::string path) {
   if (!exists(path)) return -1;
   struct stat st;

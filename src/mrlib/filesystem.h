@@ -21,6 +21,9 @@ namespace filesystem {
 
 bool exists(std::string filename);
 bool is_directory(std::string filename);
+// A plain file, the path itself and not what a link leads to: a link could
+// lead anywhere, and a pipe or device would block whoever reads it.
+bool is_regular_file(std::string path);
 
 // Size in bytes; -1 when the path does not exist, -2 when stat of the path as
 // given (trailing "/" kept) fails.

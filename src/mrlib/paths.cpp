@@ -19,6 +19,8 @@ std::string ProgramRoot() {
   return root;
 }
 
+std::string UserDataPath() { return ProgramRoot() + "userdata/"; }
+
 std::string UsbDrivePath() { return FromEnvironment("MARLO_USBDRIVE", "/root/usbdrive"); }
 
 std::string SystemPath(const std::string& absolutepath) {

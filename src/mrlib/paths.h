@@ -6,6 +6,8 @@ namespace mrlib {
 // Where the program's own tree lives: "/root/marlo/" unless MARLO_ROOT moves
 // it (a developer's run, tests). Always ends in '/'.
 std::string ProgramRoot();
+// The operator's libraries and settings: "userdata/" under the program root.
+std::string UserDataPath();
 
 // Mount point of the USB drive: "/root/usbdrive" unless MARLO_USBDRIVE moves it.
 std::string UsbDrivePath();

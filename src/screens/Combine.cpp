@@ -19,11 +19,9 @@ using gui::widgets::Button;
 
 namespace {
 
-const int kButtonFont = 20;
-const int kPickPixels = 20;
 // Ends nearer than this run on without asking.
 const float kRunsOn = 0.02f;
-const Uint32 kBlockColour = 0x000000FFu, kOtherColour = 0x005AA0FFu, kChainColour = 0x80C400FFu;
+const Uint32 kOtherColour = 0x005AA0FFu, kChainColour = 0x80C400FFu;
 const Uint32 kOpenJointColour = 0xFF00FFFFu;
 
 Uint32 JointColour(TransitionType::TransitionType joint) {

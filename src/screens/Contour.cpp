@@ -17,11 +17,10 @@ using gui::widgets::SettingsWidget;
 
 namespace {
 
-const int kButtonFont = 20;
 // A new echo starts one quarter inch out when the gap is still (nearly) zero.
 const float kEchoStartGap = 0.25f;
 const float kNoGap = 0.001f;
-const Uint32 kBlockColour = 0x000000FFu, kCurrentColour = 0xFF0000FFu, kPatternColour = 0x005AA0FFu,
+const Uint32 kCurrentColour = 0xFF0000FFu, kPatternColour = 0x005AA0FFu,
              kRingColour = 0x80C400FFu;
 
 void Deactivate(SettingsWidget* sw) { sw->SetActive(false, true); }

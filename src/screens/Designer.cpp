@@ -30,8 +30,6 @@ struct Designer::ModeHandlers {
 
 namespace {
 
-const int kButtonFont = 20;
-const Uint32 kQuiltColour = 0x005AA0FFu, kMarkColour = 0x00B400FFu;
 // Sideways travel of a value editor per step.
 const int kEditorPixels = 10;
 

@@ -194,6 +194,8 @@ class Designer : public Screen {
   float modangle;
 
  private:
+  // Colours of the snap and control-point marks and of the picked elements.
+  static constexpr Uint32 kMarkColour = 0x00B400FFu, kSelectedColour = 0xFF0000FFu;
   // One row of the page and mode table: its steps and touch handlers.
   struct ModeHandlers;
   static const ModeHandlers* Handlers(const std::string& page, const std::string& mode);

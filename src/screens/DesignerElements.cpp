@@ -18,7 +18,7 @@ using entities::Point;
 
 namespace {
 
-const Uint32 kBoxColour = 0x80C400FFu, kSelectedColour = 0xFF0000FFu, kMarkColour = 0x00B400FFu;
+const Uint32 kBoxColour = 0x80C400FFu;
 // A drag shorter than this (pixels) has not yet chosen its gesture.
 const float kGesturePixels = 4;
 const float kMinimumSide = 0.1f;

@@ -13,9 +13,8 @@ using entities::Point;
 
 namespace {
 
-const float kPickPixels = 20;
+const float kPointPickPixels = 20;
 const float kNoInfluence = 0.01f;
-const Uint32 kSelectedColour = 0xFF0000FFu, kMarkColour = 0x00B400FFu;
 
 Point Touch(const SDL_MouseButtonEvent* event) {
   return Point(Glob::view->InchX(event->x), Glob::view->InchY(event->y));
@@ -51,7 +50,7 @@ bool InQuilt(PointManager* pm) {
 
 // Hidden elements (members of a group) offer no points.
 bool Designer::NearestEffectPoint(Point f, PointManager** pm, unsigned* a, unsigned* b) {
-  float best = kPickPixels / Glob::view->dpi;
+  float best = kPointPickPixels / Glob::view->dpi;
   bool found = false;
   QuiltManager& q = *Glob::qmgr;
   for (unsigned e = 0; e < q.pms.size(); e++) {

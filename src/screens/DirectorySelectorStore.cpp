@@ -28,16 +28,11 @@ void CreateFolderIfMissing(const std::string& folder) {
   if (!fs::exists(folder)) fs::create_directory(folder);
 }
 
-bool IsRegularFile(const std::string& path) {
-  struct stat st;
-  return lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
 // The first quilt file the work-in-progress catalog lists; "" when none.
 std::string FirstWorkInProgressQuilt() {
   for (const std::string& entry : fs::listdir(std::string(kWorkInProgressFolder) + "/", true, false)) {
     const std::string name = fs::leaf(entry);
-    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".vlq") == 0 && IsRegularFile(entry)) return entry;
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".vlq") == 0 && fs::is_regular_file(entry)) return entry;
   }
   return "";
 }
@@ -173,7 +168,7 @@ void DirectorySelector::ReopenWorkInProgress() {
 // quilt takes its place as the catalog's one quilt.
 void DirectorySelector::StartNewWorkInProgress() {
   for (const std::string& entry : fs::listdir(std::string(kWorkInProgressFolder) + "/", true, false))
-    if (IsRegularFile(entry)) Glob::app->MoveToRecycleBin(entry, RecycleBinType::Quilt);
+    if (fs::is_regular_file(entry)) Glob::app->MoveToRecycleBin(entry, RecycleBinType::Quilt);
 
   QuiltManager& quilt = *Glob::qmgr;
   quilt.Init();

@@ -20,11 +20,6 @@ namespace fs = mrlib::filesystem;
 
 namespace {
 
-bool IsRegularFile(const std::string& path) {
-  struct stat st;
-  return lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
 bool SameFolder(const std::string& a, const std::string& b) {
   struct stat sa, sb;
   return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
@@ -88,7 +83,7 @@ void DirectorySelector::TransferCatalog(const std::string& savemode, const std::
     for (const std::string& entry : fs::listdir(from + "/", true, false)) {
       if (Glob::ifmgr->progactive) Glob::ifmgr->UpdateProgressImpl();
       const std::string name = fs::leaf(entry);
-      if (name.empty() || name[0] == '.' || !IsRegularFile(entry)) continue;
+      if (name.empty() || name[0] == '.' || !fs::is_regular_file(entry)) continue;
       const std::string stem = searchresults ? SearchResultName(WithoutExtension(name)) : WithoutExtension(name);
       const std::string destination = mrlib::pathinside(to, stem + Extension(name));
       if (destination.empty()) {

@@ -18,8 +18,7 @@ using gui::widgets::SettingsWidget;
 
 namespace {
 
-const int kButtonFont = 20;
-const Uint32 kQuiltColour = 0x005AA0FFu, kLineColour = 0x00C800FFu, kMidColour = 0x00B400FFu,
+const Uint32 kLineColour = 0x00C800FFu, kMidColour = 0x00B400FFu,
              kFirstPieceColour = 0xFF0000FFu, kPieceColour = 0x80C400FFu;
 const char kDegreeSign = char(176);
 const char* const kHandleButtons[] = {"DividePattern.move.but", "DividePattern.rotation.but", "DividePattern.gap.but"};

@@ -18,7 +18,6 @@ using gui::widgets::Button;
 
 namespace {
 
-const Color kQuiltColour(0x005AA0FFu);
 const Color kReferenceColour(0xFA00FAFFu);
 // Samples of a resting finger are this far apart, and it may drift this
 // far (squared pixels) between two of them.
@@ -327,7 +326,7 @@ void FingerTool::OptimizeCurPMs() {
 
 void FingerTool::DrawQuiltAndReference() {
   QuiltManager& quilt = *Glob::qmgr;
-  Glob::view->DrawQuilt(kQuiltColour, false);
+  Glob::view->DrawQuilt(Color(kQuiltColour), false);
   if (!quilt.curblocks.empty() && !quilt.curpats.empty())
     Glob::view->DrawPM(quilt.curblocks.front().get(), gui::core::App::screen, kReferenceColour, 3, true, false);
 }

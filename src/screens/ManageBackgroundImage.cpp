@@ -20,7 +20,6 @@ using gui::widgets::SettingsWidget;
 namespace {
 
 const char kMoveButton[] = "ManageBackgroundImage.move.but";
-const Color kPatternColour(0x005AA0FFu);
 
 QuiltManager::BGImage& Background() { return Glob::qmgr->bgimage; }
 
@@ -91,7 +90,7 @@ bool ManageBackgroundImage::OnShow(bool) {
 void ManageBackgroundImage::OnHide(bool) { Reset(); }
 
 bool ManageBackgroundImage::OnBlit() {
-  if (Glob::view) Glob::view->DrawQuilt(kPatternColour, false);
+  if (Glob::view) Glob::view->DrawQuilt(Color(kQuiltColour), false);
   return true;
 }
 

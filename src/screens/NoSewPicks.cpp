@@ -8,12 +8,6 @@
 #include "screens/BlockScreens.h"
 #include "view/View.h"
 
-namespace {
-
-const int kPickPixels = 20;
-
-}  // namespace
-
 NoSewPicks::NoSewPicks() : blockssizebefore(-1) {}
 
 void NoSewPicks::Start() {
@@ -37,7 +31,7 @@ bool NoSewPicks::CollectNewBlocks() {
 bool NoSewPicks::Toggle(int x, int y) {
   QuiltManager& quilt = *Glob::qmgr;
   if (quilt.curblocks.empty()) return false;
-  BlockManagerPtr found = quilt.GetBlockNearScreenPoint(x, y, nullptr, quilt.curblocks[0]->GetIName(), kPickPixels);
+  BlockManagerPtr found = quilt.GetBlockNearScreenPoint(x, y, nullptr, quilt.curblocks[0]->GetIName(), Screen::kPickPixels);
   if (!found) {
     puts("No block found");
     return false;

@@ -15,7 +15,6 @@
 namespace {
 
 const Color kRepeatColour(0xFF0000FFu);
-const Color kQuiltColour(0x005AA0FFu);
 
 }  // namespace
 
@@ -95,7 +94,7 @@ bool Pantograph::OnBlit() {
     b->CalcTrans(0);
     if (!b->pointstran.empty()) view.DrawFilledPolygon(b->pointstran.front(), 255, 255, 255);
   }
-  view.DrawQuilt(kQuiltColour, false);
+  view.DrawQuilt(Color(kQuiltColour), false);
   even.SetIsVisible(true);
   odd.SetIsVisible(true);
   return true;

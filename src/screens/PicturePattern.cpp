@@ -24,7 +24,7 @@ namespace {
 
 const char kDeleteButton[] = "PicturePattern.deleteimage.but";
 const char kGenerateButton[] = "PicturePattern.generate.but";
-const char kInstruction[] = "PicturePattern.instruction.label";
+const char kInstructionLabel[] = "PicturePattern.instruction.label";
 const char* const kListButtons[] = {"deleteimage.but", "loadnew.but", "generate.but"};
 
 std::string WithoutTrailingSlash(std::string path) {
@@ -187,7 +187,7 @@ void PicturePattern::UpdateView() {
       ShowWidget(name + "." + button, false);
   if (settings) {
     ShowWidget(name + ".finish.but", false);
-    SetTextWidget(kInstruction, "", false);
+    SetTextWidget(kInstructionLabel, "", false);
     const std::string mode = directionsw->GetValString();
     if (mode == "Height" || mode == "Density" || mode == "Wave")
       ShowWidget(name + ".resolution.sw", false);
@@ -202,7 +202,7 @@ void PicturePattern::UpdateView() {
       DisableButton(kDeleteButton, "Please select an image first.", "", false);
   } else {
     HideWidget(name + ".finish.but", false);
-    SetTextWidget(kInstruction, "Select the image you want to use.", false);
+    SetTextWidget(kInstructionLabel, "Select the image you want to use.", false);
   }
   showzoombut = settings;
   RedrawView();
@@ -367,10 +367,10 @@ void PicturePattern::OnZoomOn() {
        {directionsw, sizesw, contrastsw, clipsw, dimensionalsw, resolutionsw, filtersw, invertsw})
     widget->SetActive(false, false);
   showplusminus = showauxkeypad = showkeypad = false;
-  SetTextWidget(kInstruction, "Touch the screen to zoom.", false);
+  SetTextWidget(kInstructionLabel, "Touch the screen to zoom.", false);
 }
 
-void PicturePattern::OnZoomOff() { SetTextWidget(kInstruction, "", false); }
+void PicturePattern::OnZoomOff() { SetTextWidget(kInstructionLabel, "", false); }
 
 void PicturePattern::ZoomFull() {
   printf("PicturePattern::ZoomFull()\n");

@@ -27,8 +27,6 @@ namespace {
 const char kInstructions[] = "QEditMain.instructions.label";
 const char kTouchAPattern[] = "Touch a pattern to see its properties.";
 const char kUnsavedFolder[] = "userdata/quilts/UNSAVED/";
-// Objects within this many pixels of a touch can be picked.
-const int kPickPixels = 20;
 
 }  // namespace
 

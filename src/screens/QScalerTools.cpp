@@ -12,8 +12,6 @@
 
 namespace {
 
-// A touch picks a pattern from closer than this.
-const int kPickPixels = 20;
 // Ends closer than this share of the diagonal make a loop.
 const float kClosedShare = 0.002f;
 // A touched point closer than this to a stitch point starts there.

@@ -12,7 +12,7 @@ namespace {
 
 // A touch picks an own snap point from closer than this; a dragged snap
 // point lands on another object's snap point from closer than the second.
-const float kPickPixels = 40;
+const float kFingerReachPixels = 40;
 const float kSnapPixels = 20;
 // Moving the finger this many pixels farther from the placement point adds
 // 1.0 to the factor.
@@ -36,7 +36,7 @@ int QScaler::PickOwnSnapPoint(entities::Point touch, entities::Point* picked) {
   float best = 10000;
   for (size_t i = 0; i < snaps.ps.size(); ++i) {
     const float d = snaps.ps[i].DistanceTo(touch);
-    if (d < best && d * view.dpi < kPickPixels) {
+    if (d < best && d * view.dpi < kFingerReachPixels) {
       view.cursnap = int(i);
       best = d;
     }

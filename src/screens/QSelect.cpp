@@ -19,8 +19,6 @@ using gui::widgets::Button;
 
 namespace {
 
-// Objects within this many pixels of a touch can be picked.
-const int kPickPixels = 20;
 // Any snap point is nearer than this.
 const float kFarAway = 100000;
 

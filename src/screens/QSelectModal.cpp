@@ -15,10 +15,7 @@ using gui::widgets::Button;
 
 namespace {
 
-// Objects within this many pixels of a touch can be picked.
-const int kPickPixels = 20;
-
-struct ModeRow {
+struct PickMode {
   const char* passed;
   const char* base;
   bool multi;
@@ -26,7 +23,7 @@ struct ModeRow {
 };
 
 // Modes not listed keep their word and pick one object.
-const ModeRow kModes[] = {
+const PickMode kPickModes[] = {
     {"PatternMulti", "Pattern", true, false},
     {"PatternMultiSARef", "Pattern", true, true},
     {"PatternMultiSA", "Pattern", true, true},
@@ -77,7 +74,7 @@ bool QSelectModal::OnShow(bool) {
   multi = selectall = managebackgroundimages = false;
   HideWidget("QSelectModal.selectrefblock.but", false);
   const std::string passed = Mode();
-  for (const ModeRow& row : kModes) {
+  for (const PickMode& row : kPickModes) {
     if (passed != row.passed) continue;
     screenargs[0] = row.base;
     multi = row.multi;

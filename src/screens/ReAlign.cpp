@@ -23,9 +23,6 @@ using gui::widgets::Button;
 
 namespace {
 
-// A touch picks a stitch line or snap point within this many pixels.
-const int kPickPixels = 20;
-
 float SewingDistance() {
   QuiltManager* quilt = Glob::qmgr.get();
   return quilt && quilt->seqmgr ? quilt->seqmgr->curdistance : 0;

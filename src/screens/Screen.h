@@ -26,6 +26,15 @@ class SettingsWidget;
 // and drawing to the screen on show through the Event...Handler entries.
 class Screen {
  public:
+  // The font size of a control window's buttons.
+  static constexpr int kButtonFont = 20;
+  // How near, in pixels, a touch must come to pick a pattern, block or point.
+  static constexpr int kPickPixels = 20;
+  // Path blue, the colour the open quilt is drawn in under a screen's work.
+  static constexpr Uint32 kQuiltColour = 0x005AA0FFu;
+  // Black, the colour of the quilt's blocks.
+  static constexpr Uint32 kBlockColour = 0x000000FFu;
+
   enum ScreenType { Window = 0, Modal = 1 };
   enum ZoomMode { ZoomInMode = 0, ZoomOutMode = 1, TrueSizeMode = 2, PanMode = 3 };
   enum ZoomState { ZoomOn = 0, ZoomOff = 1 };

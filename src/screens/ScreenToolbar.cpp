@@ -43,7 +43,7 @@ namespace {
 
 const int kButton = 59;
 // The default picture: patterns in blue, the selection in red.
-const Uint32 kQuiltColour = 0x005AA0FFu, kSelectedColour = 0xFF0000FFu;
+const Uint32 kSelectedColour = 0xFF0000FFu;
 
 // A copy with every pixel's alpha halved. The image cache hands every
 // caller the same surface, so the undimmed image must stay as it is.

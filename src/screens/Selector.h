@@ -36,6 +36,9 @@ class ScrollBar;
 // that read each file at most once per listing.
 class Selector : public Screen {
  public:
+  // No further file is loaded at or below this much free memory (megabytes).
+  static constexpr int kMemoryFloorMegs = 31;
+
   enum SelectorMode {
     Pattern = 0,
     PatternDelete = 1,
@@ -228,6 +231,7 @@ class Selector : public Screen {
   bool firstcall;
 
  private:
+  static constexpr char kWorkInProgressCatalog[] = "userdata/quilts/Work In Progress/";
   void DrawGrid();
   void DrawPrintPage();
   void DrawHomeCatalogOverlay();

@@ -16,13 +16,11 @@
 
 namespace {
 
-// No further file is loaded at or below this much free memory.
-const int kMemoryFloorMegs = 31;
 // Height kept free below the grid for the View's alphabet strip.
 const int kAlphabetStripRoom = 60;
 const int kCellGap = 10;
 
-bool MemoryShort() { return DideveRid::FreeMem() <= kMemoryFloorMegs; }
+bool MemoryShort() { return DideveRid::FreeMem() <= Selector::kMemoryFloorMegs; }
 
 // The cache's object for the file, loading it on the first request.
 template <class Manager, class Load>

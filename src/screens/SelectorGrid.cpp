@@ -15,7 +15,6 @@
 
 namespace {
 
-const int kMemoryFloorMegs = 31;
 // Rows the View's alphabet strip fills at its bottom; the overlays end above it.
 const int kStripHeight = 51;
 const Color kBlack(0x000000FFu);

@@ -19,7 +19,6 @@ namespace fs = mrlib::filesystem;
 
 namespace {
 
-const char kWorkInProgressCatalog[] = "userdata/quilts/Work In Progress/";
 // A replaced work in progress is kept here under its own file name.
 const char kScratch[] = "tmp";
 

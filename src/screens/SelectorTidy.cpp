@@ -21,8 +21,7 @@ namespace fs = mrlib::filesystem;
 
 namespace {
 
-const char kSearchResults[] = "userdata/patterns/Search Results/";
-const char kWorkInProgressCatalog[] = "userdata/quilts/Work In Progress/";
+const char kSearchResultsCatalog[] = "userdata/patterns/Search Results/";
 // A copy must leave more than this much of the disk free.
 const int kCopyFloorMegs = 199;
 
@@ -93,7 +92,7 @@ bool Selector::DeleteFromLibrary() {
 
   const bool progress = kind.progress[0] != '\0';
   if (progress) Glob::ifmgr->ShowProgress(kind.progress, 500, -1, "Cancel", true);
-  const bool forgood = curpagename == kind.bin || (IsPatternKind() && curpagename == kSearchResults);
+  const bool forgood = curpagename == kind.bin || (IsPatternKind() && curpagename == kSearchResultsCatalog);
   const std::string bin(kind.bin);
   try {
     for (const Preview& preview : previews) {

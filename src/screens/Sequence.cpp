@@ -15,8 +15,6 @@ namespace {
 // A pattern starting closer than this (inches) to the previous end is
 // joined without a question.
 const float kJoinDistance = 0.05f;
-// How near (pixels) a touch must come to a pattern's stitch line.
-const int kPickPixels = 20;
 
 QuiltManager& Quilt() { return *Glob::qmgr; }
 SequenceManager& Order() { return *Glob::qmgr->seqmgr; }

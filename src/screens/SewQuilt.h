@@ -250,6 +250,8 @@ class SewQuilt : public Screen {
 
  private:
   static const int kSettleReadings = 20;
+  // The needle counts as arrived within this of its target (inches).
+  static constexpr float kArrived = 0.05f;
   static bool InPreview();
   // The open quilt's order and stitch path.
   static SequenceManager& Sequence();

@@ -45,7 +45,6 @@ void SewQuilt::FindFirstStop() {
 
 namespace {
 
-const float kArrived = 0.05f;
 // Readings closer than this apart mean the needle rests.
 const float kAtRest = 0.04f;
 

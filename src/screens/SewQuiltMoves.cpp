@@ -21,7 +21,6 @@ using namespace StitchModeEnums;
 
 namespace {
 
-const float kArrived = 0.05f;
 const float kDefaultHomingSpeed = 3.0f;
 const float kShortMove = 2.0f;
 const float kShortMoveSpeed = 1.0f;

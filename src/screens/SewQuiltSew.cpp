@@ -23,8 +23,6 @@ using namespace StitchModeEnums;
 
 namespace {
 
-const float kArrived = 0.05f;
-
 float Clamp(float value, float low, float high) { return std::max(low, std::min(value, high)); }
 
 int Sign(float value) { return value > 0 ? 1 : -1; }

@@ -19,7 +19,6 @@ using gui::widgets::Button;
 
 namespace {
 
-const int kButtonFont = 20;
 // Markers this near the ends of the pattern stay at the ends.
 const float kAtEnd = 0.01f;
 const char kDragText[] = "Drag the start/end points on the screen.";

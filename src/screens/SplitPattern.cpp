@@ -18,11 +18,9 @@ using gui::widgets::Button;
 
 namespace {
 
-const int kButtonFont = 20;
-const int kPickPixels = 20;
 const entities::Point kUnset(-10000, -10000);
 const Uint32 kOtherColour = 0x005AA0FFu, kBeforeColour = 0xFF0000FFu, kAfterColour = 0x80C400FFu;
-const Uint32 kSelectedBlockColour = 0xFF0000FFu, kBlockColour = 0x000000FFu;
+const Uint32 kSelectedBlockColour = 0xFF0000FFu;
 
 }  // namespace
 

@@ -17,10 +17,7 @@ namespace fs = mrlib::filesystem;
 
 namespace {
 
-const char kBackButton[] = "Synchronize.back.but";
 const char kLibraries[][9] = {"patterns", "blocks", "quilts"};
-
-std::string ControllerUserData() { return mrlib::ProgramRoot() + "userdata/"; }
 
 // `path` with ".N" added, N the first number from `from` up that names
 // nothing yet.
@@ -130,9 +127,9 @@ void Synchronize::CheckVLDirsForCaseMismatch() {
   printf("CheckVLDirs()\n");
   SetInstructions("Synchronizing data, please wait.", true);
   HideWidget(kBackButton, true);
-  const size_t userdata = ControllerUserData().size();
+  const size_t userdata = mrlib::UserDataPath().size();
   for (const std::string library : kLibraries) {
-    const std::string folder = ControllerUserData() + library + "/";
+    const std::string folder = mrlib::UserDataPath() + library + "/";
     if (!fs::is_directory(folder)) {
       printf("CheckVLDirs() Invalid dir: %s\n", folder.c_str());
       continue;

@@ -64,6 +64,7 @@ class Synchronize : public UsbTransferScreen {
   void WaitUntilUnmountedStep() override;
 
  private:
+  static constexpr char kBackButton[] = "Synchronize.back.but";
   struct Pass;
   enum FileResult { NextFile, SameFileAgain, AbandonPass };
 

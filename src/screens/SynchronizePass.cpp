@@ -48,7 +48,6 @@ const LibraryStep kSteps[] = {
 const int kLastStep = 5;
 const int kSyncEvery = 100;
 
-std::string ControllerUserData() { return mrlib::ProgramRoot() + "userdata/"; }
 
 // A file of its own: links and special files (a drive may hold either) are
 // passed over, so nothing is read or written through them.
@@ -126,7 +125,7 @@ void Synchronize::DoWork() {
   const std::string driveuserdata = pass.base + "userdata/";
   if (pass.oneway) {
     // Staging starts empty, so every file of the source is copied.
-    fs::remove_all((mode == "VLToDORN" ? driveuserdata : ControllerUserData()) + kStagingName, true);
+    fs::remove_all((mode == "VLToDORN" ? driveuserdata : mrlib::UserDataPath()) + kStagingName, true);
   }
   for (int step = first; step <= kLastStep; step += increment) {
     if (!RunStep(pass, step)) {
@@ -174,8 +173,8 @@ void Synchronize::SwapInStaged(Pass& pass) {
 bool Synchronize::RunStep(Pass& pass, int index) {
   const LibraryStep& step = kSteps[index];
   const std::string driveuserdata = pass.base + "userdata/";
-  const std::string from = step.fromdrive ? driveuserdata : ControllerUserData();
-  const std::string to = step.fromdrive ? ControllerUserData() : driveuserdata;
+  const std::string from = step.fromdrive ? driveuserdata : mrlib::UserDataPath();
+  const std::string to = step.fromdrive ? mrlib::UserDataPath() : driveuserdata;
   pass.curpath = from + step.library + "/";
   if (!IsPlainFolder(pass.curpath.substr(0, pass.curpath.size() - 1))) {
     AddLine(step.missing);

@@ -21,7 +21,6 @@ using gui::widgets::Button;
 
 namespace {
 
-const char kBackButton[] = "Synchronize.back.but";
 const Color kSelected(0xFF0000FFu);
 const Color kNameBar(0x0000A0FFu);
 const Color kModelBlue(0x005AA0FFu);

@@ -28,8 +28,7 @@ namespace {
 
 const char kArchiveName[] = "syncbackup.tar.gz";
 
-std::string ControllerUserData() { return mrlib::ProgramRoot() + "userdata/"; }
-std::string ControllerArchive() { return ControllerUserData() + kArchiveName; }
+std::string ControllerArchive() { return mrlib::UserDataPath() + kArchiveName; }
 
 void ReportNothingChanged(const std::string& boxname, const std::string& why) {
   MessageBox(boxname, true).Popup(why, "Nothing has been changed.", "OK", "", "");
@@ -268,7 +267,7 @@ bool SynchronizeType::DORNToVLClick(Button*) {
   const std::string answer =
       MessageBox("MBBackupVL", true).Popup("Would you like to backup your", "VL data first?", "Backup", "No", "Cancel");
   if (answer == "Cancel") return true;
-  if (answer == "Backup" && !Backup("Backing up your VL.", ControllerUserData(), ControllerArchive())) return true;
+  if (answer == "Backup" && !Backup("Backing up your VL.", mrlib::UserDataPath(), ControllerArchive())) return true;
   if (!ConfirmReplacingAll("your VL")) return true;
   Glob::ifmgr->ShowScreen("Synchronize", "DORNToVL");
   return true;
@@ -300,7 +299,7 @@ bool SynchronizeType::RestoreVLClick(Button*) {
   if (MessageBox("MBRestoreVL", true)
           .Popup("This will overwrite all data on the VL", "from the last backup, are you sure?", "Yes", "No", "") ==
       "Yes")
-    Restore("Restoring VL data...", ControllerUserData(), ControllerArchive());
+    Restore("Restoring VL data...", mrlib::UserDataPath(), ControllerArchive());
   return true;
 }
 

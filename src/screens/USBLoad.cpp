@@ -34,8 +34,6 @@ struct USBLoad::DriveFolder {
 
 namespace {
 
-const int kEntriesPerSpaceCheck = 10;
-
 std::string DownloadsCatalog(const std::string& folder) {
   return mrlib::ProgramRoot() + "userdata/" + folder + "/downloads";
 }
@@ -43,22 +41,6 @@ std::string DownloadsCatalog(const std::string& folder) {
 bool StartsWithDot(const std::string& name) { return !name.empty() && name[0] == '.'; }
 
 std::string WithoutExtension(const std::string& name) { return name.substr(0, name.size() - 4); }
-
-// Only plain files are read from the drive: a link could lead anywhere, and
-// a pipe or device would block the run.
-bool IsRegularFile(const std::string& path) {
-  struct stat st;
-  return lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-bool ReadBytes(const std::string& path, std::string* bytes) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream content;
-  content << in.rdbuf();
-  if (!in || in.bad()) return false;
-  *bytes = content.str();
-  return true;
-}
 
 // Syncs, then true while the disk has room for more.
 bool EnoughSpace() {
@@ -120,7 +102,7 @@ bool USBLoad::ImportFolder(const DriveFolder& folder) {
     }
     const std::string name = fs::leaf(entry);
     if (name.size() < 5) continue;
-    if (!IsRegularFile(entry)) {
+    if (!fs::is_regular_file(entry)) {
       printf("USBLoad: '%s' is not a plain file, passed over\n", entry.c_str());
       continue;
     }

@@ -17,9 +17,6 @@ namespace fs = mrlib::filesystem;
 
 namespace {
 
-// The free-space check comes before every tenth entry of the folder.
-const int kEntriesPerSpaceCheck = 10;
-
 std::string SourceFolder() { return mrlib::UsbDrivePath() + "/images"; }
 std::string ImageFolder() { return mrlib::ProgramRoot() + "userdata/images"; }
 
@@ -33,14 +30,6 @@ bool EndsWithIgnoringCase(const std::string& name, const std::string& ending) {
 bool IsPictureName(const std::string& name) {
   return EndsWithIgnoringCase(name, ".png") || EndsWithIgnoringCase(name, ".jpg") ||
          EndsWithIgnoringCase(name, ".jpeg");
-}
-
-bool ReadBytes(const std::string& path, std::string* bytes) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream content;
-  content << in.rdbuf();
-  *bytes = content.str();
-  return static_cast<bool>(in) || in.eof();
 }
 
 }  // namespace

@@ -159,6 +159,15 @@ void UsbTransferScreen::WaitUntilUnmountedStep() {
   SetInstructions("Remove the USB Drive and touch Back.", false);
 }
 
+bool UsbTransferScreen::ReadBytes(const std::string& path, std::string* bytes) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream content;
+  content << in.rdbuf();
+  if (!in || in.bad()) return false;
+  *bytes = content.str();
+  return true;
+}
+
 UsbTransferScreen::InstallResult UsbTransferScreen::InstallFile(const std::string& target,
                                                                const std::string& bytes) {
   std::string old;

@@ -24,6 +24,8 @@ class UsbTransferScreen : public Screen {
   enum InstallResult { Installed, KeptOld, InstallFailed };
   // The disk space an import needs before it starts and goes on.
   static const int kMinFreeMegs = 200;
+  // An import checks the free space again before every so many entries.
+  static const int kEntriesPerSpaceCheck = 10;
 
   UsbTransferScreen(const std::string& name, ScreenType type, const std::string& title);
 
@@ -49,6 +51,8 @@ class UsbTransferScreen : public Screen {
   // temporary file that is checked and renamed, so the old file stays whole
   // until the new one is.
   static InstallResult InstallFile(const std::string& target, const std::string& bytes);
+  // The whole content of a drive file; false when it cannot be read.
+  static bool ReadBytes(const std::string& path, std::string* bytes);
 
   gui::widgets::MultiLineEdit* mledit;
   std::vector<std::string> lines;

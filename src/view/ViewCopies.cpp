@@ -11,9 +11,9 @@
 
 namespace {
 
-struct Pixel {
+struct CopyPixel {
   int x, y;
-  bool operator==(const Pixel& o) const { return x == o.x && y == o.y; }
+  bool operator==(const CopyPixel& o) const { return x == o.x && y == o.y; }
 };
 
 }  // namespace
@@ -24,13 +24,13 @@ void View::DrawCopies(PointManager& pm, Color col, Uint8 width, const std::vecto
   if (!surface) return;
   // Each list in pixels of the unmoved object, a point in the pixel of the
   // last one kept dropped; its ends always stay.
-  std::vector<std::vector<Pixel>> runs;
-  Pixel low{INT_MAX, INT_MAX}, high{INT_MIN, INT_MIN};
+  std::vector<std::vector<CopyPixel>> runs;
+  CopyPixel low{INT_MAX, INT_MAX}, high{INT_MIN, INT_MIN};
   for (const PointList& list : pm.pointstran) {
     if (list.size() < 2) continue;
-    std::vector<Pixel> run;
+    std::vector<CopyPixel> run;
     for (unsigned k = 0; k < list.size(); ++k) {
-      const Pixel p{ScreenX(list[k].x), ScreenY(list[k].y)};
+      const CopyPixel p{ScreenX(list[k].x), ScreenY(list[k].y)};
       if (!run.empty() && run.back() == p && k + 1 < list.size()) continue;
       run.push_back(p);
       low = {std::min(low.x, p.x), std::min(low.y, p.y)};
@@ -43,7 +43,7 @@ void View::DrawCopies(PointManager& pm, Color col, Uint8 width, const std::vecto
   for (const entities::Point& shift : shifts) {
     const int ox = int(std::lround(shift.x * dpi)), oy = -int(std::lround(shift.y * dpi));
     if (high.x + ox < 0 || low.x + ox > w || high.y + oy < 0 || low.y + oy > h) continue;
-    for (const std::vector<Pixel>& run : runs)
+    for (const std::vector<CopyPixel>& run : runs)
       for (size_t k = 1; k < run.size(); ++k)
         sdl::line(surface, run[k - 1].x + ox, run[k - 1].y + oy, run[k].x + ox, run[k].y + oy, col, width);
   }

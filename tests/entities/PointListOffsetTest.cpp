@@ -17,8 +17,6 @@ namespace {
 
 const double kPi = M_PI;
 
-PointList Square10() { return shapes::Square(0, 0, 10); }
-
 PointList Clockwise(PointList pl) {
   pl.reverse();
   return pl;
@@ -86,14 +84,14 @@ TEST(Offset, AreasOfOffsetOutlinesMatchTheirFormulas) {
       {"circle grown, sharp", circle, 1, false, kPi * 36},
       {"circle shrunk, rounded", circle, -1, true, kPi * 16},
       {"circle shrunk, sharp", circle, -1, false, kPi * 16},
-      {"square grown, rounded", Square10(), 1, true, 100 + 40 + kPi},
-      {"square grown, sharp", Square10(), 1, false, 144},
-      {"square shrunk, rounded", Square10(), -1, true, 64},
-      {"square shrunk, sharp", Square10(), -1, false, 64},
-      {"square grown in ten steps", Square10(), 5, true, 100 + 200 + kPi * 25},
-      {"square shrunk nearly away", Square10(), -4, true, 4},
-      {"clockwise square shrunk", Clockwise(Square10()), 1, true, 64},
-      {"clockwise square grown", Clockwise(Square10()), -1, false, 144},
+      {"square grown, rounded", shapes::Square(0, 0, 10), 1, true, 100 + 40 + kPi},
+      {"square grown, sharp", shapes::Square(0, 0, 10), 1, false, 144},
+      {"square shrunk, rounded", shapes::Square(0, 0, 10), -1, true, 64},
+      {"square shrunk, sharp", shapes::Square(0, 0, 10), -1, false, 64},
+      {"square grown in ten steps", shapes::Square(0, 0, 10), 5, true, 100 + 200 + kPi * 25},
+      {"square shrunk nearly away", shapes::Square(0, 0, 10), -4, true, 4},
+      {"clockwise square shrunk", Clockwise(shapes::Square(0, 0, 10)), 1, true, 64},
+      {"clockwise square grown", Clockwise(shapes::Square(0, 0, 10)), -1, false, 144},
   };
   for (Case& c : cases) {
     PointList pl = c.outline;
@@ -128,7 +126,7 @@ TEST(Offset, LargeOffsetsRunInAtMostTenSteps) {
     const char* stepline;  // empty: a single step
   } cases[] = {{0.1f, ""}, {1.5f, "j: 7  f: 0.214286"}, {5, "j: 10  f: 0.5"}};
   for (const Case& c : cases) {
-    PointList pl = Square10();
+    PointList pl = shapes::Square(0, 0, 10);
     testing::internal::CaptureStdout();
     pl.Offset(c.offset, 0.5f, true);
     const std::string log = testing::internal::GetCapturedStdout();
@@ -149,7 +147,7 @@ TEST(Offset, ListsOfFewerThanTwoPointsStay) {
 }
 
 TEST(Offset, ClosedOutlineStartsWhereTheFirstOffsetPointLay) {
-  PointList square = Square10();
+  PointList square = shapes::Square(0, 0, 10);
   square.MoveStartEndTo(Point(5, 0));
   QuietOffset(square, 0.1f, true);
   EXPECT_NEAR(square.front().x, 5, 0.01);
@@ -205,7 +203,7 @@ TEST(OffsetRounded, EveryOuterCornerOfAnOutlineIsRounded) {
     const char* name;
     PointList outline;
     float offset;
-  } cases[] = {{"counter-clockwise", Square10(), 1}, {"clockwise", Clockwise(Square10()), -1}};
+  } cases[] = {{"counter-clockwise", shapes::Square(0, 0, 10), 1}, {"clockwise", Clockwise(shapes::Square(0, 0, 10)), -1}};
   for (Case& c : cases) {
     PointList square = c.outline;
     square.OffsetRounded(c.offset);
@@ -225,7 +223,7 @@ TEST(OffsetRounded, OpenPathDropsSegmentsSwallowedByInnerCorners) {
 }
 
 TEST(OffsetSharp, OuterCornersGetOneMitrePoint) {
-  PointList square = Square10();
+  PointList square = shapes::Square(0, 0, 10);
   square.OffsetSharp(1);
   const Point expected[] = {{11, -1}, {11, 11}, {-1, 11}, {-1, -1}};
   ASSERT_EQ(square.size(), 5u);

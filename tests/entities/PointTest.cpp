@@ -9,7 +9,7 @@ using entities::Point;
 
 namespace {
 
-const float NaN = std::numeric_limits<float>::quiet_NaN();
+const float kNaN = std::numeric_limits<float>::quiet_NaN();
 const float Inf = std::numeric_limits<float>::infinity();
 
 struct EqualityCase {
@@ -33,7 +33,7 @@ TEST(PointTest, EqualityIsASquareToleranceWithInclusiveBounds) {
 }
 
 TEST(PointTest, NonFinitePointEqualsNothingAndHasNoDistance) {
-  const Point bad[] = {{NaN, 0}, {0, NaN}, {Inf, 1}, {1, -Inf}};
+  const Point bad[] = {{kNaN, 0}, {0, kNaN}, {Inf, 1}, {1, -Inf}};
   for (const Point& p : bad) {
     EXPECT_FALSE(p == p);
     EXPECT_FALSE(p == Point(0, 0));
@@ -51,8 +51,8 @@ TEST(PointTest, OrderingIsExactByXThenY) {
   Point a(1.0005f, 0), b(1, 9);
   EXPECT_TRUE(b < a);
   EXPECT_FALSE(a < b);
-  EXPECT_FALSE(Point(NaN, 0) < Point(1, 0));
-  EXPECT_FALSE(Point(1, 0) < Point(NaN, 0));
+  EXPECT_FALSE(Point(kNaN, 0) < Point(1, 0));
+  EXPECT_FALSE(Point(1, 0) < Point(kNaN, 0));
 }
 
 TEST(PointTest, Arithmetic) {

@@ -15,12 +15,12 @@ using gui::widgets::HelpScrollWindow;
 using guitest::BoardFixture;
 
 // The viewer of a help panel: (22, 90, 728, 235) on the board.
-const int X0 = 22, Y0 = 90, W = 728, H = 235;
+const int kBoxX = 22, kBoxY = 90, kBoxW = 728, kBoxH = 235;
 
 class HelpScrollWindowTest : public BoardFixture {
  protected:
   HelpScrollWindow* Open(const std::string& file) {
-    help = new HelpScrollWindow(board.get(), "HelpScrollWindow", Rect(X0, Y0, W, H), file);
+    help = new HelpScrollWindow(board.get(), "HelpScrollWindow", Rect(kBoxX, kBoxY, kBoxW, kBoxH), file);
     board->Update();
     return help;
   }
@@ -55,16 +55,16 @@ TEST_F(HelpScrollWindowTest, LinesAreLaidOutByKind) {
   const int expected = 5 + TextHeight("Title") + 12 + TextHeight("text one") + 7 + 27 + 5 + TextHeight("Bold") + 12 +
                        5 + TextHeight("after pictures") + 7 + TextHeight("last") + 7;
   EXPECT_EQ(expected, help->GetTotalLength());
-  EXPECT_EQ(expected - H, help->GetYOffsetMax());
+  EXPECT_EQ(expected - kBoxH, help->GetYOffsetMax());
 }
 
 TEST_F(HelpScrollWindowTest, PicturesSitAtTheirOffsetsWithoutAdvancingThePage) {
   OpenText("top\n<img>  10,  20,data/images/buttons/up-up.png\n");
   const sdl::SurfacePtr image = help->GetImage("data/images/buttons/up-up.png");
   ASSERT_TRUE(image);
-  const int top = Y0 + TextHeight("top") + 7 + 20;
-  EXPECT_EQ(Rect(X0 + 10, Sint16(top), Uint16(image->w), Uint16(image->h)),
-            Drawn(Rect(X0, Sint16(top - 10), 200, 100), Color(255, 255, 255)));
+  const int top = kBoxY + TextHeight("top") + 7 + 20;
+  EXPECT_EQ(Rect(kBoxX + 10, Sint16(top), Uint16(image->w), Uint16(image->h)),
+            Drawn(Rect(kBoxX, Sint16(top - 10), 200, 100), Color(255, 255, 255)));
   EXPECT_EQ(TextHeight("top") + 7, help->GetTotalLength());
 }
 
@@ -76,9 +76,9 @@ TEST_F(HelpScrollWindowTest, MissingPictureIsSkipped) {
 
 TEST_F(HelpScrollWindowTest, TitleIsCentredOnTheViewer) {
   OpenText("<title>Centred\n");
-  const Rect title = Drawn(Rect(X0, Y0, W, 60), Color(255, 255, 255));
+  const Rect title = Drawn(Rect(kBoxX, kBoxY, kBoxW, 60), Color(255, 255, 255));
   ASSERT_GT(title.w, 0);
-  EXPECT_NEAR(X0 + W / 2, title.x + title.w / 2, 2);
+  EXPECT_NEAR(kBoxX + kBoxW / 2, title.x + title.w / 2, 2);
   // Drawn in the bold colour.
   bool blue = false;
   for (int x = title.x; x < title.x + title.w; ++x)
@@ -90,29 +90,29 @@ TEST_F(HelpScrollWindowTest, ShortPageHasNoScrollBarAndSinksWhenDragged) {
   OpenText("one line\n");
   EXPECT_FALSE(UpVisible());
   EXPECT_FALSE(help->FindChildSN("Down")->IsVisible());
-  EXPECT_EQ(Color(255, 255, 255).GetUint32(), PixelAt(X0 + W - 30, Y0 + 120).GetUint32());
+  EXPECT_EQ(Color(255, 255, 255).GetUint32(), PixelAt(kBoxX + kBoxW - 30, kBoxY + 120).GetUint32());
   ASSERT_LT(help->GetYOffsetMax(), 0);
   EXPECT_TRUE(Press(*help, 100, 150));
   EXPECT_EQ(HelpScrollWindow::Dragging, help->GetMouseMode());
   EXPECT_TRUE(Move(*help, 100, 160));
   EXPECT_EQ(help->GetYOffsetMax(), help->GetYOffset());
   // The page's end now meets the window's bottom edge.
-  const Rect text = Drawn(Rect(X0, Y0, W - 60, H), Color(255, 255, 255));
-  EXPECT_NEAR(Y0 + H, text.y + text.h, 8);
+  const Rect text = Drawn(Rect(kBoxX, kBoxY, kBoxW - 60, kBoxH), Color(255, 255, 255));
+  EXPECT_NEAR(kBoxY + kBoxH, text.y + text.h, 8);
 }
 
 TEST_F(HelpScrollWindowTest, LongPageShowsTrackThumbAndButtons) {
   OpenLong(40);
   EXPECT_TRUE(UpVisible());
-  EXPECT_EQ(Color(32, 32, 112).GetUint32(), PixelAt(X0 + W - 5, Y0 + 150).GetUint32());
+  EXPECT_EQ(Color(32, 32, 112).GetUint32(), PixelAt(kBoxX + kBoxW - 5, kBoxY + 150).GetUint32());
   const Rect up = help->FindChildSN("Up")->GetDstRect();
-  EXPECT_EQ(Rect(Sint16(X0 + W - 57), Y0 - 4, 59, 59), up);
-  EXPECT_EQ(Rect(Sint16(up.x + 5), Y0 + 54, 46, 40), help->GetScrollRect());
-  EXPECT_EQ(Color(255, 255, 96).GetUint32(), PixelAt(up.x + 25, Y0 + 74).GetUint32());
+  EXPECT_EQ(Rect(Sint16(kBoxX + kBoxW - 57), kBoxY - 4, 59, 59), up);
+  EXPECT_EQ(Rect(Sint16(up.x + 5), kBoxY + 54, 46, 40), help->GetScrollRect());
+  EXPECT_EQ(Color(255, 255, 96).GetUint32(), PixelAt(up.x + 25, kBoxY + 74).GetUint32());
   // At the end the thumb has travelled h - 150 pixels.
   for (int i = 0; i < 200; ++i) help->DownClick(nullptr);
   EXPECT_EQ(help->GetYOffsetMax(), help->GetYOffset());
-  EXPECT_EQ(Y0 + 54 + H - 150, help->GetScrollRect().y);
+  EXPECT_EQ(kBoxY + 54 + kBoxH - 150, help->GetScrollRect().y);
 }
 
 TEST_F(HelpScrollWindowTest, ButtonsStepTwentyPixelsWithinThePage) {
@@ -147,7 +147,7 @@ TEST_F(HelpScrollWindowTest, TextFollowsTheFingerAndStopsAtTheEnds) {
   Move(*help, 100, 0);
   const int atend = help->GetYOffset();
   EXPECT_EQ(300, atend);
-  Move(*help, X0 + W - 10, 100);  // onto the track: the text stays
+  Move(*help, kBoxX + kBoxW - 10, 100);  // onto the track: the text stays
   EXPECT_EQ(atend, help->GetYOffset());
   Release(*help, 100, 0);
   Move(*help, 100, 100);
@@ -159,7 +159,7 @@ TEST_F(HelpScrollWindowTest, ThumbDragMovesThePageByItsShareOfTheTrack) {
   const Rect thumb = help->GetScrollRect();
   EXPECT_TRUE(Press(*help, thumb.x + 20, thumb.y + 20));
   EXPECT_EQ(HelpScrollWindow::Scrolling, help->GetMouseMode());
-  const int step = help->GetYOffsetMax() / (H - 120);
+  const int step = help->GetYOffsetMax() / (kBoxH - 120);
   ASSERT_GE(step, 1);
   Move(*help, thumb.x + 20, thumb.y + 23);
   EXPECT_EQ(3 * step, help->GetYOffset());
@@ -169,9 +169,9 @@ TEST_F(HelpScrollWindowTest, ThumbDragMovesThePageByItsShareOfTheTrack) {
 
 TEST_F(HelpScrollWindowTest, TouchOnTheTrackOutsideTheThumbDoesNothing) {
   OpenLong(60);
-  EXPECT_TRUE(Press(*help, X0 + W - 30, Y0 + H - 70));
+  EXPECT_TRUE(Press(*help, kBoxX + kBoxW - 30, kBoxY + kBoxH - 70));
   EXPECT_EQ(HelpScrollWindow::MouseModeInactive, help->GetMouseMode());
-  Move(*help, X0 + W - 30, Y0 + H - 20);
+  Move(*help, kBoxX + kBoxW - 30, kBoxY + kBoxH - 20);
   EXPECT_EQ(0, help->GetYOffset());
 }
 

@@ -28,7 +28,7 @@ Points Circle(Point c, float r, int n = 360) {
 }
 
 // An L of two 4 x 1.5 in arms, closed, counter-clockwise.
-Points LShape() { return {{0, 0}, {4, 0}, {4, 1.5f}, {1.5f, 1.5f}, {1.5f, 4}, {0, 4}, {0, 0}}; }
+Points WideL() { return {{0, 0}, {4, 0}, {4, 1.5f}, {1.5f, 1.5f}, {1.5f, 4}, {0, 4}, {0, 0}}; }
 
 PatternManagerPtr Pattern(const std::vector<Points>& lists, Point offset = Point(0, 0)) {
   PatternManagerPtr pm(new PatternManager);
@@ -115,7 +115,7 @@ TEST_F(ContourRings, FirstRingFollowsTheBufferOfThePatternOutline) {
   const struct {
     const char* name;
     Points outline;
-  } shapes[] = {{"circle", Circle(Point(0, 0), 2)}, {"L", LShape()}};
+  } shapes[] = {{"circle", Circle(Point(0, 0), 2)}, {"L", WideL()}};
   for (const auto& shape : shapes) {
     for (float gap : {0.25f, 0.5f, -0.25f}) {
       SCOPED_TRACE(std::string(shape.name) + " gap " + std::to_string(gap));
@@ -135,7 +135,7 @@ TEST_F(ContourRings, FirstRingFollowsTheBufferOfThePatternOutline) {
 
 TEST_F(ContourRings, EachRepeatRingFollowsTheBufferOfTheRingBefore) {
   const contour::Settings s = Echo(0.3f, 50, 4);
-  contour::Rings rings = Rings({Pattern({LShape()})}, s);
+  contour::Rings rings = Rings({Pattern({WideL()})}, s);
   ASSERT_EQ(contour::RingCount(rings), 4u);
   float gap = s.gap;
   for (size_t k = 1; k < rings.size(); ++k) {

@@ -59,7 +59,7 @@ PointList Wave() {
 
 Line Horizontal(float y) { return Line(Point(-1000, y), Point(1000, y)); }
 
-float TotalLength(const std::vector<PointList>& pieces) {
+float PiecesLength(const std::vector<PointList>& pieces) {
   float total = 0;
   for (const PointList& piece : pieces) total += piece.Length();
   return total;
@@ -112,7 +112,7 @@ TEST_F(PatternDivision, PiecesFollowTheShapeOfThePath) {
       EXPECT_NEAR(d.pieces[i].front().DistanceTo(c.pieces[i].first), 0, 0.01) << "piece " << i << " start";
       EXPECT_NEAR(d.pieces[i].back().DistanceTo(c.pieces[i].second), 0, 0.01) << "piece " << i << " end";
     }
-    EXPECT_NEAR(TotalLength(d.pieces), c.path.Length(), 0.001 * c.cuts);
+    EXPECT_NEAR(PiecesLength(d.pieces), c.path.Length(), 0.001 * c.cuts);
     for (const Point& p : c.path) EXPECT_TRUE(InSomePiece(d.pieces, p)) << p.x << "," << p.y;
   }
   division::Division eight;

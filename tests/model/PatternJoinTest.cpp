@@ -36,9 +36,9 @@ class PatternJoin : public quilttest::OpenQuiltTest {
 TEST_F(PatternJoin, JointsRunOnOrStartANewLine) {
   const struct {
     const char* what;
-    Line second;
+    PointRun second;
     TransitionType::TransitionType joint;
-    std::vector<Line> result;
+    std::vector<PointRun> result;
     Joints transitions;
   } cases[] = {
       {"continuous at coinciding ends", {{2, 0}, {2, 2}}, Continuous, {{{0, 0}, {2, 0}, {2, 2}}}, {TieOff}},
@@ -76,7 +76,7 @@ TEST_F(PatternJoin, MembersAreJoinedAsDrawnInChainOrder) {
   turned->SetRotation(90, false);
   turned->SetOffset(5, 5, false);
   PatternManagerPtr third = Add({{{{9, 9}, {10, 9}}, TieOff}});
-  const std::vector<Line> drawn = DrawnLines(*turned);
+  const std::vector<PointRun> drawn = DrawnLines(*turned);
   PatternManagerPtr joined = Join({first, third, turned}, {TieOff, JumpStitch});
   EXPECT_TRUE(SameLines({{{0, 0}, {1, 0}}, {{9, 9}, {10, 9}}, drawn[0]}, DrawnLines(*joined)));
   EXPECT_EQ(joined->rotation, 0);

@@ -21,13 +21,13 @@ DetailedPoint Marker(unsigned list, float distance) {
 }
 
 // A zigzag of `teeth` half-inch teeth, `from` to the right.
-Line Zigzag(float from, int teeth) {
-  Line l;
+PointRun Zigzag(float from, int teeth) {
+  PointRun l;
   for (int k = 0; k <= 2 * teeth; k++) l.push_back(Point(from + 0.25f * k, k % 2 ? 0.25f : 0));
   return l;
 }
 
-float LongestDeviation(const PointList& path, const Line& points) {
+float LongestDeviation(const PointList& path, const PointRun& points) {
   float worst = 0;
   for (const Point& p : points) worst = std::max(worst, path.MinDistanceToLine(p));
   return worst;
@@ -37,7 +37,7 @@ TEST(PatternSmooth, AClosedPatternStaysClosed) {
   PatternManagerPtr square = PatternOf({{{{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 0}}, TieOff}});
   const SmoothedStretch out = SmoothPatternStretch(*square, Marker(0, 0), Marker(0, 16), 50, 0);
   PatternManager result = out.pattern;
-  const std::vector<Line> lines = DrawnLines(result);
+  const std::vector<PointRun> lines = DrawnLines(result);
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].front(), lines[0].back());
   EXPECT_GT(lines[0].size(), 5u);
@@ -49,11 +49,11 @@ TEST(PatternSmooth, OnlyTheStretchChanges) {
                                  {Zigzag(3, 8), JumpStitch},
                                  {{{10, 0}, {11, 1}, {12, 0}}, TieOff}};
   PatternManagerPtr source = PatternOf(runs);
-  const std::vector<Line> before = DrawnLines(*source);
+  const std::vector<PointRun> before = DrawnLines(*source);
   // From 1 in to 3 in along the zigzag, which is sqrt(2) / 4 in a step.
   const SmoothedStretch out = SmoothPatternStretch(*source, Marker(1, 1), Marker(1, 3), 25, 0);
   PatternManager result = out.pattern;
-  const std::vector<Line> after = DrawnLines(result);
+  const std::vector<PointRun> after = DrawnLines(result);
   ASSERT_EQ(after.size(), 3u);
   EXPECT_TRUE(SameLines({before[0], before[2]}, {after[0], after[2]}));
   EXPECT_EQ(DrawnTransitions(result), DrawnTransitions(*source));
@@ -71,14 +71,14 @@ TEST(PatternSmooth, OnlyTheStretchChanges) {
 }
 
 TEST(PatternSmooth, AmountZeroOnlyThins) {
-  Line straight;
+  PointRun straight;
   for (int k = 0; k <= 40; k++) straight.push_back(Point(0.1f * k, k < 20 ? 0 : 0.1f * (k - 20)));
   PatternManagerPtr source = PatternOf({{straight, TieOff}});
   PatternManager copy = *source;
   const PointList drawn = copy.pointstran[0];
   const SmoothedStretch out = SmoothPatternStretch(*source, Marker(0, 0), Marker(0, drawn.Length()), 0, 0);
   PatternManager result = out.pattern;
-  const std::vector<Line> after = DrawnLines(result);
+  const std::vector<PointRun> after = DrawnLines(result);
   ASSERT_EQ(after.size(), 1u);
   EXPECT_LT(after[0].size(), straight.size());
   EXPECT_LT(LongestDeviation(drawn, after[0]), 0.001f);
@@ -88,7 +88,7 @@ TEST(PatternSmooth, AmountZeroOnlyThins) {
 
 TEST(PatternSmooth, AStartOnALaterListSelectsNothing) {
   PatternManagerPtr source = PatternOf({{Zigzag(0, 4), TieOff}, {Zigzag(5, 4), TieOff}});
-  const std::vector<Line> before = DrawnLines(*source);
+  const std::vector<PointRun> before = DrawnLines(*source);
   const SmoothedStretch out = SmoothPatternStretch(*source, Marker(1, 1), Marker(0, 1), 50, 0);
   PatternManager result = out.pattern;
   EXPECT_TRUE(out.pieces.empty());
@@ -108,7 +108,7 @@ TEST(SharpCorners, RingTurnsOverTheLimit) {
   const float c31 = std::cos(31 * M_PI / 180), s31 = std::sin(31 * M_PI / 180);
   const struct {
     const char* what;
-    Line piece;
+    PointRun piece;
     size_t corners;
   } cases[] = {
       {"a straight run with rounding", {{0, 0}, {1, 0.0000001f}, {2, 0}, {3, 0.0000001f}}, 0},

@@ -36,7 +36,7 @@ TEST_F(PatternSplit, CutsWhereThePointLiesAndLosesNoStitch) {
   const struct {
     const char* where;
     Point p;
-    std::vector<Line> first, second;
+    std::vector<PointRun> first, second;
   } cases[] = {
       {"mid-segment", {2, 0}, {{{0, 0}, {2, 0}}}, {{{2, 0}, {4, 0}, {4, 2}}, {{6, 2}, {6, 4}, {8, 4}}, {{10, 4}, {12, 4}}}},
       {"a list's first segment",
@@ -99,7 +99,7 @@ TEST_F(PatternSplit, TheNewPartHasNoNameButTheComment) {
 
 TEST_F(PatternSplit, ATurnedPatternIsCutWhereItIsDrawn) {
   pattern->SetRotation(90, false);
-  const std::vector<Line> drawn = DrawnLines(*pattern);
+  const std::vector<PointRun> drawn = DrawnLines(*pattern);
   const Point p = (drawn[0][0] + drawn[0][1]) * 0.5;
   open().SetCurrentPattern(pattern);
   ASSERT_TRUE(CutSelectedPatternAt(open(), p));

@@ -5,18 +5,15 @@
 #include <filesystem>
 
 #include "model/QuiltTestSupport.h"
+#include "model/StreamTestSupport.h"
 #include "support/TempRoot.h"
 #include "view/View.h"
 
 using entities::Point;
 using namespace quilttest;
+using modeltest::Bytes;
 
 namespace {
-
-template <class T>
-std::string Bytes(T value) {
-  return std::string(reinterpret_cast<const char*>(&value), sizeof value);
-}
 
 class Quilt : public OpenQuiltTest {
  protected:

@@ -20,7 +20,7 @@ std::vector<PointList> Grid() {
   return lists;
 }
 
-void ExpectNear(Point want, Point got, float tolerance) {
+void ExpectPointNear(Point want, Point got, float tolerance) {
   EXPECT_NEAR(want.x, got.x, tolerance);
   EXPECT_NEAR(want.y, got.y, tolerance);
 }
@@ -29,7 +29,7 @@ TEST(EnvelopeTest, UntouchedHandlesMoveNoStitch) {
   std::vector<PointList> lists = Grid();
   const std::vector<PointList> before = lists;
   reshape::Envelope(kBox, reshape::Corners(kBox), lists);
-  for (size_t k = 0; k < before[0].ps.size(); ++k) ExpectNear(before[0].ps[k], lists[0].ps[k], 1e-4f);
+  for (size_t k = 0; k < before[0].ps.size(); ++k) ExpectPointNear(before[0].ps[k], lists[0].ps[k], 1e-4f);
 }
 
 // Handles on a parallelogram map the box affinely.
@@ -41,18 +41,18 @@ TEST(EnvelopeTest, ParallelogramMapsAffinely) {
   reshape::Envelope(kBox, handles, lists);
   for (size_t k = 0; k < before[0].ps.size(); ++k) {
     const float u = (before[0].ps[k].x - 1) / 4, v = (before[0].ps[k].y - 1) / 2;
-    ExpectNear(bl + (br - bl) * u + (tl - bl) * v, lists[0].ps[k], 1e-4f);
+    ExpectPointNear(bl + (br - bl) * u + (tl - bl) * v, lists[0].ps[k], 1e-4f);
   }
 }
 
 TEST(EnvelopeTest, MovedCornerCarriesTheBoxCorner) {
   reshape::Handles handles = reshape::Corners(kBox);
   handles[0] = Point(7, 4);
-  ExpectNear(Point(7, 4), reshape::Envelope(kBox, handles, Point(5, 3)), 1e-4f);
-  ExpectNear(Point(1, 1), reshape::Envelope(kBox, handles, Point(1, 1)), 1e-4f);
-  ExpectNear(Point(1, 3), reshape::Envelope(kBox, handles, Point(1, 3)), 1e-4f);
+  ExpectPointNear(Point(7, 4), reshape::Envelope(kBox, handles, Point(5, 3)), 1e-4f);
+  ExpectPointNear(Point(1, 1), reshape::Envelope(kBox, handles, Point(1, 1)), 1e-4f);
+  ExpectPointNear(Point(1, 3), reshape::Envelope(kBox, handles, Point(1, 3)), 1e-4f);
   // The middle of the bottom edge stays on it.
-  ExpectNear(Point(3, 1), reshape::Envelope(kBox, handles, Point(3, 1)), 1e-4f);
+  ExpectPointNear(Point(3, 1), reshape::Envelope(kBox, handles, Point(3, 1)), 1e-4f);
 }
 
 // Lines without a crossing, and a box without width, drop no stitch and
@@ -76,7 +76,7 @@ TEST(EnvelopeTest, DegenerateHandlesAndBoxesKeepEveryStitch) {
   }
   std::vector<PointList> lists = Grid();
   reshape::Envelope(kBox, cases[0].handles, lists);
-  for (const Point& p : lists[0].ps) ExpectNear(Point(2, 2), p, 1e-5f);
+  for (const Point& p : lists[0].ps) ExpectPointNear(Point(2, 2), p, 1e-5f);
 }
 
 TEST(SweepTest, CentreMovesByTheDragRimNotAtAll) {
@@ -84,7 +84,7 @@ TEST(SweepTest, CentreMovesByTheDragRimNotAtAll) {
   lists[0].ps = {Point(2, 2), Point(2.5f, 2), Point(3, 2), Point(2, 1), Point(4, 2)};
   reshape::Sweep(lists, Point(2, 2), 1, Point(0.4f, -0.2f));
   const std::vector<Point> want = {Point(2.4f, 1.8f), Point(2.7f, 1.9f), Point(3, 2), Point(2, 1), Point(4, 2)};
-  for (size_t k = 0; k < want.size(); ++k) ExpectNear(want[k], lists[0].ps[k], 1e-6f);
+  for (size_t k = 0; k < want.size(); ++k) ExpectPointNear(want[k], lists[0].ps[k], 1e-6f);
 }
 
 // Size 2 in and Strength 50: the steps of a tick at a quarter, half and

@@ -10,8 +10,8 @@
 namespace reshapetest {
 
 using entities::Point;
-typedef std::vector<Point> Line;
-typedef std::pair<Line, TransitionType::TransitionType> Stitches;
+typedef std::vector<Point> PointRun;
+typedef std::pair<PointRun, TransitionType::TransitionType> Stitches;
 
 // A pattern of these stitch lines, given in quilt inches, left by the
 // machine as each run says.
@@ -26,9 +26,9 @@ inline PatternManagerPtr PatternOf(const std::vector<Stitches>& runs) {
   return p;
 }
 
-inline std::vector<Line> DrawnLines(PatternManager& p) {
+inline std::vector<PointRun> DrawnLines(PatternManager& p) {
   p.CalcTrans(0);
-  std::vector<Line> lines;
+  std::vector<PointRun> lines;
   for (const PointList& l : p.pointstran) lines.push_back(l.ps);
   return lines;
 }
@@ -40,10 +40,10 @@ inline std::vector<TransitionType::TransitionType> DrawnTransitions(PatternManag
   return ts;
 }
 
-inline ::testing::AssertionResult SameLines(const std::vector<Line>& expected, const std::vector<Line>& actual) {
-  auto text = [](const std::vector<Line>& lines) {
+inline ::testing::AssertionResult SameLines(const std::vector<PointRun>& expected, const std::vector<PointRun>& actual) {
+  auto text = [](const std::vector<PointRun>& lines) {
     std::string s;
-    for (const Line& l : lines) {
+    for (const PointRun& l : lines) {
       s += "[";
       for (const Point& p : l) s += "(" + std::to_string(p.x) + "," + std::to_string(p.y) + ")";
       s += "]";

@@ -3,14 +3,13 @@
 #include <sstream>
 
 #include "model/SequenceManager.h"
+#include "model/StreamTestSupport.h"
+
+using modeltest::Bytes;
+using modeltest::U32;
 
 namespace {
 
-template <class T>
-std::string Bytes(T value) {
-  return std::string(reinterpret_cast<const char*>(&value), sizeof value);
-}
-std::string U32(uint32_t v) { return Bytes(v); }
 
 std::string Written(SequenceManager& order) {
   std::stringstream out;

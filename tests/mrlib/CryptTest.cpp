@@ -16,7 +16,7 @@
 namespace {
 
 using Bytes = std::vector<unsigned char>;
-namespace fs = std::filesystem;
+namespace stdfs = std::filesystem;
 
 const char kReferenceDir[] = MARLO_FIXTURES_DIR "/crypt/";
 
@@ -71,7 +71,7 @@ class CryptFiles : public ::testing::Test {
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir = pattern;
   }
-  void TearDown() override { fs::remove_all(dir); }
+  void TearDown() override { stdfs::remove_all(dir); }
   std::string Path(const std::string& name) const { return dir + "/" + name; }
 
   std::string dir;
@@ -93,7 +93,7 @@ TEST_F(CryptFiles, PackagesMatchAnIndependentCipherAndReadBack) {
     EXPECT_EQ(crypt.isfileencrypted(plainfile + ".vle"), c.mode == 0);
     EXPECT_EQ(crypt.decryptextradatatostr(plainfile + ".vle"), c.extradata);
 
-    fs::remove(plainfile);
+    stdfs::remove(plainfile);
     ASSERT_EQ(crypt.decryptfile(plainfile + ".vle", -1, nullptr, false), 0);
     EXPECT_EQ(ReadFile(plainfile), plain);
   }
@@ -126,12 +126,12 @@ TEST_F(CryptFiles, KeepFileNameReplacesTheSourceBothWays) {
   WriteFile(name, plain);
 
   ASSERT_EQ(crypt.encryptfile(name, 0, "ENCTEST", true), 0);
-  EXPECT_FALSE(fs::exists(name + ".vle"));
+  EXPECT_FALSE(stdfs::exists(name + ".vle"));
   EXPECT_TRUE(crypt.isfileencrypted(name));
   EXPECT_EQ(crypt.decryptextradatatostr(name), "ENCTEST");
 
   ASSERT_EQ(crypt.decryptfile(name, -1, nullptr, true), 0);
-  EXPECT_FALSE(fs::exists(name + ".vld"));
+  EXPECT_FALSE(stdfs::exists(name + ".vld"));
   EXPECT_EQ(ReadFile(name), plain);
 }
 
@@ -145,7 +145,7 @@ TEST_F(CryptFiles, DecipheredOutputNames) {
     SCOPED_TRACE(c.source);
     WriteFile(Path(c.source), Text("some body bytes"));
     ASSERT_EQ(crypt.decryptfile(Path(c.source), 1, nullptr, false), 0);
-    EXPECT_TRUE(fs::exists(Path(c.output)));
+    EXPECT_TRUE(stdfs::exists(Path(c.output)));
   }
 }
 
@@ -193,7 +193,7 @@ TEST_F(CryptFiles, ExtraDataOverTheLimitIsRefused) {
   mrlib::Crypt crypt("k3y");
   WriteFile(Path("plain"), PlainBytes(100));
   EXPECT_EQ(crypt.encryptfile(Path("plain"), 0, std::string(1025, 'e'), false), -1);
-  EXPECT_FALSE(fs::exists(Path("plain.vle")));
+  EXPECT_FALSE(stdfs::exists(Path("plain.vle")));
 
   // A package whose size field claims more extra data than any writer makes.
   Bytes forged(mrlib::Crypt::encfileheader, mrlib::Crypt::encfileheader + 16);
@@ -202,7 +202,7 @@ TEST_F(CryptFiles, ExtraDataOverTheLimitIsRefused) {
   forged.resize(forged.size() + 6000, 0x41);
   WriteFile(Path("forged.vle"), forged);
   EXPECT_EQ(crypt.decryptfile(Path("forged.vle"), -1, nullptr, false), -1);
-  EXPECT_FALSE(fs::exists(Path("forged")));
+  EXPECT_FALSE(stdfs::exists(Path("forged")));
   EXPECT_EQ(crypt.decryptextradatatostr(Path("forged.vle")), "");
   EXPECT_EQ(crypt.decryptfiletostr(Path("forged.vle"), 0, nullptr), "");
 }
@@ -214,16 +214,16 @@ TEST_F(CryptFiles, ShortPackageHeaderFails) {
   WriteFile(Path("cut.vle"), truncated);
   EXPECT_EQ(crypt.decryptfile(Path("cut.vle"), 0, nullptr, true), -1);
   EXPECT_EQ(ReadFile(Path("cut.vle")), truncated);
-  EXPECT_FALSE(fs::exists(Path("cut")));
+  EXPECT_FALSE(stdfs::exists(Path("cut")));
 }
 
 TEST_F(CryptFiles, FailedReadNeverReplacesTheSource) {
   // A folder opens for reading but yields no bytes: the body read fails.
-  fs::create_directory(Path("folder"));
+  stdfs::create_directory(Path("folder"));
   mrlib::Crypt crypt("k3y");
   EXPECT_EQ(crypt.encryptfile(Path("folder"), 1, "", true), -1);
-  EXPECT_TRUE(fs::is_directory(Path("folder")));
-  EXPECT_FALSE(fs::exists(Path("folder.vle")));
+  EXPECT_TRUE(stdfs::is_directory(Path("folder")));
+  EXPECT_FALSE(stdfs::exists(Path("folder.vle")));
 }
 
 TEST_F(CryptFiles, ShortWriteNeverReplacesTheSource) {
@@ -245,7 +245,7 @@ TEST_F(CryptFiles, ShortWriteNeverReplacesTheSource) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << "the short write was not reported";
   EXPECT_EQ(ReadFile(name), plain);
-  EXPECT_FALSE(fs::exists(name + ".vle"));
+  EXPECT_FALSE(stdfs::exists(name + ".vle"));
 }
 
 TEST_F(CryptFiles, NoKeyIsEverPrinted) {

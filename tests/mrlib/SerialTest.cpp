@@ -16,7 +16,7 @@
 
 namespace {
 
-namespace fs = std::filesystem;
+namespace stdfs = std::filesystem;
 
 // The far end of a pseudo-terminal: what the board would see.
 class PseudoTerminal {
@@ -49,7 +49,7 @@ class PseudoTerminal {
 };
 
 size_t OpenDescriptorCount() {
-  return std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator());
+  return std::distance(stdfs::directory_iterator("/proc/self/fd"), stdfs::directory_iterator());
 }
 
 // Up to `count` bytes that reach the port within a second.
@@ -62,7 +62,7 @@ std::string ReadPort(mrlib::Serial& port, size_t count) {
   return got;
 }
 
-std::string ReadText(const fs::path& path) {
+std::string ReadText(const stdfs::path& path) {
   std::ifstream in(path);
   std::string text;
   std::getline(in, text);
@@ -72,7 +72,7 @@ std::string ReadText(const fs::path& path) {
 // A system root under MARLO_SYSROOT with the /dev and /sys entries a test lays out.
 class SerialPort : public ::testing::Test {
  protected:
-  void SetUp() override { fs::create_directories(root / "dev"); }
+  void SetUp() override { stdfs::create_directories(root / "dev"); }
   void TearDown() override {
     if (port.isOpen()) port.closeDevice();
   }
@@ -81,17 +81,17 @@ class SerialPort : public ::testing::Test {
   PseudoTerminal& AddAdapter(const std::string& node, const std::string& driver = "",
                              bool latencytimer = false) {
     terminals.push_back(std::make_unique<PseudoTerminal>());
-    fs::create_symlink(terminals.back()->SlavePath(), root / "dev" / node);
-    fs::path device = root / "sys/class/tty" / node / "device";
-    fs::create_directories(device);
-    if (!driver.empty()) fs::create_symlink("../../../../bus/usb-serial/drivers/" + driver, device / "driver");
+    stdfs::create_symlink(terminals.back()->SlavePath(), root / "dev" / node);
+    stdfs::path device = root / "sys/class/tty" / node / "device";
+    stdfs::create_directories(device);
+    if (!driver.empty()) stdfs::create_symlink("../../../../bus/usb-serial/drivers/" + driver, device / "driver");
     if (latencytimer) std::ofstream(device / "latency_timer") << "16\n";
     return *terminals.back();
   }
-  fs::path LatencyTimer(const std::string& node) { return root / "sys/class/tty" / node / "device/latency_timer"; }
+  stdfs::path LatencyTimer(const std::string& node) { return root / "sys/class/tty" / node / "device/latency_timer"; }
 
   testsupport::TempSysRoot sysroot;
-  fs::path root{sysroot.path};
+  stdfs::path root{sysroot.path};
   std::vector<std::unique_ptr<PseudoTerminal>> terminals;
   mrlib::Serial port;
 };
@@ -203,11 +203,11 @@ TEST_F(SerialPort, FailedOpenKeepsNoDescriptor) {
   } cases[] = {{"not a terminal", true}, {"missing node", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    fs::remove(root / "dev/ttyUSB0");
+    stdfs::remove(root / "dev/ttyUSB0");
     if (c.regularfile) {
       std::ofstream(root / "dev/ttyUSB0") << "x";
     } else {
-      fs::create_symlink(root / "nowhere", root / "dev/ttyUSB0");
+      stdfs::create_symlink(root / "nowhere", root / "dev/ttyUSB0");
     }
     size_t before = OpenDescriptorCount();
     EXPECT_EQ(port.openDevice(), -1);

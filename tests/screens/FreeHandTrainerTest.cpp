@@ -18,8 +18,6 @@
 
 namespace {
 
-const int kUp = 1;
-
 // The trainer on the simulated board, opened from a stand-in sequencing
 // screen, over a straight 10 inch path that starts `gap` inches right of
 // the needle. The game's clock is stepped by hand.
@@ -68,8 +66,8 @@ class FreeHandTrainerTest : public testsupport::OnTheBoard {
 
 TEST_F(FreeHandTrainerTest, ShowLiftsTheDrivesAndWaitsForTheNeedleAtTheStart) {
   Open(0.125f, 3);
-  EXPECT_EQ(Axis(0).lifttarget, kUp);
-  EXPECT_EQ(Axis(1).lifttarget, kUp);
+  EXPECT_EQ(Axis(0).lifttarget, kLiftUp);
+  EXPECT_EQ(Axis(1).lifttarget, kLiftUp);
   EXPECT_EQ(Distance(), 0);
   EXPECT_EQ(screen->mode, FHTMode::MoveToStartPoint);
   EXPECT_EQ(Instructions(), "Please move to the starting point.");

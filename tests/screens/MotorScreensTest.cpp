@@ -28,7 +28,6 @@ namespace {
 using boardsim::BoardCore;
 using testsupport::Framed;
 
-const int kUp = 1, kDown = 2;
 
 size_t Occurrences(const std::string& text, const std::string& part) {
   size_t n = 0;
@@ -63,7 +62,7 @@ TEST_F(ManualModeTest, ArrivingRaisesBothDrivesWithBothLocksOff) {
   Glob::micro->DropMotors();
   ASSERT_TRUE(Glob::ifmgr->ShowScreen("ManualMode"));
   for (int axis : {0, 1}) {
-    EXPECT_EQ(Axis(axis).lifttarget, kUp) << axis;
+    EXPECT_EQ(Axis(axis).lifttarget, kLiftUp) << axis;
     EXPECT_FALSE(Axis(axis).held) << axis;
   }
   EXPECT_FALSE(screen->vlock || screen->hlock);
@@ -89,15 +88,15 @@ TEST_F(ManualModeTest, LocksEngageAndFreeTheirOwnDrive) {
     const int other = 1 - l.drive;
     (screen->*l.click)(nullptr);
     EXPECT_TRUE(screen->*l.lock);
-    EXPECT_EQ(Axis(l.drive).lifttarget, kDown) << l.button;
+    EXPECT_EQ(Axis(l.drive).lifttarget, kLiftDown) << l.button;
     EXPECT_TRUE(Axis(l.drive).held) << l.button;
-    EXPECT_EQ(Axis(other).lifttarget, kUp) << l.button;
+    EXPECT_EQ(Axis(other).lifttarget, kLiftUp) << l.button;
     EXPECT_FALSE(Axis(other).held) << l.button;
 
     // A second press while the lift motor runs is ignored.
     (screen->*l.click)(nullptr);
     EXPECT_TRUE(screen->*l.lock);
-    EXPECT_EQ(Axis(l.drive).lifttarget, kDown);
+    EXPECT_EQ(Axis(l.drive).lifttarget, kLiftDown);
     screen->OnThreadLoop();
     EXPECT_EQ(Caption(l.button), "Engaging...");
     EXPECT_EQ(NextCaption(l.button, "Engaging..."), "Turn Off " + l.direction + " Lock");
@@ -105,7 +104,7 @@ TEST_F(ManualModeTest, LocksEngageAndFreeTheirOwnDrive) {
 
     (screen->*l.click)(nullptr);
     EXPECT_FALSE(screen->*l.lock);
-    EXPECT_EQ(Axis(l.drive).lifttarget, kUp);
+    EXPECT_EQ(Axis(l.drive).lifttarget, kLiftUp);
     EXPECT_FALSE(Axis(l.drive).held);
     screen->OnThreadLoop();
     EXPECT_EQ(Caption(l.button), "Disengaging...");
@@ -121,7 +120,7 @@ TEST_F(ManualModeTest, LeavingLowersBothDrivesThenReleasesThem) {
   EXPECT_TRUE(screen->DoneClick(nullptr));
   EXPECT_EQ(Glob::ifmgr->GetAll("screen"), "MainMenu");
   for (int axis : {0, 1}) {
-    EXPECT_EQ(Axis(axis).lifttarget, kDown) << axis;
+    EXPECT_EQ(Axis(axis).lifttarget, kLiftDown) << axis;
     EXPECT_FALSE(Axis(axis).held) << axis;
   }
   // Each drive is held once it is down, then released.
@@ -257,19 +256,19 @@ TEST_F(OnTheBoard, CleanRollersTurnsReversesAndStopsBothDrives) {
     screen->direction = 0;
     screen->CleanRollerClick(nullptr);
     EXPECT_EQ(screen->screenmode, Utilities::CleanRollers);
-    expect(kUp, true, 1, 50);
+    expect(kLiftUp, true, 1, 50);
 
     const mrlib::Timer reversing;
     screen->ReverseClick(nullptr);
     EXPECT_GE(reversing.curms(), 200u);
-    expect(kUp, true, 0, 50);
+    expect(kLiftUp, true, 0, 50);
 
     if (leavebykey)
       ASSERT_TRUE(Glob::ifmgr->ShowScreen("MainMenu"));
     else
       screen->FinishedClick(nullptr);
     EXPECT_EQ(screen->screenmode, Utilities::Main);
-    expect(kDown, false, 0, 0);
+    expect(kLiftDown, false, 0, 0);
   }
 }
 

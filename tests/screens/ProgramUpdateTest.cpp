@@ -16,6 +16,7 @@
 #include "app/core/Glob.h"
 #include "mrlib/Crypt.h"
 #include "support/AppFixture.h"
+#include "support/FileTree.h"
 #include "support/UsbDrive.h"
 
 namespace {
@@ -26,14 +27,8 @@ namespace stdfs = std::filesystem;
 
 const char kScript[] = "bin/marloupdate.sh";
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-bool Contains(const Lines& lines, const std::string& line) {
-  return std::find(lines.begin(), lines.end(), line) != lines.end();
-}
+using testsupport::Contains;
+using testsupport::ReadFile;
 
 // The update screen on a program root that holds an installed program, with
 // a drive in the stand-in, mounted.

@@ -17,8 +17,6 @@
 
 namespace {
 
-const int kUp = 1, kDown = 2;
-
 // The screen on the simulated board with a quilt of one block centred on the
 // origin and one pattern just right of it, both squares of side 4.
 class ReAlignTest : public testsupport::OnTheBoard {
@@ -148,12 +146,12 @@ TEST_F(ReAlignTest, QuarterTurnKeepsThePointOnlyWithMotors) {
 TEST_F(ReAlignTest, ManualModeFreesTheHeadAndEachLockHoldsItsOwnAxis) {
   screen->ManualModeClick(nullptr);
   EXPECT_EQ(screen->subscreen, "ManualMode");
-  for (int axis : {0, 1}) EXPECT_EQ(Axis(axis).lifttarget, kUp) << axis;
+  for (int axis : {0, 1}) EXPECT_EQ(Axis(axis).lifttarget, kLiftUp) << axis;
   Control("hand 238 238");
   screen->VLockClick(nullptr);
-  EXPECT_EQ(Axis(0).lifttarget, kDown);
+  EXPECT_EQ(Axis(0).lifttarget, kLiftDown);
   EXPECT_TRUE(Axis(0).held);
-  EXPECT_EQ(Axis(1).lifttarget, kUp);
+  EXPECT_EQ(Axis(1).lifttarget, kLiftUp);
   for (int i = 0; i < 100 && screen->vmoving; ++i) screen->OnThreadLoop();
   EXPECT_EQ(screen->GetTextWidget("ReAlign.vlock.but"), "Turn Off Vertical Lock");
   EXPECT_EQ(server->Control("hand 476 238"), "drive engaged and holding");
@@ -164,7 +162,7 @@ TEST_F(ReAlignTest, ManualModeFreesTheHeadAndEachLockHoldsItsOwnAxis) {
 
   screen->FinishedClick(nullptr);
   for (int axis : {0, 1}) {
-    EXPECT_EQ(Axis(axis).lifttarget, kDown) << axis;
+    EXPECT_EQ(Axis(axis).lifttarget, kLiftDown) << axis;
     EXPECT_FALSE(Axis(axis).held) << axis;
   }
   EXPECT_EQ(screen->realignmode, 0);

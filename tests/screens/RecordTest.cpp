@@ -26,8 +26,6 @@ namespace {
 using entities::Point;
 using gui::widgets::ScriptedAnswers;
 
-const int kUp = 1;
-
 // Distance from p to the polyline.
 float DistanceToPath(Point p, const std::vector<Point>& path) {
   float best = 1e9f;
@@ -81,8 +79,8 @@ class RecordTest : public testsupport::OnTheBoard {
 
 TEST_F(RecordTest, FreshShowLiftsTheDrivesAndOffersTheTwoJobs) {
   EXPECT_EQ(screen->screenmode, Record::SelectScreen);
-  EXPECT_EQ(Axis(0).lifttarget, kUp);
-  EXPECT_EQ(Axis(1).lifttarget, kUp);
+  EXPECT_EQ(Axis(0).lifttarget, kLiftUp);
+  EXPECT_EQ(Axis(1).lifttarget, kLiftUp);
   EXPECT_TRUE(Visible("recording.but") && Visible("digitizing.but"));
   EXPECT_FALSE(Visible("start.but") || Visible("ok.but") || Visible("save.but"));
   EXPECT_FALSE(screen->OnThreadLoop());

@@ -19,7 +19,7 @@
 namespace {
 
 using namespace StitchModeEnums;
-typedef std::set<std::string> Names;
+typedef std::set<std::string> WidgetSet;
 
 // The children UpdateView shows or hides by mode (the instruction lines are
 // checked by their texts).
@@ -32,10 +32,10 @@ const char* const kModeWidgets[] = {
     "transtype.sw",  "adjustundo.but", "finished.but",       "adjustmode.sw",    "distance.sw",    "cursnap.but",
     "refmove.but"};
 
-const Names kSpeed = {"completed.label", "time.label",     "maxdown.but",  "maxup.but",
+const WidgetSet kSpeed = {"completed.label", "time.label",     "maxdown.but",  "maxup.but",
                       "maxspeed.label",  "mindown.but",    "minspeed.label", "minup.but"};
 
-Names Plus(Names a, const Names& b) {
+WidgetSet Plus(WidgetSet a, const WidgetSet& b) {
   a.insert(b.begin(), b.end());
   return a;
 }
@@ -63,8 +63,8 @@ class SewQuiltPanelTest : public testsupport::GuiAppFixture {
   gui::widgets::Widget* Child(const std::string& child) { return screen->FindChildWidget("SewQuilt." + child); }
   std::string Text(const std::string& child) { return screen->GetTextWidget("SewQuilt." + child); }
   bool Visible(const std::string& child) { return Child(child)->IsVisible(); }
-  Names VisibleModeWidgets() {
-    Names shown;
+  WidgetSet VisibleModeWidgets() {
+    WidgetSet shown;
     for (const char* child : kModeWidgets)
       if (Visible(child)) shown.insert(child);
     return shown;
@@ -95,54 +95,54 @@ TEST_F(SewQuiltPanelTest, EachModeShowsItsControlsTitleAndInstructions) {
     SewQuilt::StitchMode mode;
     SewQuilt::StitchModeB step;
     bool preview, connected;
-    Names shown;
+    WidgetSet shown;
     std::string title, line1, line2, subscreen;
   };
-  const Names idle = Plus(kSpeed, {"go.but", "config.but", "restart.but", "realign.but", "clip.but", "back.but",
+  const WidgetSet idle = Plus(kSpeed, {"go.but", "config.but", "restart.but", "realign.but", "clip.but", "back.but",
                                    "help.but"});
-  const Names halt = {"restart.but", "realign.but", "clip.but", "back.but", "help.but"};
+  const WidgetSet halt = {"restart.but", "realign.but", "clip.but", "back.but", "help.but"};
   const Case cases[] = {
       {StitchMode::Sewing, StitchModeB::A, false, true, Plus(kSpeed, {"pause.but"}), "Sew Quilt", "", "",
        ""},
       {StitchMode::IdlingReleased, StitchModeB::A, false, true, idle, "Sew Quilt", "Pull up and secure bobbin thread.",
        "", "Pullup"},
       {StitchMode::IdlingReleased, StitchModeB::A, true, false,
-       Names(Plus(kSpeed, {"go.but", "config.but", "restart.but", "realign.but", "back.but", "help.but"})),
+       WidgetSet(Plus(kSpeed, {"go.but", "config.but", "restart.but", "realign.but", "back.but", "help.but"})),
        "Preview Mode", "Touch 'Start' to start preview.", "", "Preview"},
-      {StitchMode::MoveToPoint, StitchModeB::B, false, true, Names({"stop.but"}), "Sew Quilt",
+      {StitchMode::MoveToPoint, StitchModeB::B, false, true, WidgetSet({"stop.but"}), "Sew Quilt",
        "Moving to start point, please wait...", "", ""},
       {StitchMode::MoveToPointAndStart, StitchModeB::A, false, true, Plus(kSpeed, {"stop.but"}),
        "Sew Quilt", " ", "", ""},
-      {StitchMode::JumpStitch, StitchModeB::A, false, true, Names({"stop.but"}), "Sew Quilt",
+      {StitchMode::JumpStitch, StitchModeB::A, false, true, WidgetSet({"stop.but"}), "Sew Quilt",
        "Performing automatic jump stitch...", "", ""},
-      {StitchMode::TieOff, StitchModeB::A, false, true, Names({"go.but", "realign2.but", "back.but", "help.but"}),
+      {StitchMode::TieOff, StitchModeB::A, false, true, WidgetSet({"go.but", "realign2.but", "back.but", "help.but"}),
        "Sew Quilt", "Cut the threads and touch START.", "", "TieOff"},
       {StitchMode::TieOff, StitchModeB::B, false, true,
-       Names({"stop.but", "realign2.but", "back.but", "help.but"}), "Sew Quilt", "", "", ""},
-      {StitchMode::Finished, StitchModeB::A, false, true, Names(), "Sew Quilt", "Sewing finished.", "", ""},
+       WidgetSet({"stop.but", "realign2.but", "back.but", "help.but"}), "Sew Quilt", "", "", ""},
+      {StitchMode::Finished, StitchModeB::A, false, true, WidgetSet(), "Sew Quilt", "Sewing finished.", "", ""},
       {StitchMode::BumpDetected, StitchModeB::A, true, true,
-       Names{"restart.but", "realign.but", "back.but", "help.but"},
+       WidgetSet{"restart.but", "realign.but", "back.but", "help.but"},
        "Preview Mode", "Obstruction detected.", "", "Obstruction"},
       {StitchMode::ThreadBreakDetected, StitchModeB::A, false, true,
-       Names({"restart.but", "back.but", "help.but"}), "Sew Quilt", "Thread break detected.", "", "ThreadBreak"},
-      {StitchMode::LimitDetected, StitchModeB::A, false, true, Names({"restart.but", "back.but", "help.but"}),
+       WidgetSet({"restart.but", "back.but", "help.but"}), "Sew Quilt", "Thread break detected.", "", "ThreadBreak"},
+      {StitchMode::LimitDetected, StitchModeB::A, false, true, WidgetSet({"restart.but", "back.but", "help.but"}),
        "Sew Quilt", "Limit switch detected.", "", "Limit"},
       {StitchMode::Stopped, StitchModeB::A, false, true, halt, "Sew Quilt", "Emergency stop.", "", "Stopped"},
-      {StitchMode::Restart, StitchModeB::A, true, true, Names({"ok.but", "back.but", "help.but"}),
+      {StitchMode::Restart, StitchModeB::A, true, true, WidgetSet({"ok.but", "back.but", "help.but"}),
        "Restart Stitching", "Move the needle to the restart location", "and touch 'OK'.", "Restart"},
       {StitchMode::ReAlign, StitchModeB::A, false, true,
-       Names({"config.but", "manualmode.but", "markalign.but", "continue.but", "back.but", "help.but"}),
+       WidgetSet({"config.but", "manualmode.but", "markalign.but", "continue.but", "back.but", "help.but"}),
        "Realign Quilt", "Touch a reference point on the screen.", "", "SelectRefpoint"},
-      {StitchMode::ReAlign, StitchModeB::B, false, true, Names({"config.but", "ok.but", "back.but", "help.but"}),
+      {StitchMode::ReAlign, StitchModeB::B, false, true, WidgetSet({"config.but", "ok.but", "back.but", "help.but"}),
        "Realign Quilt", "Move the needle to the location of the", "reference point and touch 'OK'.", "MoveToRefpoint"},
       {StitchMode::ReAlign, StitchModeB::C, false, true,
-       Names({"config.but", "hlock.but", "vlock.but", "finished.but", "back.but", "help.but"}), "Manual Mode", "",
+       WidgetSet({"config.but", "hlock.but", "vlock.but", "finished.but", "back.but", "help.but"}), "Manual Mode", "",
        "", "BastingMode"},
       {StitchMode::Clip, StitchModeB::A, false, true,
-       Names({"config.but", "continue.but", "standardthres.sw", "transtype.sw", "adjustmode.sw", "back.but",
+       WidgetSet({"config.but", "continue.but", "standardthres.sw", "transtype.sw", "adjustmode.sw", "back.but",
                     "help.but"}),
        "Adjust Sequence", "Touch a dashed line and drag it", "to the desired position.", "Clip"},
-      {StitchMode::MoveReference, StitchModeB::A, false, true, Names({"ok.but"}), "Move Reference",
+      {StitchMode::MoveReference, StitchModeB::A, false, true, WidgetSet({"ok.but"}), "Move Reference",
        "Move the needle to the tweak reference location", "and touch 'OK'.", "MoveReference"},
   };
   for (const Case& c : cases) {

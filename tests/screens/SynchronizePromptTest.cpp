@@ -21,7 +21,7 @@ namespace {
 using gui::widgets::ScriptedAnswers;
 using Rgb = std::vector<int>;
 
-const Rgb kRed = {255, 0, 0};
+const Rgb kSelectedRed = {255, 0, 0};
 const Rgb kNavy = {0, 0, 160};
 
 void Push(Uint8 type, int x, int y) {
@@ -105,9 +105,9 @@ TEST_F(SynchronizePromptTest, EdgeTouchesSelectAfterConfirming) {
   ScriptedAnswers::Script("MBSyncDiff", "Yes", [&] { bbarafter = Colour(395, 488); });
   EXPECT_EQ(Show(Synchronize::Different), Synchronize::KeepB);
   EXPECT_EQ(outline, (Rgb{0, 0, 0}));
-  EXPECT_EQ(abar, kRed);
+  EXPECT_EQ(abar, kSelectedRed);
   EXPECT_EQ(bbar, kNavy);
-  EXPECT_EQ(bbarafter, kRed);
+  EXPECT_EQ(bbarafter, kSelectedRed);
   EXPECT_FALSE(OnView("rename.but"));
   EXPECT_FALSE(OnView("ignore.but"));
   EXPECT_TRUE(screen->diffpats.empty());

@@ -31,7 +31,7 @@ const char kDriveBase[] = "DORN.app/Contents/Resources/";
 
 using testsupport::Tree;
 
-std::string ReadFile(const std::string& path) { return Tree(stdfs::path(path).parent_path().string())[stdfs::path(path).filename().string()]; }
+using testsupport::ReadFile;
 
 // The menu over the main menu, a data drive in the stand-in, libraries on
 // both sides and the screens it opens as stand-ins.

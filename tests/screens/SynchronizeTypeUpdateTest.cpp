@@ -23,7 +23,7 @@ using Files = std::map<std::string, std::string>;  // relative path -> content
 namespace stdfs = std::filesystem;
 using testsupport::Tree;
 
-const char kBase[] = "DORN.app/Contents/Resources/";
+const char kDriveResources[] = "DORN.app/Contents/Resources/";
 const char kDrivePackage[] = "dorn/dorn.update.tar.gz";
 const char kStationPackage[] = "dorn/planboard.update.tar.gz";
 const char kEscaped[] = "marlo-left-the-drive";
@@ -36,7 +36,7 @@ class SynchronizeTypeUpdateTest : public testsupport::GuiAppFixture {
   void SetUp() override {
     GuiAppFixture::SetUp();
     stdfs::create_directories(sysroot.path + "/tmp");
-    stdfs::create_directories(drive.Path(std::string(kBase) + "userdata/patterns"));
+    stdfs::create_directories(drive.Path(std::string(kDriveResources) + "userdata/patterns"));
     root->Root().Write("data/help/Main.help", "help");
     root->Root().Write("data/images/logo.png", "logo");
     ASSERT_TRUE(Glob::ifmgr->ShowScreen("MainMenu"));
@@ -64,7 +64,7 @@ class SynchronizeTypeUpdateTest : public testsupport::GuiAppFixture {
     }
   }
   void PutDrivePackage(const std::string& version) {
-    PutPackage(kDrivePackage, {{"dorn.exe", version}, {std::string(kBase) + "dorn.exe", version}, {"notes.txt", version}});
+    PutPackage(kDrivePackage, {{"dorn.exe", version}, {std::string(kDriveResources) + "dorn.exe", version}, {"notes.txt", version}});
   }
 
   // One visit's first ticks; true when the success box named `box` was shown.
@@ -93,8 +93,8 @@ TEST_F(SynchronizeTypeUpdateTest, APackageIsAppliedOnceAndAgainWhenItOrTheDriveC
   PutDrivePackage("v1");
   ASSERT_TRUE(Visit());
   EXPECT_EQ(Drive("dorn.exe"), "v1");
-  EXPECT_EQ(Drive(std::string(kBase) + "dorn.exe"), "v1");
-  EXPECT_EQ(Drive(std::string(kBase) + "data/help/Main.help"), "help");
+  EXPECT_EQ(Drive(std::string(kDriveResources) + "dorn.exe"), "v1");
+  EXPECT_EQ(Drive(std::string(kDriveResources) + "data/help/Main.help"), "help");
   EXPECT_FALSE(drive.mounted);
   EXPECT_EQ(Glob::ifmgr->GetAll("screen"), "SynchronizeType");
 
@@ -149,18 +149,18 @@ TEST_F(SynchronizeTypeUpdateTest, PackagesThatCannotBeTrustedUnpackNothing) {
   };
   for (const Case& c : cases) {
     c.make();
-    stdfs::remove_all(drive.Path(std::string(kBase) + "data"));
+    stdfs::remove_all(drive.Path(std::string(kDriveResources) + "data"));
     EXPECT_FALSE(Visit()) << c.what;
     EXPECT_FALSE(stdfs::exists(drive.Path("dorn.exe"))) << c.what;
     EXPECT_FALSE(stdfs::exists(drive.Path(std::string("../") + kEscaped))) << c.what;
-    EXPECT_EQ(stdfs::exists(drive.Path(std::string(kBase) + "data/help/Main.help")), c.mirrored) << c.what;
+    EXPECT_EQ(stdfs::exists(drive.Path(std::string(kDriveResources) + "data/help/Main.help")), c.mirrored) << c.what;
     EXPECT_TRUE(drive.mounted) << c.what;
     EXPECT_EQ(Glob::ifmgr->GetAll("screen"), "SynchronizeType") << c.what;
   }
 }
 
 TEST_F(SynchronizeTypeUpdateTest, TheMirrorFollowsTheControllerButKeepsVersionControlFolders) {
-  const std::string data = std::string(kBase) + "data/";
+  const std::string data = std::string(kDriveResources) + "data/";
   drive.Write(data + "old.txt", "gone from the controller");
   drive.Write(data + "images/.svn/entries", "drive's own");
   root->Root().Write("data/images/.svn/entries", "controller's own");
@@ -174,14 +174,14 @@ TEST_F(SynchronizeTypeUpdateTest, TheMirrorFollowsTheControllerButKeepsVersionCo
 TEST_F(SynchronizeTypeUpdateTest, TheDesignStationPackageIsLookedAtOnlyAlone) {
   PutPackage(kStationPackage, {{"station.exe", "s1"}});
   ASSERT_TRUE(Visit("MBPlanboardUpdate"));
-  EXPECT_EQ(Drive(std::string(kBase) + "station.exe"), "s1");
-  EXPECT_EQ(Drive(std::string(kBase) + "update/data/help/Main.help"), "help");
+  EXPECT_EQ(Drive(std::string(kDriveResources) + "station.exe"), "s1");
+  EXPECT_EQ(Drive(std::string(kDriveResources) + "update/data/help/Main.help"), "help");
   EXPECT_FALSE(Visit("MBPlanboardUpdate"));
 
   PutPackage(kStationPackage, {{"station.exe", "s2"}});
   PutDrivePackage("v1");
   ASSERT_TRUE(Visit("MBDornUpdate"));
-  EXPECT_EQ(Drive(std::string(kBase) + "station.exe"), "s1");
+  EXPECT_EQ(Drive(std::string(kDriveResources) + "station.exe"), "s1");
 }
 
 TEST_F(SynchronizeTypeUpdateTest, WithoutADriveItWaitsOrLeaves) {

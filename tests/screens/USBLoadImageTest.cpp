@@ -13,6 +13,7 @@
 #include "app/core/Glob.h"
 #include "gui/widgets/ScriptedAnswers.h"
 #include "support/AppFixture.h"
+#include "support/FileTree.h"
 #include "support/UsbDrive.h"
 
 namespace {
@@ -21,14 +22,8 @@ using gui::widgets::ScriptedAnswers;
 using Lines = std::vector<std::string>;
 namespace stdfs = std::filesystem;
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-bool Contains(const Lines& lines, const std::string& line) {
-  return std::find(lines.begin(), lines.end(), line) != lines.end();
-}
+using testsupport::Contains;
+using testsupport::ReadFile;
 
 // The picture import with a drive in the stand-in, mounted, and room on the
 // disk unless a test says otherwise.

@@ -17,8 +17,9 @@
 #include "app/core/Glob.h"
 #include "gui/widgets/ScriptedAnswers.h"
 #include "model/QuiltManager.h"
-#include "support/FileSizeLimit.h"
 #include "support/AppFixture.h"
+#include "support/FileSizeLimit.h"
+#include "support/FileTree.h"
 #include "support/UsbDrive.h"
 
 namespace {
@@ -28,12 +29,7 @@ using Lines = std::vector<std::string>;
 using Argv = std::vector<std::string>;
 namespace stdfs = std::filesystem;
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
+using testsupport::ReadFile;
 
 // Member names of a gzip tar archive, as tar lists them.
 std::set<std::string> TarMembers(const std::string& archive) {

@@ -3,7 +3,9 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -19,6 +21,18 @@ inline std::map<std::string, std::string> Tree(const std::string& root) {
     files[std::filesystem::relative(entry.path(), root).string()] = content.str();
   }
   return files;
+}
+
+// The bytes of a file; empty when it cannot be read.
+inline std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+inline bool Contains(const std::vector<std::string>& lines, const std::string& line) {
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
 }  // namespace testsupport

@@ -15,6 +15,9 @@ namespace testsupport {
 // throw-away system root where the link looks for its adapter.
 class OnTheBoard : public GuiAppFixture {
  protected:
+  // Where the simulator's lift motor of an axis is going.
+  static constexpr int kLiftUp = 1, kLiftDown = 2;
+
   void SetUp() override {
     GuiAppFixture::SetUp();
     board.reset(new SimulatedBoard);

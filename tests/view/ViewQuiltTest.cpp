@@ -14,7 +14,7 @@ namespace {
 
 using namespace viewtest;
 
-const Color kPatterns(0x005AA0FFu), kRed(0xFF0000FFu);
+const Color kPatterns(0x005AA0FFu), kPickedRed(0xFF0000FFu);
 
 // Blending an opaque picture may leave a channel one off.
 bool Close(Color a, Color b) {
@@ -81,8 +81,8 @@ TEST_F(QuiltDrawing, SelectionOnTopFadedUnderneath) {
   quilt->curpats = {selected, faded};
   EXPECT_EQ(0, view->DrawQuilt(kPatterns, false));
   EXPECT_TRUE(SameRgb(kPatterns, AtInches(8, 10))) << "unselected over faded";
-  EXPECT_TRUE(SameRgb(kRed, AtInches(10, 10))) << "selected over faded";
-  EXPECT_TRUE(SameRgb(kRed, AtInches(8, 8))) << "selected over unselected";
+  EXPECT_TRUE(SameRgb(kPickedRed, AtInches(10, 10))) << "selected over faded";
+  EXPECT_TRUE(SameRgb(kPickedRed, AtInches(8, 8))) << "selected over unselected";
   EXPECT_TRUE(SameRgb(Color(255, 0xAA, 0xAA), AtInches(13, 10))) << "a faded selection is lightened red";
 }
 
@@ -96,7 +96,7 @@ TEST_F(QuiltDrawing, BlocksAreBlackOrRedAndNeverLeftOut) {
   EXPECT_TRUE(SameRgb(Color(0, 0, 0), AtInches(3, 2)));
   quilt->SetCurrentBlock(block);
   view->DrawQuilt(kPatterns, true);
-  EXPECT_TRUE(SameRgb(kRed, AtInches(3, 2)));
+  EXPECT_TRUE(SameRgb(kPickedRed, AtInches(3, 2)));
 }
 
 TEST_F(QuiltDrawing, SequencedPatternsAreLeftToTheSequenceDrawing) {
@@ -108,7 +108,7 @@ TEST_F(QuiltDrawing, SequencedPatternsAreLeftToTheSequenceDrawing) {
   view->DrawQuilt(kPatterns, true);
   EXPECT_EQ(gui::core::Rect(), DrawnIn());
   view->DrawQuilt(kPatterns, false);
-  EXPECT_TRUE(SameRgb(kRed, AtInches(10, 10)));
+  EXPECT_TRUE(SameRgb(kPickedRed, AtInches(10, 10)));
 }
 
 TEST_F(QuiltDrawing, EmptyOrMissingQuiltDrawsNothing) {

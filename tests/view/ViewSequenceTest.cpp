@@ -15,7 +15,7 @@ namespace {
 using namespace viewtest;
 
 const Color kStartBox(75, 255, 75), kEndBox(255, 75, 75);  // the label boxes over white
-const Color kTieOff(0x3232FFFFu), kJump(0x32FF32FFu), kEven(0x00C400FFu), kOdd(0x80C400FFu), kSewn(0xFF0000FFu);
+const Color kTieOffSegment(0x3232FFFFu), kJumpSegment(0x32FF32FFu), kEven(0x00C400FFu), kOdd(0x80C400FFu), kSewn(0xFF0000FFu);
 const TransitionType::TransitionType C = TransitionType::Continuous, T = TransitionType::TieOff,
                                      J = TransitionType::JumpStitch, H = TransitionType::Hidden;
 
@@ -124,8 +124,8 @@ TEST_F(SequenceDrawing, ContinuousStretchesAlternateByPattern) {
 TEST_F(SequenceDrawing, TravelColoursByTheEarlierPoint) {
   SetPath({{{{1, 10}, T}, {{5, 10}, J}, {{9, 10}, H}, {{13, 10}, C}, {{17, 10}, C}}});
   Draw();
-  EXPECT_TRUE(SameRgb(kTieOff, AtInches(3, 10)));
-  EXPECT_TRUE(SameRgb(kJump, AtInches(7, 10)));
+  EXPECT_TRUE(SameRgb(kTieOffSegment, AtInches(3, 10)));
+  EXPECT_TRUE(SameRgb(kJumpSegment, AtInches(7, 10)));
   EXPECT_FALSE(Marked(view->ScreenX(11), view->ScreenY(10)));
   EXPECT_TRUE(SameRgb(kEven, AtInches(15, 10)));
 }
@@ -198,8 +198,8 @@ TEST_F(SequenceDrawing, FarJumpAtHighZoomDrawsAlongItsLine) {
   // From pixel (100, 382) to one 40,000 pixels to the right.
   SetPath({{{{0.1f, 0.3f}, J}, {{40.1f, 0.3f}, J}}});
   Draw();
-  EXPECT_TRUE(SameRgb(kJump, At(400, 382)));
-  EXPECT_TRUE(SameRgb(kJump, At(767, 382)));
+  EXPECT_TRUE(SameRgb(kJumpSegment, At(400, 382)));
+  EXPECT_TRUE(SameRgb(kJumpSegment, At(767, 382)));
   EXPECT_FALSE(Marked(50, 382)) << "nothing wraps round to the left";
 }
 
@@ -209,7 +209,7 @@ TEST_F(SequenceDrawing, PathMadeAgainAtOnceIsDrawnAnew) {
   // The same number of points, made again within the same millisecond.
   SetPath({{{{2, 12}, T}, {{12, 12}, T}}});
   Draw();
-  EXPECT_TRUE(SameRgb(kTieOff, AtInches(6, 12)));
+  EXPECT_TRUE(SameRgb(kTieOffSegment, AtInches(6, 12)));
   EXPECT_FALSE(Marked(view->ScreenX(6), view->ScreenY(10)));
 }
 
@@ -225,7 +225,7 @@ TEST_F(SequenceDrawing, GeneratedFromAQuiltFile) {
   // The square sewn first, the jump to the zigzag along the bottom, the zigzag.
   EXPECT_TRUE(SameRgb(kEven, AtInches(0, 1)));
   EXPECT_TRUE(SameRgb(kEven, AtInches(2, 1)));
-  EXPECT_TRUE(SameRgb(kJump, AtInches(3, 0)));
+  EXPECT_TRUE(SameRgb(kJumpSegment, AtInches(3, 0)));
   EXPECT_TRUE(SameRgb(kOdd, AtInches(4.5f, 0.5f)));
   EXPECT_GT(Count(kStartBox, gui::core::Rect(Sint16(view->ScreenX(0)), Sint16(view->ScreenY(0) - 18), 10, 16)), 50)
       << "S1";

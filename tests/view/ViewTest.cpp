@@ -11,15 +11,15 @@
 
 namespace {
 
-const float W = 768, H = 682;
+const float kViewW = 768, kViewH = 682;
 
 // A View on its own, the size of the program's above the control panel.
 class Transform : public ::testing::Test {
  protected:
   Transform() : view(gui::core::Rect(0, 0, 768, 682)) {}
   void ExpectInvariants() {
-    EXPECT_FLOAT_EQ(view.startx + W / view.dpi, view.endx);
-    EXPECT_FLOAT_EQ(view.starty + H / view.dpi, view.endy);
+    EXPECT_FLOAT_EQ(view.startx + kViewW / view.dpi, view.endx);
+    EXPECT_FLOAT_EQ(view.starty + kViewH / view.dpi, view.endy);
     ASSERT_EQ(5u, view.viewpoints.size());
     EXPECT_EQ(entities::Point(view.endx, view.endy), view.viewpoints[0]);
     EXPECT_EQ(entities::Point(view.startx, view.starty), view.viewpoints[2]);
