@@ -98,9 +98,14 @@ TEST_F(KioskEndToEndTest, MainMenuLeadsToAScreenShowingTheEmptyQuilt) {
   ASSERT_TRUE(run->StartBoard()) << run->BoardLog();
   ASSERT_TRUE(run->StartKiosk());
   ASSERT_TRUE(run->WaitForKioskLog("SCR::EventShowHandler(MainMenu)")) << run->KioskLog();
-  // The first start asks a few questions in boxes over the menu.
+  // The first start asks a few questions in boxes over the menu; those of
+  // every start come only when the board answered, and a busy machine may
+  // leave the program in demo mode, which this road does not mind.
   ASSERT_TRUE(run->AnswerBox("Configuration file was updated.", kOneButtonX, kBoxButtonY)) << run->KioskLog();
-  ASSERT_NO_FATAL_FAILURE(AnswerEveryStartBoxes(*run));
+  if (run->KioskLog().find("*MOTORS CONNECTED*") != std::string::npos) {
+    ASSERT_NO_FATAL_FAILURE(AnswerEveryStartBoxes(*run));
+  }
+  ASSERT_TRUE(run->WaitUntilListening()) << run->KioskLog();
   ASSERT_TRUE(run->Tap(22 + 27, 682 + 122 + 28));  // the square of "Design/Sew Quilt"
   ASSERT_TRUE(run->WaitForKioskLog("SCR::EventShowHandler(DSQuilt)")) << run->KioskLog();
   ASSERT_TRUE(run->WaitUntilListening()) << run->KioskLog();

@@ -329,13 +329,11 @@ class QuiltSewingEndToEndTest : public ::testing::Test {
     ASSERT_TRUE(run->Tap(kRunButton.x, kRunButton.y));
     ASSERT_NO_FATAL_FAILURE(Expect(from, text, ms));
   }
-  // Answers the question box that starts with `line` with the button at
-  // (x, y). Touches wait for the box once it is up.
+  // Answers the question box that starts with `line`, put up after log byte
+  // `from`, with the button at (x, y).
   void Answer(size_t from, const std::string& line, int x, int y) {
     ASSERT_NO_FATAL_FAILURE(Expect(from, "MessageBox::Popup(" + line));
-    const size_t asked = Mark();
-    ASSERT_TRUE(run->Tap(x, y));
-    ASSERT_NO_FATAL_FAILURE(Expect(asked, "MessageBox::Popup() is DONE"));
+    ASSERT_TRUE(run->AnswerBox(line, x, y)) << "the box did not end\n" << Tail();
   }
   // The carriage pushed by hand to `p` (quilt inches); there once the
   // simulator answers the status asked after it.
