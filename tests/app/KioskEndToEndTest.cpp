@@ -18,12 +18,11 @@ const int kOneButtonX = 134 + 190 + 55;
 const int kFirstOfTwoX = 134 + 90 + 55;
 
 // Every start with the board asks to move the machine and, uncalibrated,
-// warns: "Continue", then "Ignore".
+// warns: "Continue", then "Ignore"; the program then takes touches again.
 void AnswerEveryStartBoxes(KioskRun& run, int ms = 20000) {
-  ASSERT_TRUE(run.WaitForKioskLog("MessageBox::Popup(Move the machine", ms)) << run.KioskLog();
-  ASSERT_TRUE(run.Tap(kOneButtonX, kBoxButtonY));
-  ASSERT_TRUE(run.WaitForKioskLog("MessageBox::Popup(WARNING: System is not calibrated.")) << run.KioskLog();
-  ASSERT_TRUE(run.Tap(kFirstOfTwoX, kBoxButtonY));
+  ASSERT_TRUE(run.AnswerBox("Move the machine", kOneButtonX, kBoxButtonY, ms)) << run.KioskLog();
+  ASSERT_TRUE(run.AnswerBox("WARNING: System is not calibrated.", kFirstOfTwoX, kBoxButtonY)) << run.KioskLog();
+  ASSERT_TRUE(run.WaitUntilListening()) << run.KioskLog();
 }
 
 // The battery box at the top right is drawn only for a low charge, in red.
@@ -71,8 +70,7 @@ TEST_F(KioskEndToEndTest, ConnectsToTheBoardShowsTheMainMenuAndStopsOnASignal) {
 
   // The first start's boxes answered, the square of the menu's "Manual Mode"
   // button opens that screen.
-  ASSERT_TRUE(run->WaitForKioskLog("MessageBox::Popup(Configuration file was updated.")) << run->KioskLog();
-  ASSERT_TRUE(run->Tap(kOneButtonX, kBoxButtonY));
+  ASSERT_TRUE(run->AnswerBox("Configuration file was updated.", kOneButtonX, kBoxButtonY)) << run->KioskLog();
   ASSERT_NO_FATAL_FAILURE(AnswerEveryStartBoxes(*run));
   ASSERT_TRUE(run->Tap(400 + 28, 682 + 122 + 28));
   EXPECT_TRUE(run->WaitForKioskLog("SCR::EventShowHandler(ManualMode)", 5000)) << run->KioskLog();
@@ -100,16 +98,17 @@ TEST_F(KioskEndToEndTest, MainMenuLeadsToAScreenShowingTheEmptyQuilt) {
   ASSERT_TRUE(run->StartBoard()) << run->BoardLog();
   ASSERT_TRUE(run->StartKiosk());
   ASSERT_TRUE(run->WaitForKioskLog("SCR::EventShowHandler(MainMenu)")) << run->KioskLog();
-  // The first start asks a few questions in boxes over the menu, with one
-  // button in the middle or two either side of it; "Ignore" on the left.
-  bool shown = false;
-  for (int i = 0; i < 15 && !shown; ++i) {
-    run->Tap(279, 896);
-    run->Tap(379, 896);
-    run->Tap(22 + 27, 682 + 122 + 28);  // the square of "Design/Sew Quilt"
-    shown = run->WaitForKioskLog("SCR::EventShowHandler(DSQuilt)", 700);
+  // The first start asks a few questions in boxes over the menu; those of
+  // every start come only when the board answered, and a busy machine may
+  // leave the program in demo mode, which this road does not mind.
+  ASSERT_TRUE(run->AnswerBox("Configuration file was updated.", kOneButtonX, kBoxButtonY)) << run->KioskLog();
+  if (run->KioskLog().find("*MOTORS CONNECTED*") != std::string::npos) {
+    ASSERT_NO_FATAL_FAILURE(AnswerEveryStartBoxes(*run));
   }
-  ASSERT_TRUE(shown) << run->KioskLog();
+  ASSERT_TRUE(run->WaitUntilListening()) << run->KioskLog();
+  ASSERT_TRUE(run->Tap(22 + 27, 682 + 122 + 28));  // the square of "Design/Sew Quilt"
+  ASSERT_TRUE(run->WaitForKioskLog("SCR::EventShowHandler(DSQuilt)")) << run->KioskLog();
+  ASSERT_TRUE(run->WaitUntilListening()) << run->KioskLog();
   EXPECT_GT(Colours(run->Screenshot("quilt.png")), 2u);
   EXPECT_EQ(0, run->StopKiosk());
   const std::string log = run->KioskLog();
@@ -125,8 +124,7 @@ TEST_F(KioskEndToEndTest, RunCommandKeepsTheWorkBetweenRunsOnAHealthyMachine) {
   const std::string root = datahome.path + "/marlo/";
 
   ASSERT_TRUE(run->StartRunCommand(environment));
-  ASSERT_TRUE(run->WaitForKioskLog("MessageBox::Popup(Configuration file was updated.", 60000)) << run->KioskLog();
-  ASSERT_TRUE(run->Tap(kOneButtonX, kBoxButtonY));
+  ASSERT_TRUE(run->AnswerBox("Configuration file was updated.", kOneButtonX, kBoxButtonY, 60000)) << run->KioskLog();
   ASSERT_NO_FATAL_FAILURE(AnswerEveryStartBoxes(*run));
   EXPECT_EQ(std::string::npos, run->KioskLog().find("AC adapter")) << run->KioskLog();
   EXPECT_EQ(143, run->StopKiosk(20000));

@@ -36,8 +36,6 @@ bool BoxShown(KioskRun& run) {
   return false;
 }
 
-void Pause(KioskRun& run, int ms) { run.WaitForKioskLog("~never~", ms); }
-
 // Pixels of the first column's name bar that differ between two pictures.
 int NameBarChanges(const ScreenPicture& a, const ScreenPicture& b) {
   int changed = 0;
@@ -59,23 +57,23 @@ TEST(LibraryBrowserEndToEndTest, FingerScrollsTheQuiltsToAColumnAndATapSelectsOn
   ASSERT_TRUE(BoxShown(run));  // a fresh root first says the configuration was updated
   ASSERT_TRUE(run.Tap(kNoticeOkX, kBoxButtonY));
   ASSERT_TRUE(run.WaitForKioskLog("MessageBox::Popup() is DONE")) << run.KioskLog();
-  Pause(run, 1000);  // touches while the box closes are dropped
 
+  ASSERT_TRUE(run.WaitUntilListening()) << run.KioskLog();
   ASSERT_TRUE(run.Tap(kUtilitiesX, kUtilitiesY));
   ASSERT_TRUE(run.WaitForKioskLog("SCR::EventShowHandler(Utilities)")) << run.KioskLog();
-  Pause(run, 500);
+  ASSERT_TRUE(run.WaitUntilListening()) << run.KioskLog();
   ASSERT_TRUE(run.Tap(kMaintenanceX, kMaintenanceY));
-  Pause(run, 500);
+  ASSERT_TRUE(run.WaitUntilListening()) << run.KioskLog();
   ASSERT_TRUE(run.Tap(kQuiltLibraryX, kQuiltLibraryY));
   ASSERT_TRUE(BoxShown(run));
   ASSERT_TRUE(run.Tap(kFirstOfThreeX, kBoxButtonY));  // "Cleanup"
   ASSERT_TRUE(run.WaitForKioskLog("SCR::EventShowHandler(Selector)")) << run.KioskLog();
-  Pause(run, 1500);  // the previews load in the idle steps
-  const ScreenPicture before(run.Screenshot("before.png"));
+  ASSERT_TRUE(run.WaitUntilListening()) << run.KioskLog();
+  const ScreenPicture before(run.StillScreenshot("before.png"));  // the previews load in the idle steps
 
   ASSERT_TRUE(run.Drag(600, 150, 350, 150));
-  Pause(run, 1500);  // the glide ends on a column
-  const ScreenPicture after(run.Screenshot("after.png"));
+  ASSERT_TRUE(run.WaitUntilListening()) << run.KioskLog();
+  const ScreenPicture after(run.StillScreenshot("after.png"));  // the glide ends on a column
   for (int column : {0, 1}) {
     EXPECT_EQ(0u, after.Rgb(kFirstCellX + column * kColumnPitch, kFrameProbeY)) << "frame of column " << column;
     EXPECT_EQ(0u, after.Rgb(kFirstCellX + column * kColumnPitch + 369, kFrameProbeY)) << "frame of column " << column;
@@ -84,8 +82,8 @@ TEST(LibraryBrowserEndToEndTest, FingerScrollsTheQuiltsToAColumnAndATapSelectsOn
   EXPECT_GT(NameBarChanges(before, after), 20) << "other quilts came into the first column";
 
   ASSERT_TRUE(run.Tap(200, 150));
-  Pause(run, 1000);
-  const ScreenPicture tapped(run.Screenshot("tapped.png"));
+  ASSERT_TRUE(run.WaitUntilListening()) << run.KioskLog();
+  const ScreenPicture tapped(run.StillScreenshot("tapped.png"));
   EXPECT_EQ(0xFF0000u, tapped.Rgb(kFirstCellX + 5, kNameBarY));
   EXPECT_EQ(0x0000A0u, tapped.Rgb(kFirstCellX + kColumnPitch + 5, kNameBarY)) << "only the tapped cell";
   EXPECT_EQ(0, run.StopKiosk());

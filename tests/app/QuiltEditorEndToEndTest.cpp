@@ -68,19 +68,14 @@ void TypeOnKeyboard(KioskRun& run, const std::string& text) {
   auto key = [&](char c) {
     for (int r = 0; r < 3; ++r) {
       const char* at = strchr(rows[r], tolower(c));
-      if (at) return run.Tap(rowx[r] + int(at - rows[r]) * 60, rowy[r]);
+      if (at) return run.WaitUntilListening() && run.Tap(rowx[r] + int(at - rows[r]) * 60, rowy[r]);
     }
     return false;
   };
-  ASSERT_TRUE(run.Tap(47, 917));  // "Clr"
-  Pause(run, 200);
+  ASSERT_NO_FATAL_FAILURE(TapWhenListening(run, 47, 917));  // "Clr"
   for (size_t i = 0; i < text.size(); ++i) {
-    if (i == 1) {
-      ASSERT_TRUE(run.Tap(105, 977));  // "Shift"
-      Pause(run, 200);
-    }
+    if (i == 1) ASSERT_NO_FATAL_FAILURE(TapWhenListening(run, 105, 977));  // "Shift"
     ASSERT_TRUE(key(text[i])) << text[i];
-    Pause(run, 200);
   }
 }
 
@@ -91,95 +86,70 @@ TEST(QuiltEditorEndToEndTest, ACopyMadeABlockIsSavedInANewCatalog) {
   ASSERT_TRUE(run.StartBoard()) << run.BoardLog();
   ASSERT_TRUE(run.StartKiosk());
   ASSERT_NO_FATAL_FAILURE(OpenQuiltBrowser(run));
-  ASSERT_TRUE(run.Tap(200, 150));
-  Pause(run, 500);
-  ASSERT_TRUE(run.Tap(kFinished, Row(262)));  // "Continue"
+  ASSERT_NO_FATAL_FAILURE(TapWhenListening(run, 200, 150));
+  ASSERT_NO_FATAL_FAILURE(TapWhenListening(run, kFinished, Row(262)));  // "Continue"
   // The quilt becomes the work in progress: its timers start anew.
-  ASSERT_TRUE(run.WaitForKioskLog("MessageBox::Popup(PROJECT TIME")) << run.KioskLog();
-  ASSERT_TRUE(run.Tap(kSecondOfTwoX, kBoxButtonY));  // "Continue"
-  ASSERT_TRUE(run.WaitForKioskLog("MessageBox::Popup(Do you want to save a backup")) << run.KioskLog();
-  ASSERT_TRUE(run.Tap(kFirstOfThreeX, kBoxButtonY));  // "No"
+  ASSERT_TRUE(run.AnswerBox("PROJECT TIME", kSecondOfTwoX, kBoxButtonY)) << run.KioskLog();  // "Continue"
+  ASSERT_TRUE(run.AnswerBox("Do you want to save a backup", kFirstOfThreeX, kBoxButtonY)) << run.KioskLog();  // "No"
   ASSERT_TRUE(Shows(run, "ReAlign")) << run.KioskLog();
-  Pause(run, 1000);
   // The square fills the View: its corners at display pixels (101, 47) and
   // (669, 615), 142 pixels to the inch.
-  ASSERT_TRUE(run.Tap(101, 615));  // its start, a reference point
-  Pause(run, 500);
-  ASSERT_TRUE(run.Tap(kFinished, Row(262)));  // "Continue"
-  Pause(run, 500);
-  ASSERT_TRUE(run.Tap(326 + 55, Row(202 + 27)));  // "OK": the needle is there
+  ASSERT_NO_FATAL_FAILURE(TapWhenListening(run, 101, 615));  // its start, a reference point
+  ASSERT_NO_FATAL_FAILURE(TapWhenListening(run, kFinished, Row(262)));  // "Continue"
+  ASSERT_NO_FATAL_FAILURE(TapWhenListening(run, 326 + 55, Row(202 + 27)));  // "OK": the needle is there
   ASSERT_TRUE(Shows(run, "QEditMain")) << run.KioskLog();
-  Pause(run, 1500);
 
   // A finger on the square's left side labels it at the View's bottom left.
-  const ScreenPicture untouched(run.Screenshot("editor.png"));
+  const ScreenPicture untouched(run.StillScreenshot("editor.png"));
+  ASSERT_TRUE(run.WaitUntilListening()) << run.KioskLog();
   ASSERT_TRUE(run.Press(101, 331));
-  Pause(run, 500);
-  const ScreenPicture touched(run.Screenshot("touched.png"));
+  ASSERT_TRUE(run.WaitUntilListening()) << run.KioskLog();
+  const ScreenPicture touched(run.StillScreenshot("touched.png"));
   ASSERT_TRUE(run.Release());
   EXPECT_GT(Changes(untouched, touched, 0, 610, 270, 630), 200) << "the label: name, height and width";
 
-  ASSERT_TRUE(run.Tap(kLeftSquare, Row(122)));  // "Add/Edit Pattern"
+  ASSERT_NO_FATAL_FAILURE(TapWhenListening(run, kLeftSquare, Row(122)));  // "Add/Edit Pattern"
   ASSERT_TRUE(Shows(run, "QEditMainPattern")) << run.KioskLog();
-  Pause(run, 1000);
-  ASSERT_TRUE(run.Tap(kLeftSquare, Row(262)));  // "Copy Pattern(s)"
+  ASSERT_NO_FATAL_FAILURE(TapWhenListening(run, kLeftSquare, Row(262)));  // "Copy Pattern(s)"
   ASSERT_TRUE(Shows(run, "QSelect")) << run.KioskLog();
-  Pause(run, 1000);
-  ASSERT_TRUE(run.Tap(101, 331));
-  Pause(run, 500);
-  ASSERT_TRUE(run.Tap(kFinished, Row(262)));  // "Continue": the copy is made
+  ASSERT_NO_FATAL_FAILURE(TapWhenListening(run, 101, 331));
+  ASSERT_NO_FATAL_FAILURE(TapWhenListening(run, kFinished, Row(262)));  // "Continue": the copy is made
   ASSERT_TRUE(Shows(run, "QScaler")) << run.KioskLog();
-  Pause(run, 1000);
   // The copy lies 10 pixels right of and above the square; 2 in to the right.
   ASSERT_TRUE(run.Drag(400, 331, 400 + 2 * kDpi, 331, 8, 60));
-  Pause(run, 1000);
-  ASSERT_TRUE(run.Tap(kFinished, Row(262)));  // "Finished"
+  ASSERT_NO_FATAL_FAILURE(TapWhenListening(run, kFinished, Row(262)));  // "Finished"
   ASSERT_TRUE(Shows(run, "QEditMainPattern")) << run.KioskLog();
-  Pause(run, 1000);
-  ASSERT_TRUE(run.Tap(kFinished, Row(262)));  // "Finished"
+  ASSERT_NO_FATAL_FAILURE(TapWhenListening(run, kFinished, Row(262)));  // "Finished"
   ASSERT_TRUE(Shows(run, "QEditMain")) << run.KioskLog();
-  Pause(run, 1000);
 
-  ASSERT_TRUE(run.Tap(kLeftSquare, Row(192)));  // "Add/Edit Block"
+  ASSERT_NO_FATAL_FAILURE(TapWhenListening(run, kLeftSquare, Row(192)));  // "Add/Edit Block"
   ASSERT_TRUE(Shows(run, "QEditMainBlock")) << run.KioskLog();
-  Pause(run, 1000);
-  ASSERT_TRUE(run.Tap(506 + 28, Row(122)));  // "Pattern To Block"
+  ASSERT_NO_FATAL_FAILURE(TapWhenListening(run, 506 + 28, Row(122)));  // "Pattern To Block"
   ASSERT_TRUE(Shows(run, "QSelect")) << run.KioskLog();
-  Pause(run, 1000);
   // The View fits both patterns now: the copy's right side is the last line
   // across the middle row.
-  const std::vector<int> sides = LinesOnRow(ScreenPicture(run.Screenshot("convert.png")), 331);
+  const std::vector<int> sides = LinesOnRow(ScreenPicture(run.StillScreenshot("convert.png")), 331);
   ASSERT_GE(sides.size(), 2u);
-  ASSERT_TRUE(run.Tap(sides.back(), 331));
-  Pause(run, 500);
-  ASSERT_TRUE(run.Tap(kFinished, Row(262)));  // "Continue"
+  ASSERT_NO_FATAL_FAILURE(TapWhenListening(run, sides.back(), 331));
+  ASSERT_NO_FATAL_FAILURE(TapWhenListening(run, kFinished, Row(262)));  // "Continue"
   ASSERT_TRUE(Shows(run, "QEditMainBlock")) << run.KioskLog();
-  Pause(run, 1000);
-  ASSERT_TRUE(run.Tap(kFinished, Row(262)));  // "Finished"
+  ASSERT_NO_FATAL_FAILURE(TapWhenListening(run, kFinished, Row(262)));  // "Finished"
   ASSERT_TRUE(Shows(run, "QEditMain")) << run.KioskLog();
-  Pause(run, 1000);
-  ASSERT_TRUE(run.Tap(400 + 354 - 28, Row(262)));  // "Save Quilt/Pattern"
+  ASSERT_NO_FATAL_FAILURE(TapWhenListening(run, 400 + 354 - 28, Row(262)));  // "Save Quilt/Pattern"
   ASSERT_TRUE(Shows(run, "SaveQuiltOrPattern")) << run.KioskLog();
-  Pause(run, 1000);
-  ASSERT_TRUE(run.Tap(kLeftSquare, Row(262)));  // "Save/Rename The Quilt"
+  ASSERT_NO_FATAL_FAILURE(TapWhenListening(run, kLeftSquare, Row(262)));  // "Save/Rename The Quilt"
   ASSERT_TRUE(Shows(run, "Save")) << run.KioskLog();
-  Pause(run, 1500);
-  TypeOnKeyboard(run, "Garden");
-  ASSERT_TRUE(run.Tap(675, 917));  // "Enter"
-  Pause(run, 1500);
-  ASSERT_TRUE(run.WaitForKioskLog("was saved in the Work In Progress catalog.")) << run.KioskLog();
-  ASSERT_TRUE(run.Tap(kOneButtonX, kBoxButtonY));  // "Continue"
-  Pause(run, 1500);
-  ASSERT_TRUE(run.Tap(kFinished, 970));  // "Select": "<New Catalog>" is first
+  ASSERT_NO_FATAL_FAILURE(TypeOnKeyboard(run, "Garden"));
+  ASSERT_NO_FATAL_FAILURE(TapWhenListening(run, 675, 917));  // "Enter"
+  const std::string kept = "Garden, was saved in the Work In Progress catalog.";
+  ASSERT_TRUE(run.AnswerBox(kept, kOneButtonX, kBoxButtonY)) << run.KioskLog();  // "Continue"
+  ASSERT_NO_FATAL_FAILURE(TapWhenListening(run, kFinished, 970));  // "Select": "<New Catalog>" is first
   ASSERT_TRUE(Shows(run, "DirectoryCreator")) << run.KioskLog();
-  Pause(run, 1000);
-  TypeOnKeyboard(run, "Mine");
-  ASSERT_TRUE(run.Tap(675, 917));  // "Enter"
+  ASSERT_NO_FATAL_FAILURE(TypeOnKeyboard(run, "Mine"));
+  ASSERT_NO_FATAL_FAILURE(TapWhenListening(run, 675, 917));  // "Enter"
   ASSERT_TRUE(Shows(run, "QEditMain")) << "saved, back in the editor";
-  Pause(run, 1000);
-  ASSERT_TRUE(run.Tap(20 + 29, kPanel + 18 + 29));  // Back: the work in progress is kept
+  ASSERT_NO_FATAL_FAILURE(TapWhenListening(run, 20 + 29, kPanel + 18 + 29));  // Back: the work in progress is kept
   ASSERT_TRUE(Shows(run, "MainMenu")) << run.KioskLog();
-  Pause(run, 1000);
   EXPECT_EQ(0, run.StopKiosk());
 
   QuiltManager saved;

@@ -18,11 +18,14 @@ using testsupport::KioskRun;
 const int kPanel = 682;
 inline int Row(int y) { return kPanel + y + 28; }
 const int kLeftSquare = 22 + 28, kRightSquare = 637 + 58;
-// A message box at the bottom of the display: its row of buttons.
-const int kBoxButtonY = 1024 - 282 + 130 + 26;
+// A message box lies at x 134 with its top at `top`; its row of buttons.
+inline int BoxButtonY(int top) { return top + 130 + 26; }
+// The row of a box at the bottom of the display.
+const int kBoxButtonY = BoxButtonY(1024 - 282);
 const int kOneButtonX = 134 + 190 + 55, kFirstOfTwoX = 134 + 90 + 55, kSecondOfTwoX = 134 + 290 + 55;
 const int kFirstOfThreeX = 134 + 35 + 55;
 
+// The interval of a poll.
 inline void Pause(KioskRun& run, int ms) { run.WaitForKioskLog("~never~", ms); }
 
 // The screen shown last, by the program's log.
@@ -44,25 +47,30 @@ inline bool Shows(KioskRun& run, const std::string& screen) {
   return false;
 }
 
+// A touch once the program takes touches again.
+inline void TapWhenListening(KioskRun& run, int x, int y) {
+  ASSERT_TRUE(run.WaitUntilListening()) << run.KioskLog();
+  ASSERT_TRUE(run.Tap(x, y));
+}
+
+// From the main menu, "Design/Sew Quilt" and "Edit/Sew Existing" open the
+// quilt browser.
+inline void BrowseQuilts(KioskRun& run) {
+  ASSERT_NO_FATAL_FAILURE(TapWhenListening(run, kLeftSquare, Row(122)));  // "Design/Sew Quilt"
+  ASSERT_TRUE(Shows(run, "DSQuilt")) << run.KioskLog();
+  ASSERT_NO_FATAL_FAILURE(TapWhenListening(run, kLeftSquare, Row(262)));  // "Edit/Sew Existing"
+  ASSERT_TRUE(Shows(run, "Selector")) << run.KioskLog();
+}
+
 // From the program's first start with the board: a fresh root says its
 // configuration was made, the board asks to move the machine and, not
-// calibrated, warns; then "Design/Sew Quilt" and "Edit/Sew Existing" open
-// the quilt browser.
+// calibrated, warns; then the quilt browser is opened.
 inline void OpenQuiltBrowser(KioskRun& run) {
   ASSERT_TRUE(Shows(run, "MainMenu")) << run.KioskLog();
-  ASSERT_TRUE(run.WaitForKioskLog("MessageBox::Popup(Configuration file was updated.")) << run.KioskLog();
-  ASSERT_TRUE(run.Tap(kOneButtonX, kBoxButtonY));
-  ASSERT_TRUE(run.WaitForKioskLog("MessageBox::Popup(Move the machine")) << run.KioskLog();
-  ASSERT_TRUE(run.Tap(kOneButtonX, kBoxButtonY));
-  ASSERT_TRUE(run.WaitForKioskLog("MessageBox::Popup(WARNING: System is not calibrated.")) << run.KioskLog();
-  ASSERT_TRUE(run.Tap(kFirstOfTwoX, kBoxButtonY));
-  Pause(run, 1000);
-  ASSERT_TRUE(run.Tap(kLeftSquare, Row(122)));  // "Design/Sew Quilt"
-  ASSERT_TRUE(Shows(run, "DSQuilt")) << run.KioskLog();
-  Pause(run, 500);
-  ASSERT_TRUE(run.Tap(kLeftSquare, Row(262)));  // "Edit/Sew Existing"
-  ASSERT_TRUE(Shows(run, "Selector")) << run.KioskLog();
-  Pause(run, 1500);
+  ASSERT_TRUE(run.AnswerBox("Configuration file was updated.", kOneButtonX, kBoxButtonY)) << run.KioskLog();
+  ASSERT_TRUE(run.AnswerBox("Move the machine", kOneButtonX, kBoxButtonY)) << run.KioskLog();
+  ASSERT_TRUE(run.AnswerBox("WARNING: System is not calibrated.", kFirstOfTwoX, kBoxButtonY)) << run.KioskLog();
+  ASSERT_NO_FATAL_FAILURE(BrowseQuilts(run));
 }
 
 }  // namespace quiltroad

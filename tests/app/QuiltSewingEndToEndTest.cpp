@@ -19,6 +19,7 @@
 #include "model/PatternManager.h"
 #include "model/QuiltManager.h"
 #include "model/SequenceManager.h"
+#include "QuiltRoad.h"
 #include "support/KioskRun.h"
 #include "support/TempRoot.h"
 
@@ -27,6 +28,7 @@ namespace {
 using entities::Point;
 using testsupport::KioskRun;
 using testsupport::ScreenPicture;
+using namespace quiltroad;
 
 // Counts per inch on both axes, calibrated.
 const float kRes = 240;
@@ -37,22 +39,17 @@ const float kNear = 0.05f;
 // around a corner (see Positions).
 const float kLongestStep = 0.6f;
 
-// Display pixels of what is touched; the control panel starts at y 682, and
-// a menu button is touched on its square.
+// Display pixels of what is touched.
 struct Spot {
   int x, y;
 };
-const Spot kDesignSewQuilt{22 + 28, 682 + 122 + 28};    // main menu
-const Spot kEditSewExisting{22 + 28, 682 + 262 + 28};  // quilt start screen
-const Spot kFirstQuilt{200, 150};                       // the library's first cell
-const Spot kSideButton{637 + 58, 682 + 262 + 28};       // "Continue", the sequence's "Sew Quilt"
-const Spot kRunButton{326 + 55, 682 + 202 + 55};        // "OK", "Start", "Pause"
-const Spot kEditorSew{697 + 28, 682 + 122 + 28};       // the quilt editor's "Sew Quilt", square on the right
-const Spot kBack{20 + 29, 682 + 18 + 29};
-// A question box lies at x 134, at y 742 over the control panel or at y 231
-// over the View; its buttons lie on one row.
-const int kLowBox = 742, kMiddleBox = 231;
-const int kOnlyAnswer = 134 + 190 + 55, kFirstOfTwo = 134 + 90 + 55;
+const Spot kFirstQuilt{200, 150};                // the library's first cell
+const Spot kSideButton{kRightSquare, Row(262)};  // "Continue", the sequence's "Sew Quilt"
+const Spot kRunButton{326 + 55, Row(202 + 27)};  // "OK", "Start", "Pause"
+const Spot kEditorSew{697 + 28, Row(122)};       // the quilt editor's "Sew Quilt", square on the right
+const Spot kBack{20 + 29, kPanel + 18 + 29};
+// The buttons of a question box over the View, its top at y 231.
+const int kMiddleBoxButtonY = BoxButtonY(231);
 
 const char kCatalog[] = "userdata/quilts/Road Tests/";
 const char kQuiltName[] = "Three Patterns";
@@ -307,7 +304,6 @@ class QuiltSewingEndToEndTest : public ::testing::Test {
     WriteConfiguration(run->Root());
     ASSERT_NO_FATAL_FAILURE(WriteQuilt(run->Root().Path(std::string(kCatalog) + kQuiltName + ".vlq")));
   }
-  void Pause(int ms) { run->WaitForKioskLog("~never~", ms); }
   size_t Mark() const { return run->KioskLog().size(); }
   size_t BoardMark() const { return run->BoardLog().size(); }
   std::string Tail() const {
@@ -319,15 +315,13 @@ class QuiltSewingEndToEndTest : public ::testing::Test {
   void Expect(size_t from, const std::string& text, int ms = 20000) {
     ASSERT_TRUE(run->WaitForKioskLogAfter(from, text, ms)) << "no '" << text << "' in\n" << Tail();
   }
-  // A touch that leads to `text` in the program's log; one more touch when
-  // the first fell into a moment the screen drops touches in.
-  void TapFor(Spot spot, const std::string& text, int ms = 3000) {
-    for (int touch = 0; touch < 2; ++touch) {
-      const size_t from = Mark();
-      ASSERT_TRUE(run->Tap(spot.x, spot.y));
-      if (run->WaitForKioskLogAfter(from, text, ms)) return;
-    }
-    FAIL() << "no '" << text << "' after touching (" << spot.x << ", " << spot.y << ") in\n" << Tail();
+  // A touch, once the program takes touches again, that leads to `text` in
+  // its log.
+  void TapFor(Spot spot, const std::string& text) {
+    ASSERT_TRUE(run->WaitUntilListening()) << Tail();
+    const size_t from = Mark();
+    ASSERT_TRUE(run->Tap(spot.x, spot.y));
+    ASSERT_NO_FATAL_FAILURE(Expect(from, text));
   }
   // The run button, once: a second touch would pause or stop again.
   void Run(const std::string& text, int ms = 15000) {
@@ -335,17 +329,19 @@ class QuiltSewingEndToEndTest : public ::testing::Test {
     ASSERT_TRUE(run->Tap(kRunButton.x, kRunButton.y));
     ASSERT_NO_FATAL_FAILURE(Expect(from, text, ms));
   }
-  // Answers the question box that starts with `line`, at `top`, with the
-  // button at `x`. Touches wait for the box once it is up.
-  void Answer(size_t from, const std::string& line, int top, int x) {
+  // Answers the question box that starts with `line`, put up after log byte
+  // `from`, with the button at (x, y).
+  void Answer(size_t from, const std::string& line, int x, int y) {
     ASSERT_NO_FATAL_FAILURE(Expect(from, "MessageBox::Popup(" + line));
-    const size_t asked = Mark();
-    ASSERT_TRUE(run->Tap(x, top + 130 + 26));
-    ASSERT_NO_FATAL_FAILURE(Expect(asked, "MessageBox::Popup() is DONE"));
+    ASSERT_TRUE(run->AnswerBox(line, x, y)) << "the box did not end\n" << Tail();
   }
-  // The carriage pushed by hand to `p` (quilt inches).
+  // The carriage pushed by hand to `p` (quilt inches); there once the
+  // simulator answers the status asked after it.
   void Hand(Point p) {
+    const size_t from = BoardMark();
     run->BoardCommand("hand " + std::to_string(std::lround(p.x * kRes)) + " " + std::to_string(std::lround(p.y * kRes)));
+    run->BoardCommand("status");
+    ASSERT_TRUE(run->WaitForBoardLogAfter(from, "relays ")) << run->BoardLog();
   }
   // Waits until the needle, sewing from the simulator's log size `from`
   // on, has passed `distance` along `path`.
@@ -356,7 +352,7 @@ class QuiltSewingEndToEndTest : public ::testing::Test {
       const std::vector<Target> targets = ReadBoardLog(run->BoardLog(), from).targets;
       for (const Target& t : targets) along = path.Along(t.at, along);
       if (along >= distance) return;
-      Pause(50);
+      Pause(*run, 50);
     }
     FAIL() << "the needle did not pass " << distance << " in; it is at " << along << " in\n" << Tail();
   }
@@ -375,13 +371,13 @@ class QuiltSewingEndToEndTest : public ::testing::Test {
         const std::string log = run->KioskLog();
         connected = log.find("*MOTORS CONNECTED*") != std::string::npos;
         if (connected || log.find("*DEMO MODE*") != std::string::npos) break;
-        Pause(100);
+        Pause(*run, 100);
       }
       if (!connected) run->StopKiosk();
     }
     ASSERT_TRUE(connected) << Tail();
     run->BoardCommand("fault lag all 4");
-    ASSERT_NO_FATAL_FAILURE(Answer(0, "Move the machine to the middle", kLowBox, kOnlyAnswer));
+    ASSERT_NO_FATAL_FAILURE(Answer(0, "Move the machine to the middle", kOneButtonX, kBoxButtonY));
   }
 
   // From the main menu to the sewing screen: the first quilt of the first
@@ -391,20 +387,18 @@ class QuiltSewingEndToEndTest : public ::testing::Test {
   size_t OpenAndSew(Point needle) {
     size_t handed = 0;
     [&] {
-      ASSERT_NO_FATAL_FAILURE(TapFor(kDesignSewQuilt, "SCR::EventShowHandler(DSQuilt)"));
-      ASSERT_NO_FATAL_FAILURE(TapFor(kEditSewExisting, "SCR::EventShowHandler(Selector)"));
+      ASSERT_NO_FATAL_FAILURE(BrowseQuilts(*run));
       ASSERT_NO_FATAL_FAILURE(TapFor(kFirstQuilt, "Selector::OnMouseButtonDown"));
       ASSERT_NO_FATAL_FAILURE(TapFor(kSideButton, "SCR::EventShowHandler(ReAlign)"));
       ASSERT_NO_FATAL_FAILURE(TapFor(kSideButton, "[Continue]"));  // the needle to the point, then "OK"
-      Hand(needle);
-      Pause(200);
+      ASSERT_NO_FATAL_FAILURE(Hand(needle));
       handed = BoardMark();
       ASSERT_NO_FATAL_FAILURE(TapFor(kRunButton, "SCR::EventShowHandler(QEditMain)"));
       ASSERT_NO_FATAL_FAILURE(TapFor(kEditorSew, "SCR::EventShowHandler(Sequence)"));
       const size_t from = Mark();
       ASSERT_NO_FATAL_FAILURE(TapFor(kSideButton, "SCR::EventShowHandler(SewQuilt)"));
       // The needle travels to the sewing position and marks it.
-      ASSERT_NO_FATAL_FAILURE(Answer(from, "Please set the regulated stitch length", kMiddleBox, kOnlyAnswer));
+      ASSERT_NO_FATAL_FAILURE(Answer(from, "Please set the regulated stitch length", kOneButtonX, kMiddleBoxButtonY));
     }();
     return handed;
   }
@@ -430,10 +424,10 @@ TEST_F(QuiltSewingEndToEndTest, SewsThroughAThreadBreakAndARestartToTheEnd) {
   run->BoardCommand("status");
   ASSERT_NO_FATAL_FAILURE(Expect(from, "StitchMode::ThreadBreakDetected"));
   for (int waited = 0; waited < 5000 && ReadBoardLog(run->BoardLog(), breaking).edges.size() < 2; waited += 50)
-    Pause(50);  // the stop pulse
+    Pause(*run, 50);  // the stop pulse
   run->BoardCommand("threadbreak 0");
   ASSERT_NO_FATAL_FAILURE(TapFor(kBack, "StitchMode::IdlingReleased"));
-  Pause(300);  // the screen drops touches as it takes one
+  ASSERT_TRUE(run->WaitUntilListening()) << Tail();  // the screen drops touches as it takes one
   const size_t resuming = BoardMark();
   const size_t resumed = Mark();
   ASSERT_NO_FATAL_FAILURE(Run("StitchMode::Sewing"));
@@ -452,7 +446,7 @@ TEST_F(QuiltSewingEndToEndTest, SewsThroughAThreadBreakAndARestartToTheEnd) {
     const Point stored = FirstSentAfter(log, resumed);
     EXPECT_LT(stored.DistanceTo(rest), kNear) << stored.x << "," << stored.y;
     for (int waited = 0; waited < 5000 && ReadBoardLog(run->BoardLog(), resuming).targets.empty(); waited += 50)
-      Pause(50);
+      Pause(*run, 50);
     const std::vector<Target> after = ReadBoardLog(run->BoardLog(), resuming).targets;
     ASSERT_FALSE(after.empty());
     EXPECT_LT(after.front().at.DistanceTo(stored), kNear);
@@ -472,10 +466,11 @@ TEST_F(QuiltSewingEndToEndTest, SewsThroughAThreadBreakAndARestartToTheEnd) {
   const float zigzag = drawn.Length() - drawn.DistanceOfCorner(kLine.size() + kSquare.size());
   ASSERT_NO_FATAL_FAILURE(WaitToPass(sewn, sewn.Length() - zigzag / 2, zigzagstart));
   ASSERT_NO_FATAL_FAILURE(Run("StitchMode::IdlingHold"));
-  Pause(700);  // the screen drops touches for a moment after its run controls
+  // The screen drops touches for a moment after its run controls.
+  ASSERT_TRUE(run->WaitUntilListening()) << Tail();
   from = Mark();
   ASSERT_TRUE(run->Tap(kBack.x, kBack.y));
-  ASSERT_NO_FATAL_FAILURE(Answer(from, "Do you want to save", kLowBox, kFirstOfTwo));
+  ASSERT_NO_FATAL_FAILURE(Answer(from, "Do you want to save", kFirstOfTwoX, kBoxButtonY));
   ASSERT_NO_FATAL_FAILURE(Expect(from, "SCR::EventShowHandler(Sequence)"));
   const Point paused = ReadBoardLog(run->BoardLog()).targets.back().at;
   QuiltManager saved;

@@ -46,22 +46,21 @@ TEST(RecordEndToEndTest, HandRecordedSquareReachesTheSaveScreen) {
   const char* const boxes[] = {"Configuration file was updated.", "Move the machine", "WARNING: System is not"};
   const int buttons[] = {kOneButtonX, kOneButtonX, kFirstOfTwoX};
   for (int i = 0; i < 3; ++i) {
-    ASSERT_TRUE(run.WaitForKioskLog(std::string("MessageBox::Popup(") + boxes[i], 60000)) << run.KioskLog();
-    Pause(run, 300);
-    ASSERT_TRUE(run.Tap(buttons[i], kBoxButtonY));
+    ASSERT_TRUE(run.AnswerBox(boxes[i], buttons[i], kBoxButtonY, 60000)) << run.KioskLog();
   }
-  Pause(run, 1000);
+  ASSERT_TRUE(run.WaitUntilListening()) << run.KioskLog();
 
   size_t from = run.KioskLog().size();
   ASSERT_TRUE(run.Tap(kDesignerX, kDesignerY));
   ASSERT_TRUE(LogAfter(run, from, "SCR::EventShowHandler(Record)")) << run.KioskLog();
-  Pause(run, 500);
+  ASSERT_TRUE(run.WaitUntilListening()) << run.KioskLog();
   ASSERT_TRUE(run.Tap(kRecordX, kRecordY));
-  Pause(run, 500);
+  ASSERT_TRUE(run.WaitUntilListening()) << run.KioskLog();
   ASSERT_TRUE(run.Tap(kStartX, kStartY));
-  Pause(run, 500);
+  ASSERT_TRUE(run.WaitUntilListening()) << run.KioskLog();
 
-  // A square of one inch, in steps of 0.05 inch, the head moved by hand.
+  // A square of one inch, in steps of 0.05 inch, the head moved by hand at
+  // 1.25 in/s: the program samples the needle as it goes.
   const int step = kCountsPerInch / 20;
   const int corners[][2] = {{1, 0}, {1, 1}, {0, 1}, {0, 0}};
   int x = 0, y = 0;
@@ -74,15 +73,14 @@ TEST(RecordEndToEndTest, HandRecordedSquareReachesTheSaveScreen) {
       Pause(run, 40);
     }
   }
-  Pause(run, 500);
-  const ScreenPicture shot(run.Screenshot("recorded.png"));
+  const ScreenPicture shot(run.StillScreenshot("recorded.png"));
   int blue = 0;
   for (int py = 0; py < kPanel; ++py)
     for (int px = 0; px < 768; ++px) blue += shot.Rgb(px, py) == 0x005AA0u;
   EXPECT_GT(blue, 400) << "the square in path blue";
 
   ASSERT_TRUE(run.Tap(kStartX + 5, kStartY));  // "Stop" lies where "Start" was
-  Pause(run, 800);
+  ASSERT_TRUE(run.WaitUntilListening()) << run.KioskLog();
   from = run.KioskLog().size();
   ASSERT_TRUE(run.Tap(kFinishedX, kFinishedY));
   EXPECT_TRUE(LogAfter(run, from, "SCR::EventShowHandler(SaveQuiltOrPattern)")) << run.KioskLog();

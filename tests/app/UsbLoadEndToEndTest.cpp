@@ -42,7 +42,7 @@ TEST(UsbLoadEndToEndTest, LoadWaitsForTheDriveAndBackReturnsToTheMainMenu) {
   ASSERT_TRUE(run.Tap(kNoticeOkX, kNoticeOkY));
   ASSERT_TRUE(run.WaitForKioskLog("MessageBox::Popup() is DONE")) << run.KioskLog();
 
-  run.WaitForKioskLog("~never~", 1000);  // touches while the box closes are dropped
+  ASSERT_TRUE(run.WaitUntilListening()) << run.KioskLog();
   ASSERT_TRUE(run.Tap(kLoadDesignsX, kLoadDesignsY));
   ASSERT_TRUE(BoxShown(run)) << run.KioskLog();
   ASSERT_TRUE(run.Tap(kLoadAnswerX, kLoadAnswerY));

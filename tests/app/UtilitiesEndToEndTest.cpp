@@ -53,18 +53,18 @@ TEST(UtilitiesEndToEndTest, OpensUtilitiesThenLibraryMaintenanceAndBack) {
   ASSERT_TRUE(BoxShown(run));  // a fresh root first says the configuration was updated
   ASSERT_TRUE(run.Tap(kNoticeOkX, kNoticeOkY));
   ASSERT_TRUE(run.WaitForKioskLog("MessageBox::Popup() is DONE")) << run.KioskLog();
-  run.WaitForKioskLog("~never~", 1000);  // touches while the box closes are dropped
+  ASSERT_TRUE(run.WaitUntilListening()) << run.KioskLog();
 
   size_t from = run.KioskLog().size();
   ASSERT_TRUE(run.Tap(kUtilitiesX, kUtilitiesY));
   ASSERT_TRUE(LogAfter(run, from, "SCR::EventShowHandler(Utilities)")) << run.KioskLog();
-  run.WaitForKioskLog("~never~", 500);
-  const ScreenPicture main(run.Screenshot("utilities.png"));
+  ASSERT_TRUE(run.WaitUntilListening()) << run.KioskLog();
+  const ScreenPicture main(run.StillScreenshot("utilities.png"));
   EXPECT_EQ(LeftColumn(main), "BBB") << "Library Maintenance, View/Print Patterns, Save Screenshots";
 
   ASSERT_TRUE(run.Tap(kMaintenanceX, kMaintenanceY));
-  run.WaitForKioskLog("~never~", 1000);
-  const ScreenPicture maintenance(run.Screenshot("maintenance.png"));
+  ASSERT_TRUE(run.WaitUntilListening()) << run.KioskLog();
+  const ScreenPicture maintenance(run.StillScreenshot("maintenance.png"));
   EXPECT_EQ(LeftColumn(maintenance), "BBB") << "Pattern, Block and Quilt Library";
   int changed = 0;  // pixels of the title line: "Utilities" became "Library Maintenance"
   for (int y = kPanel + 20; y < kPanel + 50; ++y)
@@ -72,7 +72,7 @@ TEST(UtilitiesEndToEndTest, OpensUtilitiesThenLibraryMaintenanceAndBack) {
   EXPECT_GT(changed, 100);
 
   ASSERT_TRUE(run.Tap(kBackX, kBackY));  // to the main layout
-  run.WaitForKioskLog("~never~", 500);
+  ASSERT_TRUE(run.WaitUntilListening()) << run.KioskLog();
   from = run.KioskLog().size();
   // to the main menu; a tap on the very same pixel would wait for a pointer
   // motion that never comes

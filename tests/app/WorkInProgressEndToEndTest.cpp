@@ -42,23 +42,17 @@ TEST(WorkInProgressEndToEndTest, AQuiltOpenedOverTheWorkInProgressReplacesIt) {
   ASSERT_TRUE(run.StartKiosk());
   ASSERT_NO_FATAL_FAILURE(OpenQuiltBrowser(run));
   // The work in progress heads the catalogs; "Amish" comes second.
-  ASSERT_TRUE(run.Tap(300, 682 + 125 + 27 + 13));
-  Pause(run, 1500);
-  ASSERT_TRUE(run.Tap(200, 150));  // its first quilt
-  Pause(run, 500);
-  ASSERT_TRUE(run.Tap(kRightSquare, Row(262)));  // "Continue"
-  ASSERT_TRUE(run.WaitForKioskLog("MessageBox::Popup(You already have a work in progress.")) << run.KioskLog();
-  ASSERT_TRUE(run.Tap(kFirstOfTwoX, kBoxButtonY));  // "Yes"
-  ASSERT_TRUE(run.WaitForKioskLog("MessageBox::Popup(Do you want to erase permanently")) << run.KioskLog();
-  ASSERT_TRUE(run.Tap(kFirstOfTwoX, kBoxButtonY));  // "Erase"
-  ASSERT_TRUE(run.WaitForKioskLog("MessageBox::Popup(PROJECT TIME")) << run.KioskLog();
-  ASSERT_TRUE(run.Tap(kSecondOfTwoX, kBoxButtonY));  // "Continue"
-  ASSERT_TRUE(run.WaitForKioskLog("MessageBox::Popup(Do you want to save a backup")) << run.KioskLog();
-  ASSERT_TRUE(run.Tap(kFirstOfThreeX, kBoxButtonY));  // "No"
+  ASSERT_NO_FATAL_FAILURE(TapWhenListening(run, 300, 682 + 125 + 27 + 13));
+  ASSERT_NO_FATAL_FAILURE(TapWhenListening(run, 200, 150));  // its first quilt
+  ASSERT_NO_FATAL_FAILURE(TapWhenListening(run, kRightSquare, Row(262)));  // "Continue"
+  // "Yes", then "Erase".
+  ASSERT_TRUE(run.AnswerBox("You already have a work in progress.", kFirstOfTwoX, kBoxButtonY)) << run.KioskLog();
+  ASSERT_TRUE(run.AnswerBox("Do you want to erase permanently", kFirstOfTwoX, kBoxButtonY)) << run.KioskLog();
+  ASSERT_TRUE(run.AnswerBox("PROJECT TIME", kSecondOfTwoX, kBoxButtonY)) << run.KioskLog();  // "Continue"
+  ASSERT_TRUE(run.AnswerBox("Do you want to save a backup", kFirstOfThreeX, kBoxButtonY)) << run.KioskLog();  // "No"
   ASSERT_TRUE(Shows(run, "ReAlign")) << run.KioskLog();
-  Pause(run, 1000);
   // The opened quilt's line crosses the View.
-  const ScreenPicture shot(run.Screenshot("realign.png"));
+  const ScreenPicture shot(run.StillScreenshot("realign.png"));
   ASSERT_TRUE(shot.Loaded());
   int drawn = 0;
   for (int y = 0; y < 682; ++y) drawn += shot.Rgb(shot.Width() / 2, y) != shot.Rgb(2, 2);

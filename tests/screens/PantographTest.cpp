@@ -15,6 +15,7 @@
 #include "mrlib/mrlib.h"
 #include "screens/Pantograph.h"
 #include "QuietScreenFixture.h"
+#include "ToolScreen.h"
 #include "support/StandInScreen.h"
 #include "gui/core/App.h"
 #include "sdl/sdl.h"
@@ -98,30 +99,12 @@ class PantographTest : public screentest::QuietScreenFixture {
     view->startx = view->starty = 0;
     view->CalcEndAndViewpoints();
   }
-  void Touch(Uint8 type, int x, int y) {
-    SDL_Event e{};
-    e.type = type;
-    e.button.type = type;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.button.x = Uint16(x);
-    e.button.y = Uint16(y);
-    app->ProcessEvent(e);
-  }
   // A finger put down at (x, y) over the quilt, moved by (dx, dy) pixels in
   // four steps and lifted.
   void Drag(int x, int y, int dx, int dy) {
-    Touch(SDL_MOUSEBUTTONDOWN, x, y);
-    for (int step = 1; step <= 4; ++step) {
-      SDL_Event e{};
-      e.type = SDL_MOUSEMOTION;
-      e.motion.type = SDL_MOUSEMOTION;
-      e.motion.state = SDL_BUTTON(1);
-      e.motion.x = Uint16(x + dx * step / 4);
-      e.motion.y = Uint16(y + dy * step / 4);
-      app->ProcessEvent(e);
-    }
-    Touch(SDL_MOUSEBUTTONUP, x + dx, y + dy);
+    toolbartest::SendButton(*app, SDL_MOUSEBUTTONDOWN, x, y);
+    for (int step = 1; step <= 4; ++step) toolbartest::SendDrag(*app, x + dx * step / 4, y + dy * step / 4);
+    toolbartest::SendButton(*app, SDL_MOUSEBUTTONUP, x + dx, y + dy);
   }
 
   Pantograph* screen = nullptr;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "QScalerFixture.h"
+#include "ToolScreen.h"
 #include "view/DrawingFixture.h"
 #include "gui/widgets/SettingsWidget.h"
 
@@ -29,25 +30,8 @@ class QScalerTouch : public qscalertest::QScalerFixture {
     view->startx = view->starty = 0;
     view->CalcEndAndViewpoints();
   }
-  void Button(Uint8 type, int x, int y) {
-    SDL_Event e{};
-    e.type = type;
-    e.button.type = type;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.button.x = Uint16(x);
-    e.button.y = Uint16(y);
-    app->ProcessEvent(e);
-  }
-  void Move(int x, int y) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.type = SDL_MOUSEMOTION;
-    e.motion.state = SDL_BUTTON(1);
-    e.motion.x = Uint16(x);
-    e.motion.y = Uint16(y);
-    app->ProcessEvent(e);
-  }
+  void Button(Uint8 type, int x, int y) { toolbartest::SendButton(*app, type, x, y); }
+  void Move(int x, int y) { toolbartest::SendDrag(*app, x, y); }
   // A touch at `from` dragged through `path` and lifted at its end.
   void Drag(std::pair<int, int> from, const std::vector<std::pair<int, int>>& path) {
     Button(SDL_MOUSEBUTTONDOWN, from.first, from.second);

@@ -69,12 +69,14 @@ struct ToolScreen : Screen {
   Calls calls;
 };
 
-// A touch as the display sends it, through the App.
+// A touch as the display sends it, through the App: `type` is
+// SDL_MOUSEBUTTONDOWN or SDL_MOUSEBUTTONUP.
 inline void SendButton(gui::core::App& app, Uint8 type, int x, int y) {
   SDL_Event e = {};
   e.type = type;
   e.button.type = type;
   e.button.button = SDL_BUTTON_LEFT;
+  e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
   e.button.x = Uint16(x);
   e.button.y = Uint16(y);
   app.ProcessEvent(e);

@@ -216,6 +216,9 @@ bool KioskRun::WaitForKioskLogAfter(size_t from, const std::string& text, int ms
 bool KioskRun::WaitForBoardLog(const std::string& text, int ms) const {
   return WaitForText(Path("boardsim.log"), text, ms);
 }
+bool KioskRun::WaitForBoardLogAfter(size_t from, const std::string& text, int ms) const {
+  return WaitForText(Path("boardsim.log"), text, ms, from);
+}
 
 // Runs a short helper program on the display to its end: its exit code.
 int KioskRun::Run(const std::vector<std::string>& argv) {
@@ -249,15 +252,65 @@ bool KioskRun::Press(int x, int y) {
 
 bool KioskRun::Release() { return Run({"xdotool", "mouseup", "1"}) == 0; }
 
+bool KioskRun::BoxUp() const {
+  const std::string log = KioskLog();
+  auto count = [&log](const std::string& text) {
+    size_t n = 0;
+    for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++n;
+    return n;
+  };
+  // The line a box ends with starts as the one it opens with.
+  return count("MessageBox::Popup(") > 2 * count("MessageBox::Popup() is DONE");
+}
+
+bool KioskRun::WaitUntilListening(int ms) {
+  // Every key the program gets is logged first thing; F7 does nothing else
+  // but end a message box, which takes touches from the time it is logged.
+  const std::string answer = "APP::eventKeyDown(" + std::to_string(SDLK_F7) + ")";
+  const size_t from = KioskLog().size();
+  for (mrlib::Timer waited; waited.curms() < uint64_t(ms);) {
+    if (BoxUp()) return true;
+    if (Run({"xdotool", "key", "F7"}) != 0) return false;
+    if (WaitForKioskLogAfter(from, answer, 200)) return true;
+  }
+  return false;
+}
+
+bool KioskRun::AnswerBox(const std::string& text, int x, int y, int ms) {
+  if (!WaitForKioskLog("MessageBox::Popup(" + text, ms)) return false;
+  const size_t asked = KioskLog().size();
+  return Tap(x, y) && WaitForKioskLogAfter(asked, "MessageBox::Popup() is DONE", ms);
+}
+
 std::string KioskRun::Screenshot(const std::string& name) {
   const std::string picture = Path(name);
   return Run({"import", "-window", "root", picture}) == 0 ? picture : "";
+}
+
+std::string KioskRun::StillScreenshot(const std::string& name, int ms) {
+  std::unique_ptr<ScreenPicture> last;
+  for (mrlib::Timer waited; waited.curms() < uint64_t(ms);) {
+    const std::string picture = Screenshot(name);
+    if (picture.empty()) return "";
+    std::unique_ptr<ScreenPicture> shot(new ScreenPicture(picture));
+    if (last && shot->SameAs(*last)) return picture;
+    last = std::move(shot);
+  }
+  return "";
 }
 
 ScreenPicture::ScreenPicture(const std::string& path) : surface(path.empty() ? nullptr : IMG_Load(path.c_str())) {}
 
 ScreenPicture::~ScreenPicture() {
   if (surface) SDL_FreeSurface(surface);
+}
+
+bool ScreenPicture::SameAs(const ScreenPicture& other) const {
+  if (!Loaded() || !other.Loaded() || Width() != other.Width() || Height() != other.Height()) return false;
+  for (int y = 0; y < Height(); ++y)
+    for (int x = 0; x < Width(); ++x)
+      if (Rgb(x, y) != other.Rgb(x, y)) return false;
+  return true;
 }
 
 Uint32 ScreenPicture::Rgb(int x, int y) const {

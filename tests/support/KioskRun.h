@@ -81,6 +81,7 @@ class KioskRun {
   // The same for text printed after the first `from` bytes of the log (a
   // size of KioskLog() taken before): a step's own line, not an earlier one.
   bool WaitForKioskLogAfter(size_t from, const std::string& text, int ms = 20000) const;
+  bool WaitForBoardLogAfter(size_t from, const std::string& text, int ms = 5000) const;
 
   // A touch at a display pixel: the pointer moves there, presses and lets go.
   bool Tap(int x, int y);
@@ -91,9 +92,27 @@ class KioskRun {
   // what the program shows while it is down can be taken in between.
   bool Press(int x, int y);
   bool Release();
+  // True once the program reads its input again, false after `ms`
+  // milliseconds: a key that a screen does not answer is pressed until the
+  // program logs it. What the program was busy with meanwhile (a screen
+  // drawn, a box closed) dropped the touches that came with it; a touch made
+  // now is taken. A message box takes touches from the time it is logged,
+  // but ends at a key: true at once while one is up, and not for a moment
+  // a box may come up in.
+  bool WaitUntilListening(int ms = 20000);
+  // True while the program's log shows a message box that has not ended.
+  bool BoxUp() const;
+  // Waits for the message box whose text starts with `text`, touches (x, y)
+  // and waits for the box to end: false when either did not come within
+  // `ms` milliseconds.
+  bool AnswerBox(const std::string& text, int x, int y, int ms = 20000);
   // A picture of the whole display as a PNG file `name` in the system root;
   // its path, or "" when it could not be taken.
   std::string Screenshot(const std::string& name);
+  // The same once the display stands still (a glide ended, the previews
+  // loaded): the picture taken when two in a row are alike, or "" when the
+  // display still changed after `ms` milliseconds.
+  std::string StillScreenshot(const std::string& name, int ms = 10000);
 
  private:
   class Child;
@@ -121,6 +140,8 @@ class ScreenPicture {
   int Height() const { return surface ? surface->h : 0; }
   // The colour at (x, y) as 0xRRGGBB; 0 outside the picture.
   Uint32 Rgb(int x, int y) const;
+  // Both loaded, of one size, and alike in every pixel.
+  bool SameAs(const ScreenPicture& other) const;
 
  private:
   SDL_Surface* surface;
