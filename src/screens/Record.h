@@ -124,6 +124,13 @@ class Record : public Screen {
   std::string activescreen;
 
  private:
+  // A snap point this near captures the needle; points this near a laid
+  // piece's end (where the next piece starts) are no snap targets.
+  static constexpr float kSnapReach = 0.15f;
+  // The piece is laid only once the target is this far from the last path
+  // point; an OK this near the last point is refused.
+  static constexpr float kFitReach = 0.04f;
+
   // Points in actpat's first list (none when it has no list yet).
   unsigned PathPoints() const;
   // One recording sample with the "TOO FAST!" warning.
@@ -164,7 +171,8 @@ class Record : public Screen {
   void AdjustWith(AdjustMode mode, bool plusminus, bool leftright, bool updown, bool sign);
   void EndAdjusting();
   void StepShift(AdjustMode mode, float step);
-  void AfterKey();
+  // The panel brought up to date and the View redrawn.
+  void Refresh();
   bool Contour() const;
   // Draws the preview, the laid pieces, their snap marks and the read-outs.
   void DrawLinePattern();

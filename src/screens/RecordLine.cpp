@@ -31,8 +31,6 @@ const float kNormalChord = 20;
 const float kClosedGap = 0.05f;
 // Chords this short cannot be stretched: dividing by them explodes.
 const float kShortestChord = 0.001f;
-// The piece is laid only once the target is this far from the last path point.
-const float kFitReach = 0.04f;
 // A piece no higher than this is laid flat, unscaled across.
 const float kFlatPiece = 0.1f;
 const float kShiftStep = 0.05f;
@@ -43,7 +41,7 @@ Point FirstPoint(const PointManager& piece) { return piece.points.front().front(
 Point LastPoint(const PointManager& piece) { return piece.points.back().back(); }
 
 bool HasPoints(const PointManager& piece) {
-  return !piece.points.empty() && !piece.points.front().size() == 0 && !piece.points.back().size() == 0;
+  return !piece.points.empty() && piece.points.front().size() > 0 && piece.points.back().size() > 0;
 }
 
 }  // namespace
@@ -288,8 +286,7 @@ bool Record::RemoveClick(Button*) {
     patternheight = heightstack[size_t(stackptr)];
     patternht0 = height0stack[size_t(stackptr)];
   }
-  UpdateView();
-  RedrawView();
+  Refresh();
   return true;
 }
 
@@ -304,8 +301,7 @@ void Record::AdjustWith(AdjustMode mode, bool plusminus, bool leftright, bool up
   showauxkeypad = true;
   signchange = sign;
   curzoomstate = ZoomOff;
-  UpdateView();
-  RedrawView();
+  Refresh();
 }
 
 bool Record::HeightClick(Button*) {
@@ -323,14 +319,14 @@ bool Record::VShiftClick(Button*) {
   return true;
 }
 
-void Record::AfterKey() {
+void Record::Refresh() {
   UpdateView();
   RedrawView();
 }
 
 void Record::StepShift(AdjustMode mode, float step) {
   if (adjustmode == mode) (mode == HShift ? hshift : vshift) += step;
-  AfterKey();
+  Refresh();
 }
 
 void Record::OnPlusClick() {
@@ -341,7 +337,7 @@ void Record::OnPlusClick() {
   if (adjustmode == Height) patternheight *= kHeightStep;
   if (adjustmode == HShift) hshift += kShiftStep;
   if (adjustmode == VShift) vshift += kShiftStep;
-  AfterKey();
+  Refresh();
 }
 
 void Record::OnMinusClick() {
@@ -352,13 +348,13 @@ void Record::OnMinusClick() {
   if (adjustmode == Height && patternheight > kLowestHeight) patternheight /= kHeightStep;
   if (adjustmode == HShift) hshift -= kShiftStep;
   if (adjustmode == VShift) vshift -= kShiftStep;
-  AfterKey();
+  Refresh();
 }
 
 void Record::OnPlusMinusClick() {
   if (adjustmode == HShift) hshift = -hshift;
   if (adjustmode == VShift) vshift = -vshift;
-  AfterKey();
+  Refresh();
 }
 
 void Record::OnRightClick() { StepShift(HShift, kShiftStep); }
@@ -370,7 +366,7 @@ void Record::OnViewKeypadEnter(float value) {
   if (adjustmode == Height && value >= kLowestHeight) patternheight = value;
   if (adjustmode == HShift) hshift = value;
   if (adjustmode == VShift) vshift = value;
-  AfterKey();
+  Refresh();
 }
 
 // Moving the finger away from the path segment raises the height by the
@@ -399,16 +395,14 @@ bool Record::FlipXClick(Button*) {
   refpat->FlipX();
   refpat->ReverseOrder();
   refpat->CommitTrans();
-  UpdateView();
-  RedrawView();
+  Refresh();
   return true;
 }
 
 bool Record::FlipYClick(Button*) {
   refpat->FlipY();
   refpat->CommitTrans();
-  UpdateView();
-  RedrawView();
+  Refresh();
   return true;
 }
 
@@ -429,8 +423,7 @@ bool Record::FinishClick(Button*) {
   if (activescreen != "Config") return true;
   activescreen = "Main";
   blockscreens::SlideToMainPage(*this);
-  UpdateView();
-  RedrawView();
+  Refresh();
   return true;
 }
 

@@ -23,8 +23,6 @@ const float kSampleStep = 0.01f;
 // for the recording to follow the curve.
 const float kTooFastStep = 0.2f;
 const float kTooFastTurn = 20;
-// A snap point this near captures the needle.
-const float kSnapReach = 0.15f;
 
 // Degrees between two directions; 0 when either has no length.
 float TurnDegrees(float ax, float ay, float bx, float by) {

@@ -25,10 +25,6 @@ const Color kPreviewRed(255, 0, 0, 255);
 const Color kMagenta(250, 0, 250, 255);
 const Color kSnapGreen(0, 180, 0, 255);
 const Color kReadoutBox(255, 255, 255, 180);
-// The preview is drawn only once the target leaves the path point.
-const float kFitReach = 0.04f;
-// Snap points this near a piece's end are where the next piece starts.
-const float kSnapReach = 0.15f;
 // Marks below this row would fall under the control panel.
 const int kLastViewRow = 681;
 
@@ -190,7 +186,7 @@ void Record::DrawLinePattern() {
   View& view = *Glob::view;
   SDL_Surface* surface = gui::core::App::screen;
   if (linepatexists && linepat->CalcTrans(0) == 0 && !linepat->pointstran.empty() &&
-      !linepat->pointstran[0].size() == 0 && cursnap.DistanceTo(linepat->pointstran[0].front()) > kFitReach)
+      linepat->pointstran[0].size() > 0 && cursnap.DistanceTo(linepat->pointstran[0].front()) > kFitReach)
     view.DrawPM(linepat.get(), nullptr, kPreviewRed, 3, true, false);
   const bool snapping = cursnapgridmode == SnapGridOn;
   for (const PatternManagerPtr& piece : fullpats) {

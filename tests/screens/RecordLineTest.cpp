@@ -8,8 +8,10 @@
 
 #include "RecordFixture.h"
 #include "app/DideveRid.h"
+#include "gui/core/App.h"
 #include "gui/widgets/ScriptedAnswers.h"
 #include "gui/widgets/SettingsWidget.h"
+#include "sdl/sdl.h"
 #include "view/View.h"
 
 namespace {
@@ -38,6 +40,14 @@ PatternManagerPtr Loop() {
   piece->SetName("loop");
   piece->CommitTrans();
   return piece;
+}
+
+// The colour drawn at a quilt point, as (red, green, blue).
+std::vector<int> DrawnAt(Point p) {
+  SDL_Surface* surface = gui::core::App::screen;
+  Uint8 r, g, b;
+  SDL_GetRGB(sdl::getpixel(surface, Glob::view->ScreenX(p.x), Glob::view->ScreenY(p.y)), surface->format, &r, &g, &b);
+  return {r, g, b};
 }
 
 Point Front(PatternManager& piece) {
@@ -122,6 +132,16 @@ TEST_F(RecordLineTest, APickedPieceIsLaidBetweenTheOkPointsAtTheSetHeight) {
   // the new height; the second, with the same entry and height, did not.
   EXPECT_EQ(screen->heightstack, (std::vector<float>{2.0f, 1.5f}));
   EXPECT_EQ(screen->stackptr, 1);
+}
+
+TEST_F(RecordLineTest, LaidPiecesAreMagentaAndThePreviewRed) {
+  OkAt(Point(0, 0));
+  OkAt(Point(3, 0));
+  HandTo(Point(5, 2));
+  ASSERT_TRUE(screen->linepatexists);
+  Glob::view->Update();
+  EXPECT_EQ(DrawnAt(Point(0.75f, 0)), (std::vector<int>{250, 0, 250}));
+  EXPECT_EQ(DrawnAt(Point(3.5f, 0.5f)), (std::vector<int>{255, 0, 0}));
 }
 
 TEST_F(RecordLineTest, TheStraightLineIsLaidButNeverStacked) {
