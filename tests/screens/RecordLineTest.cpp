@@ -144,6 +144,31 @@ TEST_F(RecordLineTest, LaidPiecesAreMagentaAndThePreviewRed) {
   EXPECT_EQ(DrawnAt(Point(3.5f, 0.5f)), (std::vector<int>{255, 0, 0}));
 }
 
+// A laid piece offers its points as snap targets, except those near its
+// end, where the next piece starts.
+TEST_F(RecordLineTest, TheNeedleSnapsToLaidPiecesButNotNearTheirEnd) {
+  OkAt(Point(0, 0));
+  OkAt(Point(3, 0));
+  screen->cursnapgridmode = SnapGridOn;
+  ASSERT_TRUE(screen->snaponly);
+  const struct {
+    Point needle;
+    bool snapped;
+    Point target;
+  } cases[] = {{Point(0.1f, 0.05f), true, Point(0, 0)},
+               {Point(1.45f, 0.1f), true, Point(1.5f, 0)},
+               {Point(3.05f, 0.02f), false, Point(3.05f, 0.02f)},
+               {Point(0.3f, 0), false, Point(0.3f, 0)}};
+  for (const auto& c : cases) {
+    PassAt(c.needle);
+    EXPECT_EQ(screen->snapped, c.snapped) << c.needle.x;
+    EXPECT_LT(screen->cursnap.DistanceTo(c.target), 0.002f) << c.needle.x;
+  }
+  PassAt(Point(1.45f, 0.1f));
+  screen->OkClick(nullptr);
+  EXPECT_LT(screen->actpat->points[0].back().DistanceTo(Point(1.5f, 0)), 0.002f);
+}
+
 TEST_F(RecordLineTest, TheStraightLineIsLaidButNeverStacked) {
   EXPECT_FALSE(screen->patternselected);
   OkAt(Point(0, 0));
