@@ -159,7 +159,6 @@ bool Record::ImportPiece() {
       if (height > 0) patternheight = patternheight * other->GetHeight() / height;
       PushPicked(other);
     }
-    quilt.curpats.clear();
     patternselected = true;
     adjustmode = None;
     printf("........1\n");
