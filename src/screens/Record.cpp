@@ -8,8 +8,11 @@
 #include "app/core/Glob.h"
 #include "gui/widgets/Button.h"
 #include "gui/widgets/Label.h"
+#include "gui/widgets/NewSettingsWidget.h"
+#include "gui/widgets/SettingsWidget.h"
 #include "model/QuiltManager.h"
 #include "motion/MicroComm.h"
+#include "screens/BlockScreens.h"
 #include "view/View.h"
 
 using gui::core::Rect;
@@ -27,9 +30,23 @@ Record::Record()
       lastlasty(0),
       panwidth(PanWidthFor(Unknown)),
       actpat(new PatternManager),
+      refpat(new PatternManager),
+      linepat(new PatternManager),
       snapped(false),
       cursnap(0, 0),
-      stackptr(0) {
+      stackptr(0),
+      patternheight(2.0f),
+      patternht0(2.0f),
+      patternheight0(2.0f),
+      vshift0(0),
+      hshift0(0),
+      hshift(0),
+      vshift(0),
+      angle(0),
+      linepatexists(false),
+      patternselected(false),
+      config1sw(nullptr),
+      config2sw(nullptr) {
   curzoommode = TrueSizeMode;
   curgridstate = GridOff;
   curgridmode = Grid1;
@@ -61,21 +78,41 @@ void Record::CreateScreen() {
     bold->SetFontSize(25);
     if (label.hidden) bold->Hide(false);
   }
-  (new Button(w, "recording.but", Rect(22, 192, 354, 57), "Record Pattern", mbtype, 20, true, 0))
-      ->sigClick.connect(this, &Record::RecordingClick);
-  (new Button(w, "digitizing.but", Rect(22, 262, 354, 57), "Digitize Paper Pattern", mbtype, 20, true, 0))
-      ->sigClick.connect(this, &Record::DigitizingClick);
   const struct {
     const char* name;
     Rect rect;
     const char* text;
+    Button::Type type;
     bool (Record::*handler)(Button*);
-  } buttons[] = {{"eraselast.but", Rect(637, 122, 117, 57), "Undo", &Record::EraseLastClick},
-                 {"save.but", Rect(637, 262, 117, 57), "Save", &Record::SaveClick},
-                 {"finished.but", Rect(637, 262, 117, 57), "Finished", &Record::SaveClick},
-                 {"restart.but", Rect(637, 192, 117, 57), "Restart", &Record::RestartClick}};
+  } buttons[] = {
+      {"designer.but", Rect(22, 122, 354, 57), "Draw Pattern", mbtype, &Record::DesignerClick},
+      {"recording.but", Rect(22, 192, 354, 57), "Record Pattern", mbtype, &Record::RecordingClick},
+      {"digitizing.but", Rect(22, 262, 354, 57), "Digitize Paper Pattern", mbtype, &Record::DigitizingClick},
+      {"selectpattern0.but", Rect(22, 262, 111, 57), "Catalog", Button::Standard, &Record::SelectPatternClick},
+      {"selectpattern.but", Rect(515, 262, 111, 57), "Catalog", Button::Standard, &Record::SelectPatternClick},
+      {"scrollpattern0.but", Rect(22, 192, 111, 57), "Pattern", Button::Standard, &Record::ScrollPatternClick},
+      {"scrollpattern.but", Rect(515, 122, 111, 57), "Pattern", Button::Standard, &Record::ScrollPatternClick},
+      {"hshift.but", Rect(22, 122, 255, 57), "Shift X: 0.0\"", mbtype, &Record::HShiftClick},
+      {"height.but", Rect(286, 122, 57, 57), "", Button::Standard, &Record::HeightClick},
+      {"vshift.but", Rect(22, 192, 300, 57), "Shift Y0.0\"", mbtype, &Record::VShiftClick},
+      {"flipx.but", Rect(22, 262, 80, 57), "Flip X", Button::Standard, &Record::FlipXClick},
+      {"flipy.but", Rect(116, 262, 80, 57), "Flip Y", Button::Standard, &Record::FlipYClick},
+      {"eraselast.but", Rect(637, 122, 117, 57), "Undo", Button::Standard, &Record::EraseLastClick},
+      {"save.but", Rect(637, 262, 117, 57), "Save", Button::Standard, &Record::SaveClick},
+      {"remove.but", Rect(515, 192, 111, 57), "Remove", Button::Standard, &Record::RemoveClick},
+      {"finished.but", Rect(637, 262, 117, 57), "Finished", Button::Standard, &Record::SaveClick},
+      {"restart.but", Rect(637, 192, 117, 57), "Restart", Button::Standard, &Record::RestartClick},
+      {"config.but", Rect(630, 18, 59, 59), "", Button::Config, &Record::ConfigClick}};
   for (const auto& b : buttons)
-    (new Button(w, b.name, b.rect, b.text, Button::Standard, 20, true, 0))->sigClick.connect(this, b.handler);
+    (new Button(w, b.name, b.rect, b.text, b.type, 20, true, 0))->sigClick.connect(this, b.handler);
+  FindChildWidget("Record.designer.but")->Hide(false);
+  for (const char* name : {"Record.scrollpattern0.but", "Record.scrollpattern.but"}) {
+    Button* scroll = static_cast<Button*>(FindChildWidget(name));
+    for (SDLKey key : {SDLK_PAGEDOWN, SDLK_DOWN, SDLK_RIGHT}) scroll->AddKeySym(key, KMOD_NONE, 0);
+    scroll->Hide(false);
+  }
+  new Label(w, "height.label", Rect(352, 120, 250, 30), "Height: 0.0\"", Label::Left);
+  new Label(w, "heightpct.label", Rect(352, 147, 250, 30), "Scale: 100%", Label::Left);
   const struct {
     const char* name;
     const char* text;
@@ -90,10 +127,40 @@ void Record::CreateScreen() {
     button->sigClick.connect(this, b.handler);
     for (SDLKey key : {SDLK_PAGEUP, SDLK_UP, SDLK_LEFT}) button->AddKeySym(key, KMOD_NONE, 0);
   }
+  CreateConfigPage();
+}
+
+// The second page, one display width right of the main page: whether the
+// two questions of Save and Back are asked.
+void Record::CreateConfigPage() {
+  using gui::widgets::Label;
+  gui::widgets::Window* w = win.get();
+  new Label(w, "title2.label", Rect(Sint16(blockscreens::DisplayWidth() + 84), 20, 600, 30),
+            "Line Pattern Screen Configuration", Label::Center);
+  (new Button(w, "helpright.but", Rect(1464, 18, 59, 59), "", Button::Help, 20, true, 0))
+      ->sigClick.connect(Glob::ifmgr.get(), &InterfaceManager::DefaultHelpHandler);
+  config1sw = gui::widgets::NewSettingsWidget(swtype, w, "config1.sw", Rect(790, 192, 510, 57),
+                                              blockscreens::EnabledDisabled(), "Start Another Line Pattern Prompt ", "");
+  config1sw->sigStringChange.connect(this, &Record::Config1Change);
+  config2sw = gui::widgets::NewSettingsWidget(swtype, w, "config2.sw", Rect(790, 262, 510, 57),
+                                              blockscreens::EnabledDisabled(), "Delete Saved Patterns Prompt ", "");
+  config2sw->sigStringChange.connect(this, &Record::Config2Change);
+  AddSettingsWidget(config1sw);
+  AddSettingsWidget(config2sw);
+  (new Button(w, "finishright.but", Rect(1405, 262, 117, 57), "Finished", Button::Standard, 20, true, 0))
+      ->sigClick.connect(this, &Record::FinishClick);
 }
 
 bool Record::OnShow(bool back) {
+  activescreen = "Main";
   MoveScreenOffsetTo(0, 10, true);
+  blockscreens::SetChoice(config1sw, Glob::app->ReadInt("anotherlinepatterndisabled") < 0 ? "Enabled" : "Disabled");
+  blockscreens::SetChoice(config2sw,
+                          Glob::app->ReadInt("deletesavedlinepatternsdisabled") < 0 ? "Enabled" : "Disabled");
+  if (Contour())
+    ShowWidget("Record.config.but", false);
+  else
+    HideWidget("Record.config.but", false);
   if (Glob::micro) Glob::micro->GetXY(&curposx, &curposy);
   OnZoomOff();
   if (back) {
@@ -105,17 +172,45 @@ bool Record::OnShow(bool back) {
   curzoomstate = ZoomOff;
   showplusminus = showupdown = showleftright = showauxkeypad = signchange = false;
   showzoombut = showgridbut = showsnapbut = snaponly = false;
+  HideWidget("Record.scrollpattern0.but", false);
+  HideWidget("Record.scrollpattern.but", false);
   RestorePatternStack();
-  adjustmode = None;
-  lastlastx = lastx;
-  lastlasty = lasty;
-  lastx = posx0 = curposx;
-  lasty = posy0 = curposy;
-  actpat->Init();
-  actpat->SetVersion(2);
-  actpat->AddNewPointList();
-  screenmode = SelectScreen;
-  if (Glob::micro) Glob::micro->LiftMotors();
+  bool newjob = true;
+  if (Contour() && patternselected) {
+    adjustmode = None;
+    Glob::qmgr->curpats.clear();
+    linepat->Init();
+    fullpats.clear();
+    linepatexists = false;
+    // Read back, the stack holds new objects: the current piece is its entry again.
+    if (!patternstack.empty()) refpat = patternstack[size_t(stackptr)];
+  } else if (Contour()) {
+    UseDefaultPiece();
+    if (!patternstack.empty()) refpat = patternstack[size_t(stackptr)];
+    ResetPieceValues();
+    fullpats.clear();
+  } else if (Glob::ifmgr->currentmode == LinePatternMode) {
+    if (!ImportPiece()) return false;
+    newjob = false;
+  }
+  if (newjob) {
+    adjustmode = None;
+    lastlastx = lastx;
+    lastlasty = lasty;
+    lastx = posx0 = curposx;
+    lasty = posy0 = curposy;
+    actpat->Init();
+    actpat->SetVersion(2);
+    actpat->AddNewPointList();
+  }
+  if (Contour()) {
+    screenmode = RunScreen;
+    patternselected = !patternstack.empty();
+    if (Glob::micro) Glob::micro->ReleaseMotors();
+  } else {
+    screenmode = SelectScreen;
+    if (Glob::micro) Glob::micro->LiftMotors();
+  }
   panwidth = PanWidthFor(DideveRid::hwver);
   FollowNeedleSquare();
   Glob::view->HideCrossHair();
@@ -126,7 +221,7 @@ bool Record::OnShow(bool back) {
 
 void Record::OnHide(bool) {
   SavePatternStack();
-  if (Glob::micro) {
+  if (Glob::micro && !Contour()) {
     Glob::micro->DropMotors();
     Glob::micro->ReleaseMotors();
   }
@@ -145,6 +240,12 @@ bool Record::StartClick(Button*) {
   lasty = lastlasty = curposy;
   UpdateView();
   RedrawView();
+  return true;
+}
+
+bool Record::DesignerClick(Button*) {
+  Glob::qmgr->curpats.clear();
+  Glob::ifmgr->ShowScreen("Designer");
   return true;
 }
 

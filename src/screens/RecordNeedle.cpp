@@ -1,5 +1,6 @@
 // The record screen's work loop and the buttons that take a recording or a
 // paper digitising through its steps.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -22,8 +23,6 @@ const float kSampleStep = 0.01f;
 // for the recording to follow the curve.
 const float kTooFastStep = 0.2f;
 const float kTooFastTurn = 20;
-// A snap point this near captures the needle.
-const float kSnapReach = 0.15f;
 
 // Degrees between two directions; 0 when either has no length.
 float TurnDegrees(float ax, float ay, float bx, float by) {
@@ -55,6 +54,7 @@ bool Record::OnThreadLoop() {
       return true;
     case RunScreen:
       Snap();
+      if (Contour()) FitLinePattern();
       if (Glob::ifmgr->currentmode == RecordMode) {
         if (curzoomstate == ZoomOff) FollowNeedleSquare();
         Sample();
@@ -72,15 +72,18 @@ void Record::FollowNeedleSquare() {
   Glob::view->CalcDisplay(curposx - panwidth / 2, curposy - panwidth / 2, panwidth, panwidth, false, 10);
 }
 
-// Blocks first, then patterns: on equal distances the first found wins.
+// Blocks first, then patterns, then the laid pieces (without the points
+// near a piece's own end, where the next piece starts): on equal distances
+// the first found wins.
 void Record::Snap() {
   snapped = false;
   const entities::Point needle(curposx, curposy);
   float best = 100000;
   const bool snapping = cursnapgridmode == SnapGridOn;
   if (snaponly && snapping) {
-    auto consider = [&](PointManager& object) {
+    auto consider = [&](PointManager& object, const entities::Point* end) {
       for (const entities::Point& p : object.GetSnapPoints()) {
+        if (end && p.DistanceTo(*end) <= kSnapReach) continue;
         const float d = needle.DistanceTo(p);
         if (d < best) {
           best = d;
@@ -88,8 +91,14 @@ void Record::Snap() {
         }
       }
     };
-    for (const BlockManagerPtr& block : Glob::qmgr->blocks) consider(*block);
-    for (const PatternManagerPtr& pattern : Glob::qmgr->patterns) consider(*pattern);
+    for (const BlockManagerPtr& block : Glob::qmgr->blocks) consider(*block, nullptr);
+    for (const PatternManagerPtr& pattern : Glob::qmgr->patterns) consider(*pattern, nullptr);
+    for (const PatternManagerPtr& piece : fullpats) {
+      piece->CalcTrans(0);
+      if (piece->pointstran.empty() || piece->pointstran.back().size() == 0) continue;
+      const entities::Point end = piece->pointstran.back().back();
+      consider(*piece, &end);
+    }
     snapped = best < kSnapReach;
   }
   if (!snapped && curgridstate == GridOn && snapping) {
@@ -123,16 +132,32 @@ void Record::Sample() {
 }
 
 void Record::KeepView() {
-  if (curzoomstate != ZoomOff) return;
   View& view = *Glob::view;
   if (PathPoints() < 2) {
-    view.CalcDisplayCenter(curposx, curposy, view.curwidth, view.curheight, false, 10);
+    if (curzoomstate != ZoomOff) return;
+    if (!linepatexists)
+      view.CalcDisplayCenter(curposx, curposy, view.curwidth, view.curheight, false, 10);
+    else if (adjustmode == None && linepat->CalcTrans(0) == 0)
+      view.CalcDisplay(linepat->minx, linepat->miny, linepat->width, linepat->height, false, 10);
     return;
   }
   actpat->CalcTrans(0);
-  if (mouseDown || adjustmode != None) return;
-  const float minx = std::min(actpat->minx, curposx), miny = std::min(actpat->miny, curposy);
-  const float maxx = std::max(actpat->maxx, curposx), maxy = std::max(actpat->maxy, curposy);
+  float minx = actpat->minx, miny = actpat->miny, maxx = actpat->maxx, maxy = actpat->maxy;
+  if (Contour() && actpat->points[0].back().DistanceTo(cursnap) > 0.1f) {
+    minx = miny = 100000;
+    maxx = maxy = -100000;
+    auto widen = [&](PointManager& piece) {
+      piece.CalcTrans(0);
+      if (piece.pointstran.empty()) return;
+      minx = std::min(minx, piece.minx), miny = std::min(miny, piece.miny);
+      maxx = std::max(maxx, piece.maxx), maxy = std::max(maxy, piece.maxy);
+    };
+    widen(*linepat);
+    for (const PatternManagerPtr& piece : fullpats) widen(*piece);
+  }
+  if (curzoomstate != ZoomOff || mouseDown || adjustmode != None) return;
+  minx = std::min(minx, curposx), miny = std::min(miny, curposy);
+  maxx = std::max(maxx, curposx), maxy = std::max(maxy, curposy);
   if (maxx - minx <= panwidth / 2 && maxy - miny <= panwidth / 2)
     FollowNeedleSquare();
   else
@@ -167,7 +192,15 @@ bool Record::PauseGoClick(Button*) {
 }
 
 bool Record::EraseLastClick(Button*) {
-  if (PathPoints() > 0) actpat->RemoveLastPoint();
+  if (PathPoints() > 0) {
+    actpat->RemoveLastPoint();
+    if (Contour() && !fullpats.empty()) {
+      fullpats.pop_back();
+      if (!lastangle.empty()) lastangle.pop_back();
+    }
+  } else {
+    linepatexists = false;
+  }
   UpdateView();
   RedrawView();
   return true;
@@ -177,7 +210,14 @@ bool Record::RestartClick(Button*) {
   if (gui::widgets::MessageBox("MBSureRestart", true)
           .Popup("Are you sure you want to restart?", "(Your design will be lost)", "Yes", "No", "") != "Yes")
     return false;
+  if (Contour()) {
+    adjustmode = None;
+    fullpats.clear();
+    // The angle read-out compares with the last entry: one is always there.
+    lastangle.assign(1, 0.0f);
+  }
   ClearPath();
+  linepatexists = false;
   showplusminus = showupdown = showleftright = signchange = showauxkeypad = false;
   for (const char* name : {"Record.eraselast.but", "Record.restart.but", "Record.finished.but"})
     HideWidget(name, false);
@@ -188,20 +228,13 @@ bool Record::RestartClick(Button*) {
   return true;
 }
 
-// Each OK samples one point: the snap point, else the needle; a point on
-// top of the last one of a path is not taken twice.
-bool Record::OkClick(Button*) {
-  adjustmode = None;
-  RedrawView();
-  if (!snapped) cursnap = entities::Point(curposx, curposy);
-  if (PathPoints() >= 2 && actpat->points[0].back().DistanceTo(cursnap) <= 0.04f) return true;
-  AddPathPoint(cursnap);
-  Beep();
-  RedrawView();
-  UpdateView();
-  return true;
+// A drag adjusts the piece from the values it had at touch-down.
+bool Record::OnMouseButtonDown(const SDL_MouseButtonEvent*) {
+  if (curzoomstate != ZoomOff || adjustmode == None) return true;
+  patternheight0 = patternheight;
+  vshift0 = vshift;
+  hshift0 = hshift;
+  return false;
 }
-
-bool Record::OnMouseButtonDown(const SDL_MouseButtonEvent*) { return true; }
 
 bool Record::OnMouseButtonUp(const SDL_MouseButtonEvent*) { return false; }

@@ -146,6 +146,8 @@ class Screen {
   // The ruler's read-out of the distance between its handles, in inches or,
   // when "units" is 1, in centimetres.
   std::string MeasureText() const;
+  // "L: " and a length in inches, or in centimetres when "units" is 1.
+  static std::string LengthText(double inches);
 
   // --- settings widgets: the touched one is what plus, minus and the keypad change ---
 

@@ -49,11 +49,14 @@ void HandleMark(const View& view, int x, int y) {
 
 }  // namespace
 
-// Inches to the nearest 0.05, or centimetres to the whole millimetre.
 std::string Screen::MeasureText() const {
   if (!Glob::view) return "";
   const float dpi = Glob::view->dpi;
-  const double inches = std::hypot((mx2 - mx1) / dpi, (my2 - my1) / dpi);
+  return LengthText(std::hypot((mx2 - mx1) / dpi, (my2 - my1) / dpi));
+}
+
+// Inches to the nearest 0.05, or centimetres to the whole millimetre.
+std::string Screen::LengthText(double inches) {
   char text[40];
   if (Glob::app && Glob::app->ReadInt("units") == 1)
     snprintf(text, sizeof text, "L: % 3.1fcm", std::round(inches * 25.4) / 10);

@@ -17,9 +17,8 @@
 #include "model/QuiltManager.h"
 #include "motion/MicroComm.h"
 #include "support/FileSizeLimit.h"
-#include "support/OnTheBoard.h"
-#include "support/StandInScreen.h"
 #include "view/View.h"
+#include "RecordFixture.h"
 
 namespace {
 
@@ -39,43 +38,7 @@ float DistanceToPath(Point p, const std::vector<Point>& path) {
   return best;
 }
 
-// The record screen on the simulated board, opened from the main menu the
-// way its pattern button does it.
-class RecordTest : public testsupport::OnTheBoard {
- protected:
-  void SetUp() override {
-    OnTheBoard::SetUp();
-    Control("lifttime 0");
-    Control("hand 0 0");
-    Glob::micro->GetXY(&origin.x, &origin.y);
-    for (const char* name : {"MainMenu", "SaveQuiltOrPattern", "QEditAdd"}) testsupport::StandInScreen(name);
-    ASSERT_TRUE(Glob::ifmgr->ShowScreen("MainMenu"));
-    Glob::qmgr->Init();
-    Glob::ifmgr->currentmode = RecordMode;
-    ASSERT_TRUE(Glob::ifmgr->ShowScreen("Record"));
-    screen = dynamic_cast<Record*>(Glob::ifmgr->activescreen.get());
-    ASSERT_NE(screen, nullptr);
-  }
-  // The head moved by hand to a quilt point, then one pass of the idle loop.
-  void HandTo(Point p) {
-    const MicroComm& micro = *Glob::micro;
-    Control("hand " + std::to_string(std::lround((p.x - origin.x) * micro.Xres)) + " " +
-            std::to_string(std::lround((p.y - origin.y) * micro.Yres)));
-    screen->EventThreadLoop();
-  }
-  // A pass with the needle taken to be at p.
-  void PassAt(Point p) {
-    screen->curposx = p.x;
-    screen->curposy = p.y;
-    screen->OnThreadLoop();
-  }
-  unsigned Samples() { return screen->actpat->points.empty() ? 0 : screen->actpat->points[0].size(); }
-  bool Visible(const std::string& name) { return screen->FindChildWidget("Record." + name)->IsVisible(); }
-  std::string Shown() { return Glob::ifmgr->activescreen->name; }
-
-  Point origin;
-  Record* screen = nullptr;
-};
+class RecordTest : public RecordScreenFixture {};
 
 TEST_F(RecordTest, FreshShowLiftsTheDrivesAndOffersTheTwoJobs) {
   EXPECT_EQ(screen->screenmode, Record::SelectScreen);

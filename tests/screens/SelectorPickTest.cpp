@@ -93,6 +93,9 @@ TEST_F(SelectorPickTest, PicksGoToTheToolThatAsked) {
 }
 
 TEST_F(SelectorPickTest, TheRecordingScreenGetsItsLinePattern) {
+  // A stand-in keeps the hand-over as the browser leaves it: the real screen
+  // takes the piece out of the quilt at once.
+  testsupport::StandInScreen("Record");
   ASSERT_TRUE(Glob::ifmgr->ShowScreen("Record"));
   Open("LinePattern", {{"wave.vlp", kWave}});
   selector->previews[0].selected = true;
