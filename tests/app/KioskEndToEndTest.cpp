@@ -5,6 +5,7 @@
 #include <fstream>
 #include <set>
 
+#include "app/Road.h"
 #include "support/KioskRun.h"
 
 namespace {
@@ -12,10 +13,7 @@ namespace {
 using testsupport::KioskRun;
 using testsupport::ScreenPicture;
 
-// Centres of the buttons of a message box at the bottom of the display.
-const int kBoxButtonY = 1024 - 282 + 130 + 26;
-const int kOneButtonX = 134 + 190 + 55;
-const int kFirstOfTwoX = 134 + 90 + 55;
+using namespace road;
 
 // Every start with the board asks to move the machine and, uncalibrated,
 // warns: "Continue", then "Ignore"; the program then takes touches again.

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/Road.h"
 #include "support/KioskRun.h"
 #include "support/Library.h"
 
@@ -12,29 +13,16 @@ namespace {
 
 using testsupport::KioskRun;
 using testsupport::ScreenPicture;
+using namespace road;
 
 // Display pixels: the control panel starts at y 682, a menu button is touched
 // on its square, a question box lies at (134, 742).
-const int kPanel = 682;
-const int kUtilitiesX = 400 + 28, kUtilitiesY = kPanel + 192 + 28;
-const int kMaintenanceX = 22 + 28, kMaintenanceY = kPanel + 122 + 28;
 const int kQuiltLibraryX = 22 + 28, kQuiltLibraryY = kPanel + 262 + 28;
-const int kBoxButtonY = 742 + 130 + 26;
-const int kNoticeOkX = 134 + 190 + 55;
-const int kFirstOfThreeX = 134 + 35 + 55;
 
 // Quilts lie two by two on the 768 x 682 View: cells 369 wide, 379 apart,
 // their frames from y 25, their name bars on rows 301 to 321.
 const int kFirstCellX = 10, kColumnPitch = 379;
 const int kFrameProbeY = 100, kNameBarY = 311;
-
-bool BoxShown(KioskRun& run) {
-  for (int i = 0; i < 50; ++i) {
-    if (ScreenPicture(run.Screenshot("box.png")).Rgb(140, 750) == 0x072362u) return true;
-    run.WaitForKioskLog("~never~", 200);
-  }
-  return false;
-}
 
 // Pixels of the first column's name bar that differ between two pictures.
 int NameBarChanges(const ScreenPicture& a, const ScreenPicture& b) {
@@ -55,7 +43,7 @@ TEST(LibraryBrowserEndToEndTest, FingerScrollsTheQuiltsToAColumnAndATapSelectsOn
   ASSERT_TRUE(run.StartKiosk());
   ASSERT_TRUE(run.WaitForKioskLog("SCR::EventShowHandler(MainMenu)")) << run.KioskLog();
   ASSERT_TRUE(BoxShown(run));  // a fresh root first says the configuration was updated
-  ASSERT_TRUE(run.Tap(kNoticeOkX, kBoxButtonY));
+  ASSERT_TRUE(run.Tap(kOneButtonX, kBoxButtonY));
   ASSERT_TRUE(run.WaitForKioskLog("MessageBox::Popup() is DONE")) << run.KioskLog();
 
   ASSERT_TRUE(run.WaitUntilListening()) << run.KioskLog();

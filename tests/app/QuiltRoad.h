@@ -1,32 +1,17 @@
 #pragma once
-// The start of the quilt roads through the real program: display positions
-// of the panel and the message boxes, and the way from a fresh start on the
-// board to the main menu's quilt browser.
+// The start of the quilt roads through the real program: the way from a
+// fresh start on the board to the main menu's quilt browser.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "app/Road.h"
 #include "support/KioskRun.h"
 
 namespace quiltroad {
 
+using namespace road;
 using testsupport::KioskRun;
-
-// Display pixels: the View fills the top 682 rows, the control panel lies
-// below; a menu button is touched on its square, 57 wide, at its left end
-// (at its right end in the right column).
-const int kPanel = 682;
-inline int Row(int y) { return kPanel + y + 28; }
-const int kLeftSquare = 22 + 28, kRightSquare = 637 + 58;
-// A message box lies at x 134 with its top at `top`; its row of buttons.
-inline int BoxButtonY(int top) { return top + 130 + 26; }
-// The row of a box at the bottom of the display.
-const int kBoxButtonY = BoxButtonY(1024 - 282);
-const int kOneButtonX = 134 + 190 + 55, kFirstOfTwoX = 134 + 90 + 55, kSecondOfTwoX = 134 + 290 + 55;
-const int kFirstOfThreeX = 134 + 35 + 55;
-
-// The interval of a poll.
-inline void Pause(KioskRun& run, int ms) { run.WaitForKioskLog("~never~", ms); }
 
 // The screen shown last, by the program's log.
 inline std::string LastShown(const KioskRun& run) {

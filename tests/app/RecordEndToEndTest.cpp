@@ -4,35 +4,23 @@
 
 #include <string>
 
+#include "app/Road.h"
 #include "support/KioskRun.h"
 
 namespace {
 
 using testsupport::KioskRun;
 using testsupport::ScreenPicture;
+using namespace road;
 
 // Display pixels: the control panel starts at y 682; buttons are touched on
 // their squares; the notice box of a fresh root lies at (134, 742).
-const int kPanel = 682;
 const int kDesignerX = 22 + 28, kDesignerY = kPanel + 262 + 28;
 const int kRecordX = 22 + 28, kRecordY = kPanel + 192 + 28;
 const int kStartX = 326 + 55, kStartY = kPanel + 202 + 55;
 const int kFinishedX = 637 + 58, kFinishedY = kPanel + 262 + 28;
-// Buttons of a message box at the bottom of the display.
-const int kBoxButtonY = 1024 - 282 + 130 + 26;
-const int kOneButtonX = 134 + 190 + 55, kFirstOfTwoX = 134 + 90 + 55;
 // Counts per inch of a machine that was never calibrated.
 const int kCountsPerInch = 238;
-
-void Pause(KioskRun& run, int ms) { run.WaitForKioskLog("~never~", ms); }
-
-bool LogAfter(KioskRun& run, size_t from, const std::string& text) {
-  for (int i = 0; i < 100; ++i) {
-    if (run.KioskLog().find(text, from) != std::string::npos) return true;
-    Pause(run, 100);
-  }
-  return false;
-}
 
 TEST(RecordEndToEndTest, HandRecordedSquareReachesTheSaveScreen) {
   if (!KioskRun::MissingTools().empty()) GTEST_SKIP() << "missing: " << KioskRun::MissingTools();

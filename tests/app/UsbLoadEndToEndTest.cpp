@@ -5,30 +5,18 @@
 #include <memory>
 #include <string>
 
+#include "app/Road.h"
 #include "support/KioskRun.h"
 #include "support/TempRoot.h"
 
 namespace {
 
 using testsupport::KioskRun;
+using namespace road;
 
 // Centres of what is touched, in display pixels: the control panel starts at
 // y 682, the question box at (134, 742); a menu button is its square.
 const int kLoadDesignsX = 22 + 57 / 2, kLoadDesignsY = 682 + 192 + 57 / 2;
-const int kLoadAnswerX = 134 + 35 + 111 / 2, kLoadAnswerY = 742 + 130 + 53 / 2;
-const int kNoticeOkX = 134 + 190 + 111 / 2, kNoticeOkY = kLoadAnswerY;
-const int kBackX = 20 + 59 / 2, kBackY = 682 + 18 + 59 / 2;
-
-// The question box is drawn (its blue lies where the control panel is
-// otherwise); the program's log waits unflushed while the box waits.
-bool BoxShown(KioskRun& run) {
-  for (int i = 0; i < 50; ++i) {
-    const testsupport::ScreenPicture shot(run.Screenshot("box.png"));
-    if (shot.Rgb(140, 750) == 0x072362u) return true;
-    run.WaitForKioskLog("~never~", 200);
-  }
-  return false;
-}
 
 TEST(UsbLoadEndToEndTest, LoadWaitsForTheDriveAndBackReturnsToTheMainMenu) {
   if (!KioskRun::MissingTools().empty()) GTEST_SKIP() << "missing: " << KioskRun::MissingTools();
@@ -39,13 +27,13 @@ TEST(UsbLoadEndToEndTest, LoadWaitsForTheDriveAndBackReturnsToTheMainMenu) {
   ASSERT_TRUE(run.WaitForKioskLog("SCR::EventShowHandler(MainMenu)")) << run.KioskLog();
   // A fresh root first says that the configuration was updated.
   ASSERT_TRUE(BoxShown(run));
-  ASSERT_TRUE(run.Tap(kNoticeOkX, kNoticeOkY));
+  ASSERT_TRUE(run.Tap(kOneButtonX, kBoxButtonY));
   ASSERT_TRUE(run.WaitForKioskLog("MessageBox::Popup() is DONE")) << run.KioskLog();
 
   ASSERT_TRUE(run.WaitUntilListening()) << run.KioskLog();
   ASSERT_TRUE(run.Tap(kLoadDesignsX, kLoadDesignsY));
   ASSERT_TRUE(BoxShown(run)) << run.KioskLog();
-  ASSERT_TRUE(run.Tap(kLoadAnswerX, kLoadAnswerY));
+  ASSERT_TRUE(run.Tap(kFirstOfThreeX, kBoxButtonY));
   ASSERT_TRUE(run.WaitForKioskLog("USBLoad::AddLine() Waiting for USB Drive")) << run.KioskLog();
 
   // The status box: white, with the line in black at its top left.

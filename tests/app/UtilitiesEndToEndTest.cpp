@@ -4,37 +4,14 @@
 
 #include <string>
 
+#include "app/Road.h"
 #include "support/KioskRun.h"
 
 namespace {
 
 using testsupport::KioskRun;
 using testsupport::ScreenPicture;
-
-// Display pixels: the control panel starts at y 682; a menu button is
-// touched on its square, the question box lies at (134, 742).
-const int kPanel = 682;
-const int kUtilitiesX = 400 + 57 / 2, kUtilitiesY = kPanel + 192 + 57 / 2;
-const int kMaintenanceX = 22 + 57 / 2, kMaintenanceY = kPanel + 122 + 57 / 2;
-const int kBackX = 20 + 59 / 2, kBackY = kPanel + 18 + 59 / 2;
-const int kNoticeOkX = 134 + 190 + 111 / 2, kNoticeOkY = 742 + 130 + 53 / 2;
-
-bool BoxShown(KioskRun& run) {
-  for (int i = 0; i < 50; ++i) {
-    if (ScreenPicture(run.Screenshot("box.png")).Rgb(140, 750) == 0x072362u) return true;
-    run.WaitForKioskLog("~never~", 200);
-  }
-  return false;
-}
-
-// True once the log holds `text` after `from` characters.
-bool LogAfter(KioskRun& run, size_t from, const std::string& text) {
-  for (int i = 0; i < 100; ++i) {
-    if (run.KioskLog().find(text, from) != std::string::npos) return true;
-    run.WaitForKioskLog("~never~", 100);
-  }
-  return false;
-}
+using namespace road;
 
 bool Yellow(Uint32 rgb) { return (rgb >> 16) > 200 && ((rgb >> 8) & 0xFF) > 200 && (rgb & 0xFF) < 150; }
 
@@ -51,7 +28,7 @@ TEST(UtilitiesEndToEndTest, OpensUtilitiesThenLibraryMaintenanceAndBack) {
   ASSERT_TRUE(run.StartKiosk());
   ASSERT_TRUE(run.WaitForKioskLog("SCR::EventShowHandler(MainMenu)")) << run.KioskLog();
   ASSERT_TRUE(BoxShown(run));  // a fresh root first says the configuration was updated
-  ASSERT_TRUE(run.Tap(kNoticeOkX, kNoticeOkY));
+  ASSERT_TRUE(run.Tap(kOneButtonX, kBoxButtonY));
   ASSERT_TRUE(run.WaitForKioskLog("MessageBox::Popup() is DONE")) << run.KioskLog();
   ASSERT_TRUE(run.WaitUntilListening()) << run.KioskLog();
 
