@@ -129,11 +129,12 @@ void MicroComm::LogUsbBus() {
   if (!present) noUSB = true;
 }
 
+// A unit that answers is there, even when its answer came late or on a second try.
 bool MicroComm::ProbeUnit(unsigned char query, int* error) {
   connected = true;
-  Query(query, 1);
-  *error = errorcode;
-  return errorcode == 0;
+  const bool answered = Query(query, 1);
+  *error = answered ? 0 : errorcode;
+  return answered;
 }
 
 bool MicroComm::NetConnected() {
