@@ -1,5 +1,6 @@
 #include "motion/MicroComm.h"
 
+#include <poll.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -24,6 +25,10 @@ const char kDefaultDeviceNode[] = "/dev/ttyUSB0";
 const unsigned char kResync = 0xFB;
 const unsigned char kNoByte = 0xFF;
 const long kReplyWindowUs = 20000;
+// How long an echo may lag before the exchange counts as lost and is repeated.
+// A repeated command is carried out twice (a target queued twice leaves its
+// axis a target behind), so a reply that is merely late must not cause one.
+const long kLateEchoUs = 100000;
 const int kQueueLimit = 8;
 const long kLiftWaitUs = 10000000;
 
@@ -124,11 +129,12 @@ void MicroComm::LogUsbBus() {
   if (!present) noUSB = true;
 }
 
+// A unit that answers is there, even when its answer came late or on a second try.
 bool MicroComm::ProbeUnit(unsigned char query, int* error) {
   connected = true;
-  Query(query, 1);
-  *error = errorcode;
-  return errorcode == 0;
+  const bool answered = Query(query, 1);
+  *error = answered ? 0 : errorcode;
+  return answered;
 }
 
 bool MicroComm::NetConnected() {
@@ -188,46 +194,67 @@ void MicroComm::Send(char byte) {
   if (ser.openDevice() == 0) ser.writeChar(byte);
 }
 
-char MicroComm::Receive() {
-  if (!connected) return static_cast<char>(kNoByte);
+char MicroComm::Receive() { return static_cast<char>(ReceiveWithin(kReplyWindowUs)); }
+
+// The line is looked at once more after the window has passed: a byte that
+// arrived while this thread waited for the processor is in time.
+unsigned char MicroComm::ReceiveWithin(long windowus) {
+  if (!connected) return kNoByte;
   mrlib::Timer window;
-  do {
+  for (;;) {
+    const long waited = static_cast<long>(window.raw());
     int byte = ser.readChar();
-    if (byte >= 0 && byte != kNoByte) return static_cast<char>(byte);
-  } while (window.raw() < static_cast<uint64_t>(kReplyWindowUs));
-  return static_cast<char>(kNoByte);
+    if (byte >= 0 && byte != kNoByte) return static_cast<unsigned char>(byte);
+    if (waited >= windowus) return kNoByte;
+    pollfd line = {ser.fd, POLLIN, 0};
+    if (poll(&line, 1, static_cast<int>((windowus - waited + 999) / 1000)) < 0) usleep(1000);
+  }
 }
 
-void MicroComm::Purge(unsigned char first) {
-  errorcode = 2;
-  int count = 0;
-  unsigned char byte = first;
-  do {
-    if (count < 10) printf(" purge  %2X  %d\n", byte, count);
-    ++count;
-    byte = static_cast<unsigned char>(Receive());
-  } while (byte != kNoByte && count <= 9999);
-  if (count > 9990) {
-    printf("MicroComm: POSSIBLE USB DISCONNECT\n");
-    if (host->HardwareModel() == kHwZrt150) LogUsbBus();
-    errorcode = 3;
+// Bytes waiting before a new exchange are the late end of an earlier one.
+void MicroComm::DropStaleBytes() {
+  if (!connected) return;
+  int dropped = 0;
+  for (int byte; dropped < 10000 && (byte = ser.readChar()) >= 0; ++dropped)
+    if (dropped < 10) printf(" stale  %2X  %d\n", byte, dropped);
+}
+
+// Waits for the echo of `command`, passing over stray bytes; false when it
+// did not come, with the error code saying why.
+bool MicroComm::AwaitEcho(unsigned char command) {
+  mrlib::Timer waited;
+  int strays = 0;
+  for (;;) {
+    const long elapsed = static_cast<long>(waited.raw());
+    unsigned char byte = ReceiveWithin(std::max(kLateEchoUs - elapsed, 0L));
+    if (byte == command) {
+      if (waited.raw() > static_cast<uint64_t>(kReplyWindowUs)) {
+        // Only the trouble of the exchange: a worse error of an earlier try stays the one told.
+        if (errorcode == 0) errorcode = 1;
+        printf("CMD: %2X        long timeout!!!\n", command);
+      }
+      return true;
+    }
+    if (byte == kNoByte) break;
+    if (strays < 10) printf(" purge  %2X  %d\n", byte, strays);
+    errorcode = 2;
+    if (++strays > 9990) {
+      printf("MicroComm: POSSIBLE USB DISCONNECT\n");
+      if (host->HardwareModel() == kHwZrt150) LogUsbBus();
+      errorcode = 3;
+      return false;
+    }
   }
+  if (strays == 0) errorcode = 1;
+  return false;
 }
 
 bool MicroComm::QueryOnce(int n) {
   unsigned char command = static_cast<unsigned char>(serbuf[0]);
+  DropStaleBytes();
   Send(serbuf[0]);
-  unsigned char echo = static_cast<unsigned char>(Receive());
-  if (echo == kNoByte) {
-    errorcode = 1;
-    printf("CMD: %2X        long timeout!!!\n", command);
-    echo = static_cast<unsigned char>(Receive());
-  }
-  if (echo != command) {
-    if (echo != kNoByte) Purge(echo);
-    return false;
-  }
-  unsigned sum = echo;
+  if (!AwaitEcho(command)) return false;
+  unsigned sum = command;
   for (int i = 1; i <= n; ++i) {
     unsigned char data = static_cast<unsigned char>(Receive());
     if (data == kNoByte) {
@@ -273,6 +300,7 @@ bool MicroComm::GetCommand(char n) {
   int tries = shuttingdown ? 1 : 3;
   int used = 0;
   bool ok = false, cutshort = false;
+  mrlib::Timer exchange;
   while (!ok && used < tries) {
     ++used;
     ok = QueryOnce(n);
@@ -280,6 +308,7 @@ bool MicroComm::GetCommand(char n) {
     if (!ok && used < tries && !DeviceNodePresent()) cutshort = true;
     if (cutshort) break;
   }
+  exchangeus += exchange.raw();
   if ((used >= 2 || cutshort) && !shuttingdown) printf("COM REPEAT(%2X)\n", command);
   if (!ok) {
     if (!shuttingdown) RecoverLink(command, false);
@@ -298,12 +327,16 @@ bool MicroComm::SendCommand(char n) {
   int tries = shuttingdown ? 1 : 3;
   int used = 0;
   bool ok = false;
+  errorcode = 0;
+  mrlib::Timer exchange;
   while (!ok && used < tries) {
     ++used;
+    DropStaleBytes();
     for (int i = 0; i <= n; ++i) Send(serbuf[i]);
     Send(static_cast<char>(sum & 0x7F));
-    ok = static_cast<unsigned char>(Receive()) == command;
+    ok = AwaitEcho(command);
   }
+  exchangeus += exchange.raw();
   if (used >= 2 && !shuttingdown) printf("COM REPEAT(%2X)\n", command);
   if (!ok) {
     if (!shuttingdown) RecoverLink(command, true);
@@ -358,14 +391,24 @@ int MicroComm::SendXY(float x, float y) {
   return 0;
 }
 
-// The position counter of one axis into its `actual`; -1 when the reading failed.
-int MicroComm::ReadCount(int axis, bool* limit, bool* bump) {
-  AxisState a = Axis(axis);
-  if (!Query(a.base | 0x3, 3)) return -1;
-  a.actual = DecodeCount(serbuf + 1, 3);
-  if (limit) *limit = (serbuf[1] & 4) != 0;
-  if (bump) *bump = (serbuf[1] & 8) != 0;
-  return 0;
+// Both position counters with their limit and bump flags into ActualX/Y and
+// the flags; false, with all of them kept, when either reading failed: a
+// position is taken whole, never one axis new and the other old.
+bool MicroComm::ReadPosition() {
+  int counts[2];
+  char flags[2];
+  for (int axis = 0; axis < 2; ++axis) {
+    if (!Query(Axis(axis).base | 0x3, 3)) return false;
+    counts[axis] = DecodeCount(serbuf + 1, 3);
+    flags[axis] = serbuf[1];
+  }
+  ActualX = counts[0];
+  ActualY = counts[1];
+  LimitX = (flags[0] & 4) != 0;
+  LimitY = (flags[1] & 4) != 0;
+  BumpX = (flags[0] & 8) != 0;
+  BumpY = (flags[1] & 8) != 0;
+  return true;
 }
 
 int MicroComm::GetXY(float* x, float* y) {
@@ -376,15 +419,14 @@ int MicroComm::GetXY(float* x, float* y) {
     }
     return 0;
   }
-  int result = ReadCount(0, &LimitX, &BumpX);
-  result |= ReadCount(1, &LimitY, &BumpY);
+  const bool whole = ReadPosition();
   *x = ActualX / Xres + OffsetX;
   *y = ActualY / Yres + OffsetY;
   if (sendXY) {
     printf("GetXY: X %.2f Y %.2f\n", *x, *y);
     sendXY = false;
   }
-  return result;
+  return whole ? 0 : -1;
 }
 
 int MicroComm::ResetXY() {
@@ -397,15 +439,14 @@ int MicroComm::ResetXY() {
 int MicroComm::PresetCounters(float x, float y) {
   printf("MicroComm:PresetCounters:  OldOffsX:  %.2f OldOffsY: %.2f X: %.2f  Y: %.2f\n", OffsetX, OffsetY, x, y);
   int result = 0;
-  if (connected) {
-    result = ReadCount(0, nullptr, nullptr) | ReadCount(1, nullptr, nullptr);
-    if (result == 0) {
-      OffsetX = x - ActualX / Xres;
-      OffsetY = y - ActualY / Yres;
-    }
-  } else {
+  if (!connected) {
     OffsetX = x;
     OffsetY = y;
+  } else if (ReadPosition()) {
+    OffsetX = x - ActualX / Xres;
+    OffsetY = y - ActualY / Yres;
+  } else {
+    result = -1;
   }
   printf("MicroComm:PresetCounters:  NewOffsX: %.2f  NewOffsY: %.2f\n", OffsetX, OffsetY);
   return result;

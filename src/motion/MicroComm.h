@@ -15,7 +15,9 @@ class Window;
 // The link to the motion board: the X and Y motor units (A.., B..) and the
 // interface unit (E..) on one serial line. Every exchange is a blocking,
 // byte-by-byte request and reply: a command is echoed, a query answered with
-// its data and a check byte (the sum modulo 128).
+// its data and a check byte (the sum modulo 128). The protocol carries no
+// sequence numbers, so a late reply is waited for rather than the command
+// repeated, and bytes left over from an earlier exchange are dropped.
 //
 // Create it with new: the constructor makes itself Glob::micro, which owns it.
 class MicroComm {
@@ -35,7 +37,8 @@ class MicroComm {
   void Synchronize();
   void ResetBuffers();
 
-  // Positions and targets. A reading that fails keeps the previous values and gives -1.
+  // Positions and targets. A reading that fails gives -1 and the last whole
+  // position (both axes of one earlier reading).
   int SendXY(float x, float y);
   int GetXY(float* x, float* y);
   int ResetXY();
@@ -145,6 +148,9 @@ class MicroComm {
   bool sendXY = false;
   int IFVersion = 1;
   int errorcode = 0;
+  // Time spent in exchanges with the board, retries included, summed: what a
+  // slow line has cost.
+  uint64_t exchangeus = 0;
   int xerror = 0, yerror = 0, iferror = 0;
 
   // Counts per inch when the configuration gives none.
@@ -157,7 +163,9 @@ class MicroComm {
   bool Command(unsigned char command, const char* payload, int n);
   bool Query(unsigned char command, int n);
   bool QueryOnce(int n);
-  void Purge(unsigned char first);
+  unsigned char ReceiveWithin(long windowus);
+  void DropStaleBytes();
+  bool AwaitEcho(unsigned char command);
   void RecoverLink(unsigned char command, bool checknode);
   void ClearCommError();
   bool Reopen();
@@ -178,7 +186,7 @@ class MicroComm {
   float SettledPosition(int axis, bool logdebug);
   bool ReadSwitches(int* xbyte, int* ybyte);
   int GetDebug(int axis);
-  int ReadCount(int axis, bool* limit, bool* bump);
+  bool ReadPosition();
   bool ProbeUnit(unsigned char query, int* error);
   float LoadResolution(const char* key);
 };

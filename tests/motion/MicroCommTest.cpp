@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -22,13 +23,16 @@
 #include "model/QuiltTestSupport.h"
 #include "support/AppFixture.h"
 #include "support/BoardLink.h"
+#include "support/LoadStretch.h"
 #include "support/gui_root.h"
 
 namespace {
 
 using boardsim::BoardCore;
 using entities::Point;
+using testsupport::ExpectWaited;
 using testsupport::Framed;
+using testsupport::LoadStretch;
 
 // Records what the link shows the operator.
 class RecordingHost : public MotionHost {
@@ -185,6 +189,74 @@ TEST_F(MicroCommLink, EachInjectedFaultGivesItsErrorAndTheLinkRecovers) {
     EXPECT_FLOAT_EQ(y, 1.0f);
   }
   EXPECT_EQ(host->statuses, std::vector<std::string>({"COMM. ERROR(code: B3) \n", " ", "COMM. ERROR(code: B3) \n", " "}));
+}
+
+// The protocol has no sequence numbers: a command repeated because its echo
+// was late is carried out twice, so a late echo is waited for.
+TEST_F(MicroCommLink, ALateEchoIsWaitedForAndTheCommandSentOnce) {
+  MicroComm& link = Connect();
+  Control("hand 238 476");
+  Control("fault lag x 50");  // well past the 20 ms window
+  ASSERT_EQ(link.SendXY(1, 2), 0);
+  float x = 0, y = 0;
+  EXPECT_EQ(link.GetXY(&x, &y), 0);
+  EXPECT_FLOAT_EQ(x, 1.0f);
+  EXPECT_FLOAT_EQ(y, 2.0f);
+  const std::string heard = TakeHeard();
+  EXPECT_EQ(CountOf(heard, 0xA2), 1u);
+  EXPECT_EQ(CountOf(heard, 0xA3), 1u);
+  Board([](BoardCore& b) {
+    EXPECT_EQ(b.axis[0].queue, std::deque<int>({238}));
+    EXPECT_EQ(b.axis[1].queue, std::deque<int>({476}));
+    return 0;
+  });
+  EXPECT_FALSE(link.CommError);
+}
+
+// What is left on the line from an earlier exchange is not taken for the
+// reply of the next one.
+TEST_F(MicroCommLink, AStaleReplyIsNotTakenForTheNextOne) {
+  MicroComm& link = Connect();
+  ASSERT_EQ(link.SendXY(1, 1), 0);
+  Control("fault stale x 1");  // the Y echo comes again before the X one
+  ASSERT_EQ(link.SendXY(2, 2), 0);
+  Control("hand 714 952");
+  Control("fault stale y 1");  // the X reading comes again before the Y one
+  float x = 0, y = 0;
+  EXPECT_EQ(link.GetXY(&x, &y), 0);
+  EXPECT_FLOAT_EQ(x, 3.0f);
+  EXPECT_FLOAT_EQ(y, 4.0f);
+  const std::string heard = TakeHeard();
+  EXPECT_EQ(CountOf(heard, 0xA2), 2u);
+  EXPECT_EQ(CountOf(heard, 0xB2), 2u);
+  EXPECT_EQ(CountOf(heard, 0xB3), 1u);
+  Board([](BoardCore& b) {
+    EXPECT_EQ(b.axis[0].queue, std::deque<int>({238, 476}));
+    EXPECT_EQ(b.axis[1].queue, std::deque<int>({238, 476}));
+    return 0;
+  });
+  EXPECT_FALSE(link.CommError);
+}
+
+// A reading that fails part-way never mixes a new X with an old Y.
+TEST_F(MicroCommLink, AFailedReadingGivesTheLastWholePosition) {
+  MicroComm& link = Connect();
+  Control("hand 238 476");
+  float x = 0, y = 0;
+  ASSERT_EQ(link.GetXY(&x, &y), 0);
+  Control("hand 476 714");
+  Control("fault silence y -1");
+  EXPECT_EQ(link.GetXY(&x, &y), -1);
+  EXPECT_FLOAT_EQ(x, 1.0f);
+  EXPECT_FLOAT_EQ(y, 2.0f);
+  EXPECT_EQ(link.PresetCounters(10, 10), -1);
+  EXPECT_FLOAT_EQ(link.OffsetX, 0.0f);
+  EXPECT_EQ(link.ActualX, 238);
+
+  Control("fault silence y 0");
+  ASSERT_EQ(link.GetXY(&x, &y), 0);
+  EXPECT_FLOAT_EQ(x, 2.0f);
+  EXPECT_FLOAT_EQ(y, 3.0f);
 }
 
 TEST_F(MicroCommLink, FailedCommandReportsUntilTheNextSuccess) {
@@ -357,6 +429,7 @@ TEST_F(MicroCommLink, StartAndStopPressRelayOneForTheConfiguredTime) {
   MicroComm& link = Connect();
   ASSERT_EQ(Glob::app->ReadInt("machine.stitchcontrol"), 0);
   ASSERT_EQ(Glob::app->ReadInt("machine.starttime"), 400000);
+  LoadStretch load(link);
   link.StartStitching();
   EXPECT_TRUE(link.isstitching);
   link.StartStitching();  // already running: no second press
@@ -369,14 +442,15 @@ TEST_F(MicroCommLink, StartAndStopPressRelayOneForTheConfiguredTime) {
     EXPECT_EQ(log[i].relay, 1);
     EXPECT_EQ(log[i].closed, i % 2 == 0);
   }
-  EXPECT_NEAR(log[1].ms - log[0].ms, 400, 20);  // the start press
-  EXPECT_NEAR(log[3].ms - log[2].ms, 400, 20);  // the stop press
+  ExpectWaited(log[1].ms - log[0].ms, 400, load);  // the start press
+  ExpectWaited(log[3].ms - log[2].ms, 400, load);  // the stop press
   EXPECT_EQ(Glob::app->ReadStr("timer.stitchtime", "?"), "0.000000");
 }
 
 TEST_F(MicroCommLink, HeldStartKeepsRelayOneClosedUntilTheStop) {
   MicroComm& link = Connect();
   Glob::app->SetStr("machine.stitchcontrol", "");
+  LoadStretch load(link);
   link.StartStitching();
   usleep(100000);
   link.StopStitching();
@@ -384,7 +458,7 @@ TEST_F(MicroCommLink, HeldStartKeepsRelayOneClosedUntilTheStop) {
   ASSERT_EQ(log.size(), 2u);
   EXPECT_TRUE(log[0].closed);
   EXPECT_FALSE(log[1].closed);
-  EXPECT_NEAR(log[1].ms - log[0].ms, 500, 20);
+  ExpectWaited(log[1].ms - log[0].ms, 500, load);
 }
 
 TEST_F(MicroCommLink, SingleStitchPressTimings) {
@@ -402,15 +476,14 @@ TEST_F(MicroCommLink, SingleStitchPressTimings) {
     Glob::app->SetStr("machine.singlestitch", c.singlestitch);
     Glob::app->SetStr("machine.stitchcontrol", c.stitchcontrol);
     Board([](BoardCore& b) { return b.relaylog.clear(), 0; });
+    LoadStretch load(link);
     link.SingleStitch(true);
     std::vector<BoardCore::RelayEdge> log = RelayLog();
     ASSERT_EQ(log.size(), 2 * c.relays.size());
     for (size_t i = 0; i < c.relays.size(); ++i) {
       EXPECT_EQ(log[2 * i].relay, c.relays[i]);
-      EXPECT_NEAR(log[2 * i + 1].ms - log[2 * i].ms, 100, 20);
-      if (i > 0) {
-        EXPECT_NEAR(log[2 * i].ms - log[2 * i - 1].ms, 150, 20);
-      }
+      ExpectWaited(log[2 * i + 1].ms - log[2 * i].ms, 100, load);
+      if (i > 0) ExpectWaited(log[2 * i].ms - log[2 * i - 1].ms, 150, load);
     }
   }
   Board([](BoardCore& b) { return b.relaylog.clear(), 0; });
@@ -467,10 +540,15 @@ TEST_F(MicroCommLink, DriveWaitJudgesByTheDriveAndReportsARealTimeOut) {
 
 TEST_F(MicroCommLink, DriveTestMeasuresTheOpenLoopTravelBothWays) {
   MicroComm& link = Connect();
+  LoadStretch load(link);
   entities::Point travel = link.AutoAdjustX();
-  // The board pushes level 50 at 100 counts a second: half a second is 50 counts.
-  EXPECT_NEAR(travel.x, 50 / 238.0, 0.03);
-  EXPECT_NEAR(travel.y, 50 / 238.0, 0.03);
+  // The board pushes level 50 at 100 counts a second: half a second is 50
+  // counts, and a push that load made last longer goes further.
+  const double loadtravel = load.Ms() / 10 / 238.0;
+  for (float leg : {travel.x, travel.y}) {
+    EXPECT_GE(leg, 50 / 238.0 - 0.03);
+    EXPECT_LE(leg, 50 / 238.0 + 0.03 + loadtravel);
+  }
   Board([](BoardCore& b) {
     EXPECT_EQ(b.axis[0].dropstrength, 1);  // lowered as gently as possible
     EXPECT_TRUE(b.axis[0].held);
@@ -491,11 +569,7 @@ TEST_F(MicroCommLink, SwitchesDiagnosticsAndGains) {
   link.ConfigYPID(10, static_cast<char>(0x85), 30);  // each gain masked to seven bits
   EXPECT_EQ(Board([](BoardCore& b) { return b.axis[1].gains[1]; }), 5);
 
-  Control("lifttime 0");
-  link.DropXMotor();
-  link.HoldXMotor();
-  usleep(20000);
-  link.SendXY(1, 0);
+  link.SendXY(1, 0);  // not taken by a released drive
   EXPECT_EQ(link.GetXDebug(), 238);  // the board reports the distance still to go
 }
 
@@ -504,13 +578,14 @@ TEST_F(MicroCommLink, TieOffPressesRelayOneTwice) {
   Glob::app->SetInt("machine.sstime", 100000);
   Glob::app->SetInt("machine.tieoffpause", 150000);
   Glob::app->SetInt("machine.tieoffdelay", 50000);
+  LoadStretch load(link);
   link.TieOff();
   std::vector<BoardCore::RelayEdge> log = RelayLog();
   ASSERT_EQ(log.size(), 4u);
   for (const BoardCore::RelayEdge& edge : log) EXPECT_EQ(edge.relay, 1);
-  EXPECT_NEAR(log[1].ms - log[0].ms, 100, 20);
-  EXPECT_NEAR(log[2].ms - log[1].ms, 150, 20);
-  EXPECT_NEAR(log[3].ms - log[2].ms, 100, 20);
+  ExpectWaited(log[1].ms - log[0].ms, 100, load);
+  ExpectWaited(log[2].ms - log[1].ms, 150, load);
+  ExpectWaited(log[3].ms - log[2].ms, 100, load);
 }
 
 TEST_F(MicroCommLink, VersionTwoInterfaceCountsThreadAndUsesItsOwnThreadBit) {

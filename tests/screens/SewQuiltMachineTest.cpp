@@ -20,6 +20,7 @@
 #include "motion/MicroComm.h"
 #include "screens/Placeholder.h"
 #include "screens/SewQuilt.h"
+#include "support/LoadStretch.h"
 #include "support/OnTheBoard.h"
 #include "support/StandInScreen.h"
 
@@ -760,11 +761,12 @@ TEST_F(SewQuiltStartTest, FinishSoundLastsAsConfigured) {
       press.button.y = 1024 - 74;
       SDL_PushEvent(&press);
     }
+    testsupport::LoadStretch load(*Glob::micro);
     mrlib::Timer timer;
     screen->OnThreadLoop();
     const double seconds = timer.curseconds();
     EXPECT_GE(seconds, c.least) << c.w;
-    EXPECT_LE(seconds, c.most) << c.w;
+    EXPECT_LE(seconds, c.most + load.Ms() / 1000) << c.w;
     EXPECT_EQ(Glob::ifmgr->GetAll(Screen::screenstr), "QEditMain") << c.w;
   }
 }

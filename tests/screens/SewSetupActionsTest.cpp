@@ -18,6 +18,7 @@
 #include "mrlib/filesystem.h"
 #include "mrlib/process.h"
 #include "screens/SewSetupFixture.h"
+#include "support/LoadStretch.h"
 #include "support/TempRoot.h"
 #include "support/UsbDrive.h"
 #include "view/View.h"
@@ -69,13 +70,14 @@ TEST_F(SewSetupActionsTest, StartSwitchPulsesOrHoldsTheStartRelayByTheStitchCont
     SCOPED_TRACE(control);
     Configure("machine.stitchcontrol", control);
     Board([](BoardCore& b) { return b.relaylog.clear(), 0; });
+    testsupport::LoadStretch load(*Glob::micro);
     screen->StartClick(nullptr);
     EXPECT_TRUE(Glob::micro->isstitching);
     EXPECT_TRUE(static_cast<gui::widgets::Button*>(screen->FindChildWidget("SewSetup.start.but"))->IsActive());
     std::vector<BoardCore::RelayEdge> edges = Edges();
     if (control == 0) {
       ASSERT_EQ(edges.size(), 2u);
-      EXPECT_NEAR(Gaps(edges)[0], 400, 20);
+      testsupport::ExpectWaited(Gaps(edges)[0], 400, load);
     } else {
       ASSERT_EQ(edges.size(), 1u);
       EXPECT_TRUE(edges[0].closed);
@@ -86,9 +88,7 @@ TEST_F(SewSetupActionsTest, StartSwitchPulsesOrHoldsTheStartRelayByTheStitchCont
     edges = Edges();
     // A pulse stops the momentary switch; the held one opens.
     ASSERT_EQ(edges.size(), control == 0 ? 4u : 2u);
-    if (control == 0) {
-      EXPECT_NEAR(Gaps(edges)[2], 400, 20);
-    }
+    if (control == 0) testsupport::ExpectWaited(Gaps(edges)[2], 400, load);
     EXPECT_FALSE(edges.back().closed);
     for (const BoardCore::RelayEdge& e : edges) EXPECT_EQ(e.relay, 1);
   }
@@ -107,10 +107,14 @@ TEST_F(SewSetupActionsTest, SingleStitchFollowsItsTimingsAndPhases) {
     SCOPED_TRACE(c.phases);
     Configure("machine.singlestitch", c.phases);
     Board([](BoardCore& b) { return b.relaylog.clear(), 0; });
+    testsupport::LoadStretch load(*Glob::micro);
     screen->SingleClick(nullptr);
     const std::vector<BoardCore::RelayEdge> edges = Edges();
     ASSERT_EQ(edges.size(), c.gaps.size() + 1);
-    for (size_t i = 0; i < c.gaps.size(); ++i) EXPECT_NEAR(Gaps(edges)[i], c.gaps[i], 20) << i;
+    for (size_t i = 0; i < c.gaps.size(); ++i) {
+      SCOPED_TRACE(i);
+      testsupport::ExpectWaited(Gaps(edges)[i], c.gaps[i], load);
+    }
     for (const BoardCore::RelayEdge& e : edges) EXPECT_EQ(e.relay, 2);
     EXPECT_FALSE(static_cast<gui::widgets::Button*>(screen->FindChildWidget("SewSetup.single.but"))->IsActive());
   }

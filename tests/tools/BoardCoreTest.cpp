@@ -230,6 +230,7 @@ TEST_F(Board, FaultsSpoilTheRepliesAskedFor) {
       {"fault wrongbyte x 1", Bytes({0x55}), 0},
       {"fault badcheck x 1", Bytes({0xA1, 0x01, 0x23}), 0},
       {"fault lag x 25", Framed({0xA1, 0x01}), 25},
+      {"fault stale x 1", Framed({0xA1, 0x01}) + Framed({0xA1, 0x01}), 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.control);
@@ -240,6 +241,11 @@ TEST_F(Board, FaultsSpoilTheRepliesAskedFor) {
     EXPECT_EQ(Feed(Bytes({0xA1})), Framed({0xA1, 0x01})) << "the fault outlived its count";
   }
   EXPECT_EQ(Feed(Bytes({0xB1})), Framed({0xB1, 0x01}));  // other units untouched
+
+  // A stale copy goes before a command's echo too, and the command still counts once.
+  ASSERT_EQ(board.Control("fault stale y 1", now), "");
+  EXPECT_EQ(Feed(Framed({0xB2, 0, 1, 0})), Bytes({0xB1, 0x01, 0x32, 0xB2}));
+  EXPECT_EQ(board.axis[1].queue.size(), 1u);
 }
 
 TEST_F(Board, InputsAndFlagsOnRequest) {

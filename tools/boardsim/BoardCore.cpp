@@ -92,7 +92,7 @@ std::string BoardCore::Feed(unsigned char byte, double nowms) {
     if (length < 0) return "";
     command = byte;
     payload.clear();
-    if (query) return Reply(UnitOf(byte), byte);
+    if (query) return OnTheLine(UnitOf(byte), Reply(UnitOf(byte), byte));
     expect = length + 1;  // payload and check byte
     return "";
   }
@@ -107,7 +107,15 @@ std::string BoardCore::Feed(unsigned char byte, double nowms) {
   std::string reply = Reply(unit, command);
   if (!reply.empty() && static_cast<unsigned char>(reply[0]) == command)
     Apply(unit, command, payload.substr(0, payload.size() - 1), nowms);
-  return reply;
+  return OnTheLine(unit, reply);
+}
+
+// The bytes a reply puts on the line, a stale copy of the previous one first when asked.
+std::string BoardCore::OnTheLine(int unit, const std::string& reply) {
+  if (reply.empty()) return reply;
+  const std::string stale = Spend(faults[unit].stale) ? lastreply : "";
+  lastreply = reply;
+  return stale + reply;
 }
 
 // The unit's reply to a complete frame, with any fault applied.
@@ -234,8 +242,8 @@ void BoardCore::Advance(double nowms) {
 }
 
 std::string BoardCore::Help() {
-  return "fault silence|wrongbyte|badcheck|lag x|y|if|all N  (N replies, -1 until cleared, 0 clears;"
-         " lag: N ms)\n"
+  return "fault silence|wrongbyte|badcheck|stale|lag x|y|if|all N  (N replies, -1 until cleared, 0 clears;"
+         " lag: N ms; stale: the line's previous reply again first)\n"
          "hand XCOUNT YCOUNT      move the carriage by hand (an axis whose drive holds cannot change)\n"
          "threadbreak 0|1         thread sensor reports a break\n"
          "limit x|y 0|1           limit flag of an axis\n"
@@ -268,7 +276,8 @@ std::string BoardCore::Control(const std::string& line, double nowms) {
     for (int u = first; u <= last; ++u) {
       Faults& f = faults[u];
       int* slot = kind == "silence" ? &f.silent : kind == "wrongbyte" ? &f.wrongbyte
-                  : kind == "badcheck" ? &f.badcheck : kind == "lag" ? &f.lagms : nullptr;
+                  : kind == "badcheck" ? &f.badcheck : kind == "stale" ? &f.stale
+                  : kind == "lag"      ? &f.lagms : nullptr;
       if (!slot) return "unknown fault " + kind;
       *slot = value;
     }

@@ -65,6 +65,7 @@ class BoardCore {
     int wrongbyte = 0;  // a stray byte instead of the echo
     int badcheck = 0;   // query replies with a spoilt check byte
     int lagms = 0;      // every reply held back this long
+    int stale = 0;      // a copy of the line's previous reply goes first, as if it came late
   };
 
   explicit BoardCore(double nowms = 0);
@@ -99,6 +100,7 @@ class BoardCore {
 
  private:
   std::string Reply(int unit, unsigned char command);
+  std::string OnTheLine(int unit, const std::string& reply);
   std::string Answer(int unit, unsigned char command);
   void Apply(int unit, unsigned char command, const std::string& payload, double nowms);
   void SetRelays(int word, double nowms);
@@ -110,6 +112,7 @@ class BoardCore {
   unsigned char command = 0;
   std::string payload;
   int pendinglag = 0;
+  std::string lastreply;
   double lastadvancems;
   double nexttickms;
 };
