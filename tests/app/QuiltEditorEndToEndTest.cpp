@@ -74,7 +74,9 @@ void TypeOnKeyboard(KioskRun& run, const std::string& text) {
   };
   ASSERT_NO_FATAL_FAILURE(TapWhenListening(run, 47, 917));  // "Clr"
   for (size_t i = 0; i < text.size(); ++i) {
-    if (i == 1) ASSERT_NO_FATAL_FAILURE(TapWhenListening(run, 105, 977));  // "Shift"
+    if (i == 1) {
+      ASSERT_NO_FATAL_FAILURE(TapWhenListening(run, 105, 977));  // "Shift"
+    }
     ASSERT_TRUE(key(text[i])) << text[i];
   }
 }

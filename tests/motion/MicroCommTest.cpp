@@ -604,8 +604,6 @@ TEST_F(MicroCommLink, VersionTwoInterfaceCountsThreadAndUsesItsOwnThreadBit) {
   EXPECT_EQ(link.CheckForErrors(), MicroComm::ThreadBreak);
 }
 
-}  // namespace
-
 TEST_F(MicroCommLink, MotorStatusShowsFreshLiftStatesInThePanelLabel) {
   testsupport::GuiRoot data;
   gui::core::App app;
@@ -643,3 +641,5 @@ TEST_F(MicroCommLink, ReAlignMovesTheQuiltFromItsReferencePointToTheNeedle) {
   EXPECT_EQ(Point(2.5f, 0.5f), block->offset);
   EXPECT_EQ(Point(2, -1), quilt.refp) << "the needle is the new reference point";
 }
+
+}  // namespace
