@@ -2,10 +2,7 @@
 
 #include <random>
 
-#include <boost/geometry.hpp>
-#include <boost/geometry/geometries/linestring.hpp>
-#include <boost/geometry/geometries/point_xy.hpp>
-#include <boost/geometry/geometries/polygon.hpp>
+#include "support/BoostGeometry.h"
 
 #include "CancellingProgress.h"
 #include "Shapes.h"

@@ -5,9 +5,7 @@
 #include <limits>
 #include <random>
 
-#include <boost/geometry.hpp>
-#include <boost/geometry/geometries/point_xy.hpp>
-#include <boost/geometry/geometries/polygon.hpp>
+#include "support/BoostGeometry.h"
 
 #include "Shapes.h"
 #include "entities/PointList.h"

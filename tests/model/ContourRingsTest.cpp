@@ -4,9 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include <boost/geometry.hpp>
-#include <boost/geometry/geometries/point_xy.hpp>
-#include <boost/geometry/geometries/polygon.hpp>
+#include "support/BoostGeometry.h"
 
 #include "model/ContourRings.h"
 

@@ -199,7 +199,7 @@ TEST_F(ForeignPatternsTest, DamagedFilesAreRefusedOrReadWithFinitePoints) {
       {"rx ending in PU", "N\nPU\nX1 Y1\nPD\nX2 Y2\nPU\n", true, true},
       {"rx with nan and 1e999", "N\nPU\nXnan Y1e999\nPD\nX1e39 Y-inf\nX2 Y2\nEND\n", true, true},
       {"rx with a long line", "N\nPU\nX1 Y1\nPD\n" + std::string(5000, '7') + "\nEND\n", true, true},
-      {"rx with NUL", std::string("N\nPU\nX1\0 Y1\nPD\nX2 Y\0002\nEND\n", 30), true, true},
+      {"rx with NUL", std::string("N\nPU\nX1\0 Y1\nPD\nX2 Y\0002\nEND\n", 26), true, true},
       {"rx empty", "", true, false},
       {"ssd without :END", ":NAME\nN\n:POINTSEQUENCE\n1 1\n", false, false},
       {"ssd without :NAME", ":POINTSEQUENCE\n1 1\n:END\n", false, false},

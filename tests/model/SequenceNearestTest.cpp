@@ -120,9 +120,10 @@ TEST(NearestOnPath, TouchPicksTheSegmentAPlainWalkPicks) {
       }
       const std::pair<SequencePoint, bool> found = order.GetSequencePointNearScreenPoint(x, y);
       ASSERT_EQ(found.second, chosen != order.sequence.size()) << kind.name << " " << x << "," << y;
-      if (found.second)
+      if (found.second) {
         EXPECT_NEAR(found.first.distance, order.sequence[chosen].distance + Point(found.first).DistanceTo(order.sequence[chosen]), 1e-3)
             << kind.name;
+      }
     }
   }
   Glob::view.reset();
