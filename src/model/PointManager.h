@@ -46,6 +46,9 @@ class PointManager {
   std::string name;
   PointList snappoints;
   bool tainted;
+  // Different after every recomputation of the transformed members, in any
+  // object: a picture kept of the objects knows by it when to draw again.
+  unsigned long transformstamp = 0;
   bool isvisible;
   float density;
   float rotation;

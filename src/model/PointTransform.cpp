@@ -45,6 +45,8 @@ std::vector<ListPoint> FindExtremes(const std::vector<PointList>& lists) {
 int PointManager::CalcTrans(float skipdist) {
   if (!tainted) return 0;
   tainted = false;
+  static unsigned long laststamp = 0;
+  transformstamp = ++laststamp;
   ClearInsideCache();
   if (!effecttype.empty()) {
     points.clear();

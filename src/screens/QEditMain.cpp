@@ -99,7 +99,10 @@ void QEditMain::OnZoomOff() {
   }
 }
 
-void QEditMain::OnHide(bool) { Glob::view->SaveZoom(); }
+void QEditMain::OnHide(bool) {
+  Glob::view->SaveZoom();
+  quiltpicture.Forget();
+}
 
 // --- a finger on a pattern ---
 
@@ -140,8 +143,8 @@ bool QEditMain::OnMouseButtonUp(const SDL_MouseButtonEvent*) {
 
 bool QEditMain::OnBlit() {
   View& view = *Glob::view;
-  view.DrawQuilt(Color(0, 90, 160, 255), false);
-  const QuiltManager& quilt = *Glob::qmgr;
+  QuiltManager& quilt = *Glob::qmgr;
+  quiltpicture.Draw(view, quilt, Color(0, 90, 160, 255));
   if (quilt.curpats.empty()) return true;
   for (const PatternManagerPtr& pattern : quilt.curpats)
     view.DrawPM(pattern.get(), gui::core::App::screen, Color(255, 0, 0, 255), 3, true, false);

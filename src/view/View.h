@@ -1,6 +1,8 @@
 #pragma once
 #include <cmath>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include <boost/shared_ptr.hpp>
 
@@ -143,6 +145,8 @@ class View : public gui::widgets::Widget {
   int DrawPMStartAndEndPoints(PointManager* pm, SDL_Surface* surface, float offx, float offy);
   // A cross at the placement point: green for a pattern, black for a block.
   int DrawPMCenter(PointManager* pm, SDL_Surface* surface);
+  // The cross alone, where DrawPM would draw it.
+  void DrawPMCenterOnly(PointManager* pm, SDL_Surface* surface);
   // The control points of a generated pattern, as transformed by the last
   // drawing of it.
   int DrawEffectPoints(PointManager* pm);
@@ -155,6 +159,12 @@ class View : public gui::widgets::Widget {
   // DrawSequence.
   int DrawQuilt(QuiltManagerPtr qm, Color col, bool sequencevisible);
   int DrawQuilt(Color col, bool sequencevisible);
+  // DrawQuilt with `selection` standing for the quilt's current patterns,
+  // drawing of each object what `wanted` says (all when it is empty).
+  enum DrawnPart { NotDrawn, CenterOnly, WholeObject };
+  typedef std::function<DrawnPart(const PointManager&)> ObjectFilter;
+  void DrawQuiltPart(QuiltManager& qm, Color col, bool sequencevisible,
+                     const std::vector<PatternManagerPtr>& selection, const ObjectFilter& wanted);
   // The open quilt's stitch path coloured by how each stretch is travelled
   // and what is sewn already, with "S" and "E" labels numbered in stitching
   // order; drawclipped keeps the path inside the sewing run's clip

@@ -283,6 +283,10 @@ int View::DrawPMCenter(PointManager* pm, SDL_Surface* surface) {
   return 0;
 }
 
+void View::DrawPMCenterOnly(PointManager* pm, SDL_Surface* surface) {
+  if (pm && pm->isvisible && HasDrawableLists(*pm) && !OffView(*pm, 0, 0)) DrawPMCenter(pm, surface);
+}
+
 int View::DrawEffectPoints(PointManager* pm) {
   if (!pm) return 0;
   for (const PointList& pl : pm->epointstran)

@@ -97,32 +97,44 @@ void View::DrawBackground(QuiltManager::BGImage& bg) {
 int View::DrawQuilt(Color col, bool sequencevisible) { return DrawQuilt(Glob::qmgr, col, sequencevisible); }
 
 int View::DrawQuilt(QuiltManagerPtr qm, Color col, bool sequencevisible) {
-  const mrlib::Timer timer;
   if (!qm) return 0;
-  DrawBackground(qm->bgimage);
+  DrawQuiltPart(*qm, col, sequencevisible, qm->curpats, nullptr);
+  return 0;
+}
+
+void View::DrawQuiltPart(QuiltManager& qm, Color col, bool sequencevisible,
+                         const std::vector<PatternManagerPtr>& selection, const ObjectFilter& wanted) {
+  const mrlib::Timer timer;
+  DrawBackground(qm.bgimage);
   SDL_Surface* display = gui::core::App::screen;
-  auto leftout = [&](const PatternManagerPtr& pattern) {
-    return sequencevisible && qm->seqmgr && qm->seqmgr->Contains(pattern);
+  auto draw = [&](PointManager* object, Color c, Uint8 width) {
+    const DrawnPart part = wanted ? wanted(*object) : WholeObject;
+    if (part == WholeObject)
+      DrawPM(object, display, c, width, true, false);
+    else if (part == CenterOnly)
+      DrawPMCenterOnly(object, display);
   };
-  auto block = [&](const BlockManagerPtr& b, Color c) { DrawPM(b.get(), display, c, kBlockWidth, true, false); };
+  auto leftout = [&](const PatternManagerPtr& pattern) {
+    return sequencevisible && qm.seqmgr && qm.seqmgr->Contains(pattern);
+  };
+  auto block = [&](const BlockManagerPtr& b, Color c) { draw(b.get(), c, kBlockWidth); };
   auto pattern = [&](const PatternManagerPtr& p, Color c) {
-    if (!leftout(p)) DrawPM(p.get(), display, c, kPatternWidth, true, false);
+    if (!leftout(p)) draw(p.get(), c, kPatternWidth);
   };
 
   // Faded objects lie underneath, the selection on top.
-  for (const BlockManagerPtr& b : qm->blocks)
-    if (b->isFaded()) block(b, Contains(qm->curblocks, b) ? kSelected : kBlock);
-  for (const PatternManagerPtr& p : qm->patterns)
-    if (p->isFaded()) pattern(p, Contains(qm->curpats, p) ? kSelected : col);
-  for (const BlockManagerPtr& b : qm->blocks)
-    if (!b->isFaded() && !Contains(qm->curblocks, b)) block(b, kBlock);
-  for (const PatternManagerPtr& p : qm->patterns)
-    if (!p->isFaded() && !Contains(qm->curpats, p)) pattern(p, col);
-  for (const BlockManagerPtr& b : qm->curblocks)
+  for (const BlockManagerPtr& b : qm.blocks)
+    if (b->isFaded()) block(b, Contains(qm.curblocks, b) ? kSelected : kBlock);
+  for (const PatternManagerPtr& p : qm.patterns)
+    if (p->isFaded()) pattern(p, Contains(selection, p) ? kSelected : col);
+  for (const BlockManagerPtr& b : qm.blocks)
+    if (!b->isFaded() && !Contains(qm.curblocks, b)) block(b, kBlock);
+  for (const PatternManagerPtr& p : qm.patterns)
+    if (!p->isFaded() && !Contains(selection, p)) pattern(p, col);
+  for (const BlockManagerPtr& b : qm.curblocks)
     if (!b->isFaded()) block(b, kSelected);
-  for (const PatternManagerPtr& p : qm->curpats)
+  for (const PatternManagerPtr& p : selection)
     if (!p->isFaded()) pattern(p, kSelected);
 
   if (timer.curseconds() > kSlowRedraw) printf("View::DrawQuilt() time: %f\n", timer.curseconds());
-  return 0;
 }

@@ -133,6 +133,36 @@ TEST_F(QEditMainTest, AFingerOnAPatternLabelsItWhileItStaysDown) {
   EXPECT_EQ(Instructions(), "Touch a pattern to see its properties.");
 }
 
+// The View's pixels, row after row.
+std::vector<Uint32> ViewPixels(const View& view) {
+  std::vector<Uint32> pixels;
+  for (int y = 0; y < view.Height(); ++y)
+    for (int x = 0; x < view.Width(); ++x) pixels.push_back(sdl::getpixel(gui::core::App::screen, x, y));
+  return pixels;
+}
+
+// Sliding draws the quilt from a picture the screen keeps; it must look as
+// a drawing from scratch does, also once the quilt changed under it.
+TEST_F(QEditMainTest, ASlidingFingerLeavesTheViewAsAFreshDrawingWould) {
+  Show();
+  Frame();
+  view->Update();
+  Down(2, 3.1f);
+  Slide(8, 3.2f);
+  ASSERT_EQ(quilt().curpats, std::vector<PatternManagerPtr>{right});
+  const std::vector<Uint32> slid = ViewPixels(*view);
+  screen->OnHide(false);
+  view->Update();
+  EXPECT_TRUE(slid == ViewPixels(*view)) << "onto Right";
+
+  left->SetOffset(entities::Point(left->offset.x + 0.5f, left->offset.y), false);
+  Slide(8.1f, 3.2f);
+  const std::vector<Uint32> moved = ViewPixels(*view);
+  screen->OnHide(false);
+  view->Update();
+  EXPECT_TRUE(moved == ViewPixels(*view)) << "after Left moved";
+}
+
 TEST_F(QEditMainTest, ALongNameIsCutToTheViewsWidth) {
   auto width = [](const std::string& text) { return int(text.size()) * 10; };
   const std::string label = QEditMain::PatternLabel(std::string(300, 'n'), 1.5f, 2.25f, 700, width);

@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/core/Glob.h"
+#include "model/QuiltManager.h"
+#include "view/DrawingFixture.h"
+#include "view/QuiltPicture.h"
+#include "view/View.h"
+
+using entities::Point;
+
+namespace {
+
+using namespace viewtest;
+
+const Color kBlue(0, 90, 160, 255);
+
+// A zigzag of many close points from `from`, `teeth` teeth of the given
+// width and height; dense enough that the drawing thins it.
+PatternManagerPtr Zigzag(Point from, int teeth, float width, float height) {
+  PatternManagerPtr p(new PatternManager);
+  p->AddNewPointList();
+  const int steps = 200;
+  for (int i = 0; i <= teeth * steps; ++i) {
+    const float along = float(i % steps) / steps;
+    p->AddPoint(from.x + i * width / steps, from.y + height * (along < 0.5f ? 2 * along : 2 - 2 * along));
+  }
+  p->CalcTrans(0);
+  return p;
+}
+
+BlockManagerPtr Square(Point corner, float side) {
+  BlockManagerPtr b(new BlockManager);
+  b->AddNewPointList();
+  for (const Point& p : {Point(0, 0), Point(side, 0), Point(side, side), Point(0, side), Point(0, 0)})
+    b->AddPoint(corner + p);
+  return b;
+}
+
+// The View's pixels, row after row.
+std::vector<Uint32> Shot() {
+  SDL_Surface* s = gui::core::App::screen;
+  std::vector<Uint32> pixels;
+  for (int y = 0; y < kViewArea.h; ++y)
+    for (int x = 0; x < kViewArea.w; ++x) pixels.push_back(sdl::getpixel(s, x, y));
+  return pixels;
+}
+
+int Differing(const std::vector<Uint32>& a, const std::vector<Uint32>& b) {
+  if (a.size() != b.size()) return -1;
+  int n = 0;
+  for (size_t i = 0; i < a.size(); ++i) n += a[i] != b[i];
+  return n;
+}
+
+// Patterns that cross and overlap one another and a block, as a finger
+// slides over them the current pattern changes.
+class QuiltPictureTest : public Drawing {
+ protected:
+  void SetUp() override {
+    Drawing::SetUp();
+    Reset();
+  }
+  // The quilt made afresh and seen as the fixture's View first shows it.
+  void Reset() {
+    view->dpi = 20;
+    // Every pattern's centre cross stands at the quilt origin, away from
+    // its points: brought into the View.
+    view->startx = view->starty = -1;
+    view->CalcEndAndViewpoints();
+    view->showstartend = false;
+    colour = kBlue;
+    under = kWhite;
+    quilt.reset(new QuiltManager);
+    Glob::qmgr = quilt;
+    quilt->Add(Square(Point(3, 3), 10));
+    for (int row = 0; row < 3; ++row)
+      for (int column = 0; column < 3; ++column)
+        quilt->Add(Zigzag(Point(2 + column * 9.5f, 4 + row * 8.5f), 6, 1.8f, 9));
+    quilt->Add(Zigzag(Point(1, 12), 18, 1.7f, 2));  // across a row of the others
+    // Placed a little off the origin: its cross overlaps the others'.
+    quilt->Add(Zigzag(Point(30, 1), 2, 1, 2));
+    quilt->patterns.back()->SetOffset(Point(0.3f, 0.2f), false);
+    quilt->curpats.clear();
+  }
+  void TearDown() override {
+    Glob::qmgr.reset();
+    quilt.reset();
+    Drawing::TearDown();
+  }
+  // White with the wash over the top rows, clipped to the View, as the View
+  // leaves the display before a screen draws the quilt.
+  void Underlay() {
+    Probe::Fill(under);
+    SDL_Rect area = kViewArea;
+    SDL_SetClipRect(gui::core::App::screen, &area);
+    view->DrawTopBands();
+  }
+  std::vector<Uint32> Full() {
+    Underlay();
+    view->DrawQuilt(quilt, colour, false);
+    return Shot();
+  }
+  std::vector<Uint32> Kept() {
+    Underlay();
+    picture.Draw(*view, *quilt, colour);
+    return Shot();
+  }
+  // The kept drawing first (it may be drawn from the picture), then a full
+  // drawing of the same state to compare with.
+  void ExpectAsFull(const std::string& what) {
+    const std::vector<Uint32> kept = Kept();
+    EXPECT_EQ(0, Differing(kept, Full())) << what;
+  }
+  void Select(std::initializer_list<int> indices) {
+    quilt->curpats.clear();
+    for (int i : indices) quilt->curpats.push_back(quilt->patterns[size_t(i)]);
+  }
+
+  QuiltManagerPtr quilt;
+  QuiltPicture picture;
+  Color colour = kBlue;
+  Color under = kWhite;
+};
+
+TEST_F(QuiltPictureTest, EveryPixelIsThatOfAFullDrawingAsTheSelectionChanges) {
+  const struct {
+    std::vector<int> selected;
+    const char* what;
+  } slide[] = {
+      {{}, "nothing selected"},        {{4}, "the middle pattern"},  {{4}, "the same again"},
+      {{9}, "the pattern across a row"}, {{0}, "a pattern at the corner"}, {{3, 9}, "two at once"},
+      {{}, "the finger lifted"},
+  };
+  for (const auto& step : slide) {
+    quilt->curpats.clear();
+    for (int i : step.selected) quilt->curpats.push_back(quilt->patterns[size_t(i)]);
+    ExpectAsFull(step.what);
+  }
+}
+
+TEST_F(QuiltPictureTest, AChangeOfQuiltViewColourOrWhatLiesUnderIsDrawn) {
+  const struct {
+    const char* what;
+    std::function<void()> change;
+  } changes[] = {
+      {"a pattern moved", [this] { quilt->patterns[4]->SetOffset(Point(14, 15), false); }},
+      {"a pattern turned",
+       [this] { quilt->patterns[2]->SetRotation(float(M_PI) / 5, false); }},
+      {"a pattern added", [this] { quilt->Add(Zigzag(Point(5, 5), 3, 1, 20)); }},
+      {"a pattern removed", [this] { quilt->Remove(quilt->patterns[5]); }},
+      {"a pattern faded", [this] { quilt->patterns[1]->SetFaded(true); }},
+      {"a pattern hidden", [this] { quilt->patterns[7]->SetIsVisible(false); }},
+      {"the block no longer current", [this] { quilt->curblocks.clear(); }},
+      {"zoomed in",
+       [this] {
+         view->dpi = 31;
+         view->startx = 3;
+         view->starty = 2;
+         view->CalcEndAndViewpoints();
+       }},
+      {"moved sideways",
+       [this] {
+         view->startx = -4;
+         view->CalcEndAndViewpoints();
+       }},
+      {"another colour", [this] { colour = Color(0, 160, 40, 255); }},
+      {"start and end marks shown", [this] { view->showstartend = true; }},
+      {"grey under the quilt", [this] { under = Color(200, 200, 200); }},
+  };
+  for (const auto& c : changes) {
+    SCOPED_TRACE(c.what);
+    Reset();
+    Select({4});
+    ExpectAsFull("before");
+    c.change();
+    ExpectAsFull("after the change");
+    Select({8});
+    ExpectAsFull("another pattern selected after the change");
+  }
+}
+
+TEST_F(QuiltPictureTest, ForgettingThePictureDrawsAll) {
+  Select({4});
+  ExpectAsFull("kept");
+  picture.Forget();
+  Select({6});
+  ExpectAsFull("after forgetting");
+}
+
+}  // namespace
