@@ -77,7 +77,7 @@ void BlockDigitize::CreateScreen() {
   (new Button(w, "config.but", Rect(630, 18, 59, 59), "", Button::Config, 20, true, 0))
       ->sigClick.connect(this, &BlockDigitize::ConfigClick);
 
-  const int width = blockscreens::DisplayWidth();
+  const int width = Screen::DisplayWidth();
   new gui::widgets::Label(w, "title2.label", Rect(Sint16(width + 84), 20, 600, 30),
                           "Block Digitizing Screen Configuration", gui::widgets::Label::Center);
   (new Button(w, "helpright.but", Rect(1464, 18, 59, 59), "", Button::Help, 20, true, 0))

@@ -13,18 +13,16 @@
 
 namespace blockscreens {
 
-int DisplayWidth() { return gui::core::App::screen ? gui::core::App::screen->w : gui::widgets::kLayoutWidth; }
-
 void SlideToConfigPage(Screen& screen) {
   screen.curzoomstate = Screen::ZoomOff;
-  if (screen.win) screen.win->MoveChildren(-DisplayWidth(), 0, true);
-  screen.screenoffset = DisplayWidth();
+  if (screen.win) screen.win->MoveChildren(-Screen::DisplayWidth(), 0, true);
+  screen.screenoffset = Screen::DisplayWidth();
   screen.showkeypad = screen.showauxkeypad = false;
   screen.subscreen = "Config";
 }
 
 void SlideToMainPage(Screen& screen) {
-  if (screen.win) screen.win->MoveChildren(DisplayWidth(), 0, true);
+  if (screen.win) screen.win->MoveChildren(Screen::DisplayWidth(), 0, true);
   screen.screenoffset = 0;
   screen.subscreen.clear();
   screen.showkeypad = screen.showplusminus = false;
@@ -72,7 +70,7 @@ void BlockFittingScreen::CreateFittingPage() {
   using gui::core::Rect;
   using gui::widgets::Button;
   gui::widgets::Window* w = win.get();
-  new gui::widgets::Label(w, "title2.label", Rect(Sint16(blockscreens::DisplayWidth() + 84), 20, 600, 30),
+  new gui::widgets::Label(w, "title2.label", Rect(Sint16(Screen::DisplayWidth() + 84), 20, 600, 30),
                           "Pattern Fitting Configuration", gui::widgets::Label::Center);
   (new Button(w, "helpright.but", Rect(1464, 18, 59, 59), "", Button::Help, 20, true, 0))
       ->sigClick.connect(Glob::ifmgr.get(), &InterfaceManager::DefaultHelpHandler);

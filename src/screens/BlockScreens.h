@@ -16,9 +16,6 @@ class SettingsWidget;
 // Enabled/Disabled switches and the rules they apply to a block's outline.
 namespace blockscreens {
 
-// The width of the drawing surface: one page of a control window.
-int DisplayWidth();
-
 // Slides every child of the screen's window one page to the left (to the
 // configuration page) or back to the main page, keeping its page state.
 void SlideToConfigPage(Screen& screen);

@@ -30,8 +30,6 @@ std::vector<std::string> WorkInProgressEntries() { return fs::listdir(Folder(), 
 
 void RemoveWorkInProgress() { fs::removedir(Folder(), true, false); }
 
-int DisplayWidth() { return gui::core::App::screen ? gui::core::App::screen->w : gui::widgets::kLayoutWidth; }
-
 SewQuilt* SewingScreen() { return dynamic_cast<SewQuilt*>(Glob::ifmgr->GetScreen("SewQuilt").get()); }
 
 }  // namespace
@@ -42,7 +40,7 @@ void DSQuilt::CreateScreen() {
   win.reset(new gui::widgets::Window(name, nullptr, Rect(0, 682, 768, 341), "Window"));
   Glob::ifmgr->AddScreen(this);
 
-  const int w = DisplayWidth();
+  const int w = Screen::DisplayWidth();
   new gui::widgets::Label(win.get(), "title.label", Rect(84, 20, 600, 30), "Design/Sew Quilt",
                           gui::widgets::Label::Center);
   AddBackAndHelpButtons(win.get())->sigClick.connect(this, &DSQuilt::BackClick);
@@ -176,7 +174,7 @@ bool DSQuilt::BackClick(Button*) {
 }
 
 void DSQuilt::Page(int direction) {
-  const int w = DisplayWidth();
+  const int w = Screen::DisplayWidth();
   curzoomstate = ZoomOff;
   win->MoveChildren(-direction * w, 0, true);
   screenoffset = direction > 0 ? w : 0;

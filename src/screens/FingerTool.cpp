@@ -27,8 +27,6 @@ const float kDefaultArming = 1.0f;
 // The Size editor's range.
 const float kSmallestSize = 0.1f, kLargestSize = 100;
 
-int DisplayWidth() { return gui::core::App::screen ? gui::core::App::screen->w : gui::widgets::kLayoutWidth; }
-
 }  // namespace
 
 FingerTool::FingerTool(const std::string& name, const std::string& tool)
@@ -100,7 +98,7 @@ void FingerTool::CreateConfigPage(const char* title, const char* arming, const c
   using gui::widgets::Label;
   armingkey = arming;
   previewkey = preview;
-  const Sint16 page = Sint16(DisplayWidth());
+  const Sint16 page = Sint16(Screen::DisplayWidth());
   new Label(win.get(), "title2.label", Rect(Sint16(page + 84), 20, 600, 30), title, Label::Center);
   (new Button(win.get(), "helpright.but", Rect(Sint16(page + 696), 18, 59, 59), "", Button::Help, 20, true, 0))
       ->sigClick.connect(Glob::ifmgr.get(), &InterfaceManager::DefaultHelpHandler);
@@ -172,7 +170,7 @@ bool FingerTool::ScreenLeftClick(Button*) {
 
 void FingerTool::ShowPage(bool config) {
   activescreen = config ? "Config" : "Main";
-  const int width = DisplayWidth();
+  const int width = Screen::DisplayWidth();
   win->MoveChildren(config ? -width : width, 0, true);
   screenoffset = config ? width : 0;
   if (config)

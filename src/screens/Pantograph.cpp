@@ -29,8 +29,6 @@ const float kStartRowHeight = 12;
 // Start and end closer than this in x leave no repeat length.
 const float kShortestRepeat = 0.05f;
 
-int DisplayWidth() { return gui::core::App::screen ? gui::core::App::screen->w : gui::widgets::kLayoutWidth; }
-
 unsigned long PointCount(const PointManager& pm) {
   unsigned long n = 0;
   for (const PointList& l : pm.points) n += l.size();
@@ -129,7 +127,7 @@ void Pantograph::CreateScreen() {
   for (const auto& b : buttons)
     (new Button(win.get(), b.name, b.rect, b.text, b.type, 20, true, 0))->sigClick.connect(this, b.click);
 
-  const int page = DisplayWidth();
+  const int page = Screen::DisplayWidth();
   new Label(win.get(), "title2.label", Rect(Sint16(page + 84), 20, 600, 30), "Pantograph Configuration",
             Label::Center);
   (new Button(win.get(), "helpright.but", Rect(1464, 18, 59, 59), "", Button::Help, 20, true, 0))
@@ -291,7 +289,7 @@ bool Pantograph::ConfigClick(gui::widgets::Button*) {
   showneedlebut = showmeasurebut = measureon = showauxkeypad = showkeypad = false;
   showplusminus = showupdown = showleftright = showoffset = false;
   subscreen = "Config";
-  MoveScreenOffsetTo(DisplayWidth(), 1, true);
+  MoveScreenOffsetTo(Screen::DisplayWidth(), 1, true);
   RedrawView();
   return true;
 }

@@ -62,7 +62,7 @@ void PathPattern::CreateScreen() {
   (new Button(win.get(), "config.but", Rect(630, 18, 59, 59), "", Button::Config, 20, true, 0))
       ->sigClick.connect(this, &PathPattern::ConfigClick);
 
-  const int page = blockscreens::DisplayWidth();
+  const int page = Screen::DisplayWidth();
   new gui::widgets::Label(win.get(), "title2.label", Rect(Sint16(page + 84), 20, 600, 30),
                           "Path Pattern Screen Configuration", gui::widgets::Label::Center);
   (new Button(win.get(), "helpright.but", Rect(1464, 18, 59, 59), "", Button::Help, 20, true, 0))

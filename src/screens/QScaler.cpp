@@ -21,8 +21,6 @@ namespace {
 
 const float kTwoPi = 6.283185307179586f;
 
-int DisplayWidth() { return gui::core::App::screen ? gui::core::App::screen->w : gui::widgets::kLayoutWidth; }
-
 bool FromGenerator(const std::string& previous) { return previous == "PathPattern" || previous == "FanPattern"; }
 
 bool ClippingBlockType(const std::string& blocktype) { return blocktype == "clipping" || blocktype == "nosewzone"; }
@@ -144,7 +142,7 @@ void QScaler::CreateButtons() {
 
 // The clip settings page lies one display width to the left of the main page.
 void QScaler::CreateConfigPage() {
-  const int w = DisplayWidth();
+  const int w = Screen::DisplayWidth();
   new gui::widgets::Label(win.get(), "title2.label", Rect(Sint16(84 - w), 20, 600, 30),
                           "Pattern Loss Limit Configuration", gui::widgets::Label::Center);
   config2sw = gui::widgets::NewSettingsWidget(swtype, win.get(), "config2.sw", Rect(-746, 192, 410, 57), 0.0f, 100.0f,

@@ -32,8 +32,6 @@ std::string LettersOf(const std::string& text) {
   return letters;
 }
 
-int DisplayWidth() { return gui::core::App::screen ? gui::core::App::screen->w : gui::widgets::kLayoutWidth; }
-
 }  // namespace
 
 bool QScaler::SwitchClick(gui::widgets::Button*) {
@@ -104,8 +102,8 @@ bool QScaler::ConfigClick(gui::widgets::Button*) {
   config3sw->SetVisible(!block, false);
   showplusminus = !block;
   subscreen = block ? "BlockConfig" : "PatternConfig";
-  win->MoveChildren(DisplayWidth(), 0, true);
-  screenoffset = -DisplayWidth();
+  win->MoveChildren(Screen::DisplayWidth(), 0, true);
+  screenoffset = -Screen::DisplayWidth();
   RedrawView();
   return true;
 }
@@ -113,7 +111,7 @@ bool QScaler::ConfigClick(gui::widgets::Button*) {
 bool QScaler::FinishClick(gui::widgets::Button*) {
   if (activescreen != "Config") return true;
   activescreen = "Main";
-  win->MoveChildren(-DisplayWidth(), 0, true);
+  win->MoveChildren(-Screen::DisplayWidth(), 0, true);
   ShowWidget("QScaler.title.label", false);
   showkeypad = showplusminus = false;
   showmeasurebut = true;

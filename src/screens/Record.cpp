@@ -135,7 +135,7 @@ void Record::CreateScreen() {
 void Record::CreateConfigPage() {
   using gui::widgets::Label;
   gui::widgets::Window* w = win.get();
-  new Label(w, "title2.label", Rect(Sint16(blockscreens::DisplayWidth() + 84), 20, 600, 30),
+  new Label(w, "title2.label", Rect(Sint16(Screen::DisplayWidth() + 84), 20, 600, 30),
             "Line Pattern Screen Configuration", Label::Center);
   (new Button(w, "helpright.but", Rect(1464, 18, 59, 59), "", Button::Help, 20, true, 0))
       ->sigClick.connect(Glob::ifmgr.get(), &InterfaceManager::DefaultHelpHandler);

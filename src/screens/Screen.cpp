@@ -18,6 +18,10 @@ std::string Screen::screenstr = "screen";
 int Screen::lastx = 0;
 int Screen::lasty = 0;
 
+int Screen::DisplayWidth() {
+  return gui::core::App::screen ? gui::core::App::screen->w : gui::widgets::kLayoutWidth;
+}
+
 namespace {
 
 void ListLast(gui::widgets::Window* window) {

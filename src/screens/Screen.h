@@ -34,6 +34,9 @@ class Screen {
   static constexpr Uint32 kQuiltColour = 0x005AA0FFu;
   // Black, the colour of the quilt's blocks.
   static constexpr Uint32 kBlockColour = 0x000000FFu;
+  // The width of the drawing surface, the layout width before there is one:
+  // one page of a control window.
+  static int DisplayWidth();
 
   enum ScreenType { Window = 0, Modal = 1 };
   enum ZoomMode { ZoomInMode = 0, ZoomOutMode = 1, TrueSizeMode = 2, PanMode = 3 };

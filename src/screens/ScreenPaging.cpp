@@ -13,8 +13,6 @@ const char* const kRightArrow = "right.arrow";
 const char* const kLeftArrow = "left.arrow";
 const int kFrameMs = 50;
 
-int DisplayWidth() { return gui::core::App::screen ? gui::core::App::screen->w : gui::widgets::kLayoutWidth; }
-
 void SetArrowVisible(gui::widgets::Window* window, const char* arrow, bool visible) {
   for (gui::widgets::Widget* child : window->GetChildren())
     if (child->GetName() == arrow) child->SetVisible(visible, false);

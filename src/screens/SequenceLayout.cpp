@@ -20,8 +20,6 @@ const Color kBlock(0x000000FFu), kFree(0x005AA0FFu), kEven(0x00C400FFu), kOdd(0x
 const Color kEditing(0xFF00FFFFu), kTieOff(0x3232FFFFu), kJump(0x32FF32FFu), kRemoval(0xFF0000FFu);
 const Uint8 kConnectionWidth = 3;
 
-int DisplayWidth() { return gui::core::App::screen ? gui::core::App::screen->w : 768; }
-
 // Every button that UpdateView may show, hidden first.
 const char* const kStateButtons[] = {
     "Sequence.swapse.but",  "Sequence.erase.but",        "Sequence.continous.but",  "Sequence.tiedown.but",
@@ -35,7 +33,7 @@ void Sequence::CreateScreen() {
   win.reset(new gui::widgets::Window(name, nullptr, Rect(0, 682, 768, 341), "Window"));
   Glob::ifmgr->AddScreen(this);
   gui::widgets::Window* w = win.get();
-  const Sint16 W = Sint16(DisplayWidth());
+  const Sint16 W = Sint16(Screen::DisplayWidth());
 
   (new Button(w, "back.but", Rect(20, 18, 59, 59), "", Button::Back, 20, true, 0))
       ->sigClick.connect(this, &Sequence::BackClick);
@@ -219,10 +217,10 @@ bool Sequence::ConfigClick(Button*) {
   OnZoomOff();
   activescreen = "Config";
   if (config1sw) config1sw->SetActive(true, false);
-  win->MoveChildren(-DisplayWidth(), 0, true);
+  win->MoveChildren(-Screen::DisplayWidth(), 0, true);
   showplusminus = true;
   measureon = showmeasurebut = false;
-  screenoffset = DisplayWidth();
+  screenoffset = Screen::DisplayWidth();
   OnMeasureOff();
   subscreen = "Config";
   RedrawView();
@@ -232,7 +230,7 @@ bool Sequence::ConfigClick(Button*) {
 bool Sequence::FinishedClick(Button*) {
   if (activescreen != "Config") return true;
   activescreen = "Main";
-  win->MoveChildren(DisplayWidth(), 0, true);
+  win->MoveChildren(Screen::DisplayWidth(), 0, true);
   screenoffset = 0;
   if (config1sw) config1sw->SetActive(false, false);
   subscreen = "SelectPattern";

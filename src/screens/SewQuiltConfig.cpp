@@ -16,8 +16,6 @@ using namespace StitchModeEnums;
 
 namespace {
 
-int DisplayWidth() { return gui::core::App::screen ? gui::core::App::screen->w : gui::widgets::kLayoutWidth; }
-
 // On/off keys hold 1 and -1.
 int OnOff(bool on) { return on ? 1 : -1; }
 
@@ -75,8 +73,8 @@ bool SewQuilt::ConfigClick(gui::widgets::Button*) {
       setting->SetVisible(true, false);
     subscreen = "SewQuiltConfig";
   }
-  win->MoveChildren(-DisplayWidth(), 0, true);
-  screenoffset = DisplayWidth();
+  win->MoveChildren(-Screen::DisplayWidth(), 0, true);
+  screenoffset = Screen::DisplayWidth();
   RedrawView();
   return true;
 }
@@ -85,7 +83,7 @@ bool SewQuilt::FinishClick(gui::widgets::Button*) {
   if (activescreen != "Config") return true;
   stitchmodeb = StitchModeB::A;
   activescreen = "Main";
-  win->MoveChildren(DisplayWidth(), 0, true);
+  win->MoveChildren(Screen::DisplayWidth(), 0, true);
   screenoffset = 0;
   config1sw->SetActive(false, false);
   config2sw->SetActive(false, false);

@@ -54,8 +54,6 @@ std::set<std::pair<float, bool> > TurnsAndMirrors(const std::vector<Fit>& fits) 
   return found;
 }
 
-}  // namespace
-
 TEST(FitOrder, MostInsideThenLargestWithRightAnglesPreferred) {
   struct Case {
     const char* name;
@@ -187,3 +185,5 @@ TEST_F(BlockFit, PatternTooLargeForAHullIsFittedItself) {
   EXPECT_EQ(0, result);
   EXPECT_EQ(100, large.PercentInside(pm.get()));
 }
+
+}  // namespace

@@ -42,8 +42,6 @@ PatternManager PatternOf(std::initializer_list<Point> points) {
   return pm;
 }
 
-}  // namespace
-
 TEST(BlockRecord, WritesTheGoldenBytes) {
   BlockManager block = GoldenBlock();
   EXPECT_EQ(Fixture("block_record.bin"), Record(block));
@@ -206,3 +204,5 @@ TEST(BlockManager, DuplicateOfAClosedBlock) {
   BlockManager missing(nullptr, 1, 1);
   EXPECT_TRUE(missing.points.empty());
 }
+
+}  // namespace

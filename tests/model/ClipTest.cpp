@@ -49,8 +49,6 @@ void ExpectNear(Point expected, Point found) {
   EXPECT_NEAR(expected.y, found.y, 0.002);
 }
 
-}  // namespace
-
 TEST_F(Clip, APatternInsideComesBackAsItWas) {
   std::vector<PointList> pieces = Clipped({{{1, 1}, {2, 1}}, {{2, 2}, {3, 2}, {3, 3}}},
                                           TransitionType::TieOff);
@@ -160,8 +158,6 @@ TEST_F(Clip, TheStitchPathStaysInsideTheClipRectangle) {
   EXPECT_EQ(Point(15, 1), pattern->pointstran[0].back());
 }
 
-namespace {
-
 // The quilt view at 20 pixels per inch over a 32-bit drawing surface.
 class ClippedLine : public Clip {
  protected:
@@ -186,8 +182,6 @@ class ClippedLine : public Clip {
 
   SDL_Surface* surface;
 };
-
-}  // namespace
 
 TEST_F(ClippedLine, DrawsOnlyInsideTheBlockAndNotItsEnd) {
   // The block covers pixels 0..80 across and 602..682 down.
@@ -242,3 +236,5 @@ TEST(ClipFarAway, ASegmentTooLongForItsStepsStillEnds) {
   EXPECT_LE(pattern.pointstran.size(), 1u);
   Glob::qmgr.reset();
 }
+
+}  // namespace

@@ -56,8 +56,6 @@ PointList OnlyHull(PatternManager& pm, float gap, HullType::HullType type, Point
   return hulls.empty() ? PointList() : hulls[0];
 }
 
-}  // namespace
-
 TEST(ConcaveHull, SimpleClosedOutlineIsItsOwnHullCounterClockwise) {
   for (HullType::HullType type : {HullType::MultiHull, HullType::SingleHull}) {
     PatternManager pm;
@@ -255,3 +253,5 @@ TEST(OutlineQueries, NearestPointOfEquallyNearListsIsOnTheFirst) {
   EXPECT_EQ(0u, nearest.i);
   EXPECT_NEAR(0, nearest.y, 1e-5f);
 }
+
+}  // namespace

@@ -17,8 +17,6 @@ std::vector<std::string> INames(const std::vector<PatternManagerPtr>& patterns) 
   return inames;
 }
 
-}  // namespace
-
 TEST_F(Collection, AddSelectsOnlyTheNewObjectOfItsKind) {
   PatternManagerPtr a = SquarePattern(Point(0, 0)), b = SquarePattern(Point(5, 0));
   BlockManagerPtr block = SquareBlock(Point(0, 5));
@@ -288,3 +286,5 @@ TEST_F(Collection, AMemberDeletedWhileGroupedGivesUpItsShare) {
   b->CalcTrans(0);
   EXPECT_FLOAT_EQ(4, b->minx);
 }
+
+}  // namespace

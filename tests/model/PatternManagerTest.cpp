@@ -32,8 +32,6 @@ PatternManager GoldenPlacement() {
   return pm;
 }
 
-}  // namespace
-
 TEST(PlacementStream, WritesTheGoldenBytes) {
   PatternManager pm = GoldenPlacement();
   std::stringstream out;
@@ -208,3 +206,5 @@ TEST(PatternManager, CopyIsTheSamePattern) {
   EXPECT_FALSE(b.GetCopy());
   EXPECT_TRUE(b.locked);
 }
+
+}  // namespace

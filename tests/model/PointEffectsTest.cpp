@@ -76,8 +76,6 @@ ParamMap Fan(double size, int number, bool bottomcurved = false, bool leftcurved
 
 std::vector<PointList> ArcControls(Point a, Point b, Point c) { return {ListOf({a, b, c})}; }
 
-}  // namespace
-
 TEST(EffectParam, ExistsOnceAValueIsSetAndKeepsEveryKind) {
   PointEffects::EffectParam p;
   EXPECT_FALSE(p.Exists());
@@ -378,3 +376,5 @@ TEST(GeneratorLimits, CountsAreClampedNotRefused) {
   Generated rays = Generate("Rays", Rays(INT_MAX, "Full"));
   EXPECT_EQ(unsigned(PointEffects::MaxRayLines), rays.points.at(0).size());
 }
+
+}  // namespace

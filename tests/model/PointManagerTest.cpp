@@ -24,8 +24,6 @@ bool IsDecimal(const std::string& text) {
   return text.size() == 1 || text[0] != '0';
 }
 
-}  // namespace
-
 TEST(PointManager, NewObjectIsNeutralTaintedAndNamed) {
   PointManager pm(PointManagerType::BlockManager);
   EXPECT_EQ(PointManagerType::BlockManager, pm.GetType());
@@ -187,3 +185,5 @@ TEST(PointManager, EffectScreenName) {
   pm.SetEffectType("Arc3Point");
   EXPECT_EQ("EffectArc", pm.GetEffectScreenName());
 }
+
+}  // namespace

@@ -47,8 +47,6 @@ PointManager GoldenPattern() {
   return pm;
 }
 
-}  // namespace
-
 TEST(PatternStream, WritesTheGoldenBytes) {
   PointManager pm = GoldenPattern();
   EXPECT_EQ(Fixture("pattern_v2.vlp"), Written(pm));
@@ -257,3 +255,5 @@ TEST(PatternFile, FailedWriteKeepsTheOldFile) {
   for (auto& entry : std::filesystem::directory_iterator(root.Path(""))) files += entry.is_regular_file();
   EXPECT_EQ(1u, files);
 }
+
+}  // namespace

@@ -42,8 +42,6 @@ void ExpectNear(Point expected, Point actual, float tolerance = 1e-5f) {
   EXPECT_NEAR(expected.y, actual.y, tolerance);
 }
 
-}  // namespace
-
 TEST(CalcTrans, RunsOnlyWhileTainted) {
   PointManager pm = PatternOf({{{{0, 0}, {1, 0}}, TransitionType::Continuous}});
   EXPECT_EQ(0, pm.CalcTrans(0));
@@ -298,3 +296,5 @@ TEST_F(CalcTransWithProgressBox, GivesTheSameResult) {
   ExpectNear(Point(0, 1), pm.pointstran[0][0]);
   Glob::ifmgr->HideProgress(false);
 }
+
+}  // namespace

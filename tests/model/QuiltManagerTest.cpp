@@ -106,8 +106,6 @@ void ExpectSameObject(PointManager& a, PointManager& b) {
   }
 }
 
-}  // namespace
-
 TEST_F(Quilt, ASavedQuiltLoadsAsTheSameQuilt) {
   BuildFullQuilt(open());
   ASSERT_EQ(0, Save(open(), "Full.vlq"));
@@ -338,8 +336,6 @@ TEST_F(Quilt, ReAlignWithoutTheMotionBoardMovesByMinusTheReferencePoint) {
   EXPECT_EQ(Point(0, 0), open().refp);
 }
 
-namespace {
-
 // A view 768 x 682 pixels at 20 pixels per inch, quilt origin at its bottom left.
 class Picking : public Quilt {
  protected:
@@ -374,8 +370,6 @@ class Picking : public Quilt {
   BlockManagerPtr twin;
 };
 
-}  // namespace
-
 TEST_F(Picking, TheNearestOutlineWinsPatternsBeforeBlocks) {
   Point at;
   EXPECT_EQ(line.get(), Pick(3, 1.5f, PointManagerType::All, &at));
@@ -403,3 +397,5 @@ TEST_F(Picking, NothingOutsideTheViewOrWithoutOne) {
   Glob::view.reset();
   EXPECT_EQ(nullptr, Pick(3, 1.5f, PointManagerType::All, &at));
 }
+
+}  // namespace

@@ -44,8 +44,6 @@ SequenceManager TwoPatterns() {
   return order;
 }
 
-}  // namespace
-
 TEST(SequenceOrder, AFreshOrderIsTheOpenSlotInTwentyBytes) {
   SequenceManager order;
   EXPECT_EQ(U32(1) + U32(0) + U32(0) + U32(2) + Bytes(0.0f), Written(order));
@@ -178,3 +176,5 @@ TEST(ClipRectangle, StackOfRectanglesForUndo) {
   EXPECT_EQ(0, bottom);
   EXPECT_EQ("Rect", order.clipblocks[0]->GetEffectType());
 }
+
+}  // namespace

@@ -57,8 +57,6 @@ const PathKind kKinds[] = {
     {"flat", [](std::mt19937& r, Point p) { return p + Point(Uniform(r, 0.001f, 0.4f), 0); }},
 };
 
-}  // namespace
-
 // The indexed search finds a sample as near as the plain scan's, for
 // points on, beside and far from random paths: both lie within a sample
 // spacing of the path's nearest point (the plain scan's samples drift a
@@ -128,3 +126,5 @@ TEST(NearestOnPath, TouchPicksTheSegmentAPlainWalkPicks) {
   }
   Glob::view.reset();
 }
+
+}  // namespace

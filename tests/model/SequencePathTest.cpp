@@ -49,8 +49,6 @@ class StitchPath : public testsupport::AppFixture {
   std::string log;
 };
 
-}  // namespace
-
 TEST_F(StitchPath, NothingCommittedGivesNoPath) {
   AddPattern(Square(1));
   EXPECT_EQ(0, Generate());
@@ -164,8 +162,6 @@ TEST_F(StitchPath, EstimatesAddTheOrderedPatterns) {
   EXPECT_EQ(7, order().SequenceSizeEstimate());
 }
 
-namespace {
-
 // Walking a path set up point by point.
 class Walk : public ::testing::Test {
  protected:
@@ -181,8 +177,6 @@ class Walk : public ::testing::Test {
   }
   SequenceManager order;
 };
-
-}  // namespace
 
 TEST_F(Walk, NoOrOnePointGivesNeutralAnswers) {
   testing::internal::CaptureStdout();
@@ -288,10 +282,7 @@ TEST_F(Walk, TouchingThePathButNotTheTravelBetweenPatterns) {
   EXPECT_FALSE(touch(3, 1.2f).second);
 }
 
-namespace {
 class Stretch : public OpenQuiltTest {};
-}  // namespace
-
 TEST_F(Stretch, TheRestOfThePathStretchesIntoTheClipRectangleForGood) {
   PatternManagerPtr sewn = Outline<PatternManager>({{-1, 0}, {0, 0}});
   PatternManagerPtr rest = Outline<PatternManager>({{0, 0}, {2, 0}, {2, 2}});
@@ -318,3 +309,5 @@ TEST_F(Stretch, TheRestOfThePathStretchesIntoTheClipRectangleForGood) {
   EXPECT_EQ(1, rest->scale);
   EXPECT_EQ(Point(-1, 0), sewn->pointstran[0].front()) << "sewn part untouched";
 }
+
+}  // namespace

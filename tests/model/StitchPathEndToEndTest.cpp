@@ -25,8 +25,6 @@ class TwoPatternsQuilt : public testsupport::AppFixture {
   int generated = -1;
 };
 
-}  // namespace
-
 TEST_F(TwoPatternsQuilt, LoadsGeneratesAndWalksItsStitchPath) {
   ASSERT_EQ(0, loaded);
   ASSERT_EQ(0, generated);
@@ -98,3 +96,5 @@ TEST_F(TwoPatternsQuilt, TheSewingPositionSurvivesASaveAndLoad) {
   EXPECT_EQ(13, order().curdistance);
   EXPECT_EQ(14u, order().sequence.size());
 }
+
+}  // namespace

@@ -25,8 +25,6 @@ class Undo : public OpenQuiltTest {
   }
 };
 
-}  // namespace
-
 TEST_F(Undo, KeepsTheTwentyNewestSnapshots) {
   for (int i = 0; i < 21; i++) {
     MoveTo(float(i));
@@ -126,3 +124,5 @@ TEST_F(Undo, AGroupOutlivesTheUndoOfItsMaking) {
   EXPECT_EQ(2u, open().groupinames.size());
   EXPECT_EQ(2u, open().patterns.size());
 }
+
+}  // namespace

@@ -235,8 +235,6 @@ TEST(Crc32i, MatchesTheStandardTable) {
   EXPECT_NE(mrlib::crc32i("Hello"), mrlib::crc32i("hello"));
 }
 
-}  // namespace
-
 TEST(Display, TrimsTrailingZerosDownToOneDecimal) {
   const struct {
     float value;
@@ -246,3 +244,5 @@ TEST(Display, TrimsTrailingZerosDownToOneDecimal) {
                {-3.0f, "-3.0"},   {0.0f, "0.0"},         {NAN, "nan"},        {1000.25f, "1000.25"}};
   for (const auto& c : cases) EXPECT_EQ(mrlib::display(c.value), c.text) << c.value;
 }
+
+}  // namespace

@@ -178,10 +178,6 @@ TEST_F(ReAlignTest, BackLeavesForTheEditorOnlyInRealignMode) {
   EXPECT_EQ(Shown(), "QEditMain");
 }
 
-}  // namespace
-
-namespace {
-
 using gui::widgets::ScriptedAnswers;
 
 TEST_F(ReAlignTest, SetReferencePointStoresTheNeedleUnlessCancelled) {

@@ -527,10 +527,6 @@ TEST_P(SewQuiltWideDisplayTest, SettingsPageStaysOnTheDisplay) {
 
 INSTANTIATE_TEST_SUITE_P(Widths, SewQuiltWideDisplayTest, ::testing::Values(768, 800, 900));
 
-}  // namespace
-
-namespace {
-
 // Continue in each state: where sewing goes on, in which mode, and whether
 // the obstruction sum is cleared. The adjust cases start at 10 in along the
 // path with the clip rectangle from -1 to 400 across and `bottom` to 5 up.

@@ -18,7 +18,7 @@ namespace {
 
 using namespace viewtest;
 
-const Color kBlue(0, 90, 160, 255);
+const Color kPathBlue(0, 90, 160, 255);
 
 // A zigzag of many close points from `from`, `teeth` teeth of the given
 // width and height; dense enough that the drawing thins it.
@@ -74,7 +74,7 @@ class QuiltPictureTest : public Drawing {
     view->startx = view->starty = -1;
     view->CalcEndAndViewpoints();
     view->showstartend = false;
-    colour = kBlue;
+    colour = kPathBlue;
     under = kWhite;
     quilt.reset(new QuiltManager);
     Glob::qmgr = quilt;
@@ -124,7 +124,7 @@ class QuiltPictureTest : public Drawing {
 
   QuiltManagerPtr quilt;
   QuiltPicture picture;
-  Color colour = kBlue;
+  Color colour = kPathBlue;
   Color under = kWhite;
 };
 
