@@ -16,7 +16,8 @@ put() {
   local file="$sysroot$1"
   shift
   [ -e "$file" ] && return 0
-  mkdir -p "$(dirname "$file")"
+  # Every end-to-end test lays out a root: no more processes than needed.
+  [ -d "${file%/*}" ] || mkdir -p "${file%/*}"
   printf '%s\n' "$@" >"$file"
 }
 
