@@ -15,12 +15,6 @@
 using gui::core::Rect;
 using gui::widgets::Button;
 
-namespace {
-
-bool ZoomLocked() { return Glob::app->ReadInt("zoomlock") == 1; }
-
-}  // namespace
-
 BlockInput::BlockInput() : BlockFittingScreen("BlockInput") {}
 
 BlockInput::~BlockInput() {}
@@ -84,7 +78,7 @@ bool BlockInput::OnShow(bool) {
     Allow("selectexisting.but", false, "This option is not valid for Standard Block.", "");
   else
     Allow("selectexisting.but", !quilt.blocks.empty(), "There is no block to select.", "");
-  showzoombut = ZoomLocked();
+  showzoombut = Screen::ZoomLocked();
   return true;
 }
 
@@ -93,7 +87,7 @@ void BlockInput::OnHide(bool) {
 }
 
 bool BlockInput::OnBlit() {
-  if (!ZoomLocked() || !Glob::view) return false;
+  if (!Screen::ZoomLocked() || !Glob::view) return false;
   Glob::view->DrawQuilt(Color(0x005AA0FFu), false);
   return true;
 }

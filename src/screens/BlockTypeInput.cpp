@@ -15,8 +15,6 @@ using gui::widgets::Button;
 
 namespace {
 
-bool ZoomLocked() { return Glob::app->ReadInt("zoomlock") == 1; }
-
 bool QuiltHasPatterns() { return !Glob::qmgr->patterns.empty(); }
 
 typedef bool (BlockTypeInput::*Choice)(Button*);
@@ -75,12 +73,12 @@ bool BlockTypeInput::OnShow(bool) {
     else
       DisableButton(choice, "Pattern is required.", "", false);
   }
-  showzoombut = ZoomLocked();
+  showzoombut = Screen::ZoomLocked();
   return true;
 }
 
 bool BlockTypeInput::OnBlit() {
-  if (!ZoomLocked() || !Glob::view) return false;
+  if (!Screen::ZoomLocked() || !Glob::view) return false;
   Glob::view->DrawQuilt(Color(0x005AA0FFu), false);
   return true;
 }

@@ -33,8 +33,6 @@ namespace {
 // Sideways travel of a value editor per step.
 const int kEditorPixels = 10;
 
-entities::Point TouchInches(int x, int y) { return entities::Point(Glob::view->InchX(x), Glob::view->InchY(y)); }
-
 }  // namespace
 
 const Designer::ModeHandlers* Designer::Handlers(const std::string& page, const std::string& mode) {
@@ -329,7 +327,7 @@ void Designer::UpdateView() {
 
 bool Designer::OnMouseButtonDown(const SDL_MouseButtonEvent* event) {
   snappoint = -1;
-  const entities::Point touch = TouchInches(event->x, event->y);
+  const entities::Point touch = Screen::TouchInches(event->x, event->y);
   mousetrace.clear();
   mousetrace.push_back(touch);
   const ModeHandlers* h = Handlers(activescreen, mode);
@@ -355,7 +353,7 @@ bool Designer::OnMouseMotion(const SDL_MouseMotionEvent* event) {
     return true;
   }
   if (curzoomstate != ZoomOff) return true;
-  entities::Point p = TouchInches(event->x, event->y);
+  entities::Point p = Screen::TouchInches(event->x, event->y);
   if (mousetrace.ps.empty() || !(mousetrace.back() == p)) mousetrace.push_back(p);
   p = SnapFinger(p);
   const int grabbed = snappoint;
@@ -363,7 +361,7 @@ bool Designer::OnMouseMotion(const SDL_MouseMotionEvent* event) {
   if (!h) return false;
   if (!h->dragat) return (this->*h->drag)(event, mouseDown, mouseDownX, mouseDownY);
   const bool handled = (this->*h->dragat)(p, mouseDown, mouseDownX, mouseDownY);
-  if (snappoint != grabbed && snappoint != -1) SetSnapPointOffset(TouchInches(mouseDownX, mouseDownY));
+  if (snappoint != grabbed && snappoint != -1) SetSnapPointOffset(Screen::TouchInches(mouseDownX, mouseDownY));
   return handled;
 }
 

@@ -25,8 +25,6 @@ const double kFullTurn = 2 * M_PI - M_PI / 360;
 
 Point Midpoint(const Line& line) { return (line.ps[0] + line.ps[1]) / 2; }
 
-Point TouchInches(int x, int y) { return Point(Glob::view->InchX(x), Glob::view->InchY(y)); }
-
 }  // namespace
 
 void DividePattern::InitDivideLine() {
@@ -81,7 +79,7 @@ bool DividePattern::OnMouseButtonDown(const SDL_MouseButtonEvent* event) {
     if (std::abs(midx - event->x) + std::abs(midy - event->y) < kRotationReach) {
       printf("DividePattern::OnMouseButtonDown() Rotation NOT activated due to being to close to center point.\n");
     } else {
-      lastrotline = Line(mid, TouchInches(event->x, event->y));
+      lastrotline = Line(mid, Screen::TouchInches(event->x, event->y));
       rotationactive = true;
     }
   }
@@ -96,7 +94,7 @@ bool DividePattern::OnMouseMotion(const SDL_MouseMotionEvent* event) {
   if (dividemode == Move) {
     for (Point& end : divideline.ps) end = end + Point(dx, dy);
   } else if (dividemode == Rotate && rotationactive) {
-    const Line currotline(Midpoint(divideline), TouchInches(event->x, event->y));
+    const Line currotline(Midpoint(divideline), Screen::TouchInches(event->x, event->y));
     RotateDivideLine(currotline.AngleDiff(lastrotline));
     lastrotline = currotline;
   } else if (dividemode == Gap && FullStitching()) {

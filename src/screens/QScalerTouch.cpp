@@ -18,11 +18,6 @@ const float kSnapPixels = 20;
 // 1.0 to the factor.
 const double kPixelsPerFactor = 500;
 
-entities::Point TouchInches(int x, int y) {
-  const View& view = *Glob::view;
-  return entities::Point(view.InchX(x), view.InchY(y));
-}
-
 float Angle(entities::Point v) { return mrlib::calcangle(v.x, v.y); }
 
 entities::Point Minus(entities::Point a, entities::Point b) { return entities::Point(a.x - b.x, a.y - b.y); }
@@ -74,7 +69,7 @@ bool QScaler::OnMouseButtonDown(const SDL_MouseButtonEvent* e) {
   if (curzoomstate != ZoomOff || !item || !Glob::view) return true;
   if (scalermode != None && scalermode != Stretch1 && scalermode != StartEnd) Glob::qmgr->PushUndoStack();
   View& view = *Glob::view;
-  const entities::Point touch = TouchInches(e->x, e->y);
+  const entities::Point touch = Screen::TouchInches(e->x, e->y);
   switch (scalermode) {
     case Width:
     case Height:
@@ -146,13 +141,13 @@ bool QScaler::OnMouseMotion(const SDL_MouseMotionEvent* e) {
       DragFactor(&PointManager::scale, scalestart0, e->x, e->y);
       break;
     case Rotation:
-      DragRotation(TouchInches(e->x, e->y));
+      DragRotation(Screen::TouchInches(e->x, e->y));
       break;
     case Move:
       if (!needledrag) DragMove(e->x, e->y);
       break;
     case Stretch3:
-      DragStretch(TouchInches(e->x, e->y));
+      DragStretch(Screen::TouchInches(e->x, e->y));
       break;
     default:
       break;

@@ -17,12 +17,6 @@ using gui::core::Rect;
 using gui::widgets::Button;
 using gui::widgets::Label;
 
-namespace {
-
-bool ZoomLocked() { return Glob::app->ReadInt("zoomlock") == 1; }
-
-}  // namespace
-
 Repeat::Repeat()
     : Screen("Repeat", Window),
       horrepeat(1),
@@ -163,7 +157,7 @@ void Repeat::UpdateView() {
     }
   }
   if (active <= 2 && curzoomstate == ZoomOff && !measureon && !(quilt.curpats.empty() && quilt.curblocks.empty()) &&
-      !ZoomLocked())
+      !Screen::ZoomLocked())
     ZoomFull();
   RedrawView();
 }
@@ -278,8 +272,8 @@ bool Repeat::OnMouseMotion(const SDL_MouseMotionEvent* e) {
   if (!mouseDown || curzoomstate != ZoomOff) return false;
   const int dx = e->x - mouseDownX, dy = e->y - mouseDownY;
   const float dpi = Glob::view ? Glob::view->dpi : 0;
-  const float sx = ZoomLocked() ? std::fabs(hordist) * dpi * 0.5f : 50;
-  const float sy = ZoomLocked() ? std::fabs(vertdist) * dpi * 0.5f : 50;
+  const float sx = Screen::ZoomLocked() ? std::fabs(hordist) * dpi * 0.5f : 50;
+  const float sy = Screen::ZoomLocked() ? std::fabs(vertdist) * dpi * 0.5f : 50;
   if (active == 1) DragCount(&horrepeat, &hordist, horrepeat0, hordist0, dx, sx);
   if (active == 2) DragCount(&vertrepeat, &vertdist, vertrepeat0, vertdist0, dy, sy);
   if (active == 3) hordist = hordist0 + 0.05f * dx;

@@ -37,6 +37,10 @@ class Screen {
   // The width of the drawing surface, the layout width before there is one:
   // one page of a control window.
   static int DisplayWidth();
+  // The operator keeps the zoom he set: configuration key "zoomlock" 1.
+  static bool ZoomLocked();
+  // A touch on the View, in pixels, as a point in inches of the quilt.
+  static entities::Point TouchInches(int x, int y);
 
   enum ScreenType { Window = 0, Modal = 1 };
   enum ZoomMode { ZoomInMode = 0, ZoomOutMode = 1, TrueSizeMode = 2, PanMode = 3 };

@@ -44,9 +44,13 @@ float TapFactor(Screen::ZoomValue value) {
   }
 }
 
-bool ZoomLocked() { return Glob::app && Glob::app->ReadInt("zoomlock") == 1; }
-
 }  // namespace
+
+bool Screen::ZoomLocked() { return Glob::app && Glob::app->ReadInt("zoomlock") == 1; }
+
+entities::Point Screen::TouchInches(int x, int y) {
+  return entities::Point(Glob::view->InchX(x), Glob::view->InchY(y));
+}
 
 bool Screen::CalcDisplay(float a, float b, float c, float d, bool smooth, float padpercent) {
   if ((showzoombut && curzoomstate == ZoomOn) || !Glob::view) return false;

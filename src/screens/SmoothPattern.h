@@ -63,5 +63,4 @@ class SmoothPattern : public Screen {
   void ResetStart();
   void ResetEnd();
   void SetInstruction(const std::string& text);
-  entities::Point TouchInches(int x, int y) const;
 };

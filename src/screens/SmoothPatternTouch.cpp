@@ -19,10 +19,6 @@ const float kRingedTurn = 30;
 
 }  // namespace
 
-entities::Point SmoothPattern::TouchInches(int x, int y) const {
-  return entities::Point(Glob::view->InchX(x), Glob::view->InchY(y));
-}
-
 bool SmoothPattern::OnMouseButtonDown(const SDL_MouseButtonEvent* event) {
   startdrag = enddrag = false;
   const entities::Point p = TouchInches(event->x, event->y);
