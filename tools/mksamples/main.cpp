@@ -4,9 +4,11 @@
 // and two line patterns. A file that is there already is the operator's and
 // stays as it is.
 //   mksamples ROOT
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "mkeffectpatterns/Generated.h"
 #include "model/QuiltManager.h"
@@ -30,12 +32,11 @@ const Sample kPatterns[] = {
 };
 
 const char kQuiltFile[] = "quilts/Samples/Sample Quilt.vlq";
-// The pantograph: rows of the scallop, which runs 8 inches from its start to
-// its end, three to a row, filling the block's width.
+// The pantograph: overlapping rows of the scallop, which runs 8 inches from
+// its start to its end, three to a row; the block is drawn around them.
 const char kPantographEffect[] = "Arc3Point";
 const float kRepeatWidth = 8, kRowPitch = 4;
 const int kRepeats = 3, kRows = 4;
-const float kBlockWidth = kRepeats * kRepeatWidth, kBlockHeight = kRows * kRowPitch;
 
 template <class Manager>
 bool WriteNew(Manager& object, const std::string& path) {
@@ -50,18 +51,26 @@ bool WriteNew(Manager& object, const std::string& path) {
   return true;
 }
 
-BlockManagerPtr Block() {
+// The rectangle around the rows.
+BlockManagerPtr Block(const std::vector<PatternManagerPtr>& rows) {
+  float left = 0, bottom = 0, right = 0, top = 0;
+  for (const PatternManagerPtr& row : rows)
+    for (const entities::Point& p : row->points.front()) {
+      left = std::min(left, p.x);
+      right = std::max(right, p.x);
+      bottom = std::min(bottom, p.y);
+      top = std::max(top, p.y);
+    }
   BlockManagerPtr block(new BlockManager);
   block->AddNewPointList();
-  for (entities::Point p : {entities::Point(0, 0), entities::Point(kBlockWidth, 0),
-                            entities::Point(kBlockWidth, kBlockHeight), entities::Point(0, kBlockHeight),
-                            entities::Point(0, 0)})
+  for (entities::Point p : {entities::Point(left, bottom), entities::Point(right, bottom), entities::Point(right, top),
+                            entities::Point(left, top), entities::Point(left, bottom)})
     block->AddPoint(p);
   return block;
 }
 
 // One row of the pantograph: the repeats joined end to start, from the
-// block's left edge to its right edge at height `y`.
+// left at x 0 to the right, starting at height `y`.
 PatternManagerPtr Row(const PatternManager& scallop, float y) {
   const PointList& line = scallop.pointstran.front();
   const entities::Point start = line.front();
@@ -77,11 +86,11 @@ PatternManagerPtr Row(const PatternManager& scallop, float y) {
 bool WriteQuilt(const std::string& path) {
   QuiltManager quilt;
   quilt.SetName("Sample Quilt");
-  quilt.Add(Block());
   PatternManager scallop;
   samples::Generate(scallop, kPantographEffect);
   std::vector<PatternManagerPtr> rows;
-  for (int j = 0; j < kRows; ++j) rows.push_back(Row(scallop, kBlockHeight - (j + 0.5f) * kRowPitch));
+  for (int j = 0; j < kRows; ++j) rows.push_back(Row(scallop, (kRows - 1 - j) * kRowPitch));
+  quilt.Add(Block(rows));
   for (const PatternManagerPtr& row : rows) quilt.Add(row);
   // Row by row from the top; the needle jumps from one row's end to the next one's start.
   SequenceManager& order = *quilt.seqmgr;
