@@ -153,7 +153,7 @@ TEST_F(KioskEndToEndTest, RunCommandStartsAFreshRootReadyAndKeepsTheWorkBetweenR
   // length, and Y stays 0.00.
   ASSERT_NO_FATAL_FAILURE(quiltroad::TapWhenListening(*run, kUtilitiesX, kUtilitiesY));
   ASSERT_TRUE(quiltroad::Shows(*run, "Utilities")) << run->KioskLog();
-  ASSERT_NO_FATAL_FAILURE(quiltroad::TapWhenListening(*run, kRightSquare, Row(262)));
+  ASSERT_NO_FATAL_FAILURE(quiltroad::TapWhenListening(*run, 400 + 354 - 28, Row(262)));
   ASSERT_TRUE(quiltroad::Shows(*run, "Measure")) << run->KioskLog();
   const ScreenPicture before(run->StillScreenshot("measure.png"));
   ASSERT_EQ(Readout(before, 0), Readout(before, 1)) << "both offsets read 0.00";
