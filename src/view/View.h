@@ -95,6 +95,8 @@ class View : public gui::widgets::Widget {
   // above its point or an end label below it, standing right of the start
   // and left of the end unless the pattern runs leftwards.
   void DrawPathLabel(entities::Point at, const std::string& text, bool start, bool leftwards);
+  // The pixels such a label can touch.
+  PixelBox PathLabelReach(entities::Point at, const std::string& text);
 
   // Nested square outlines at a View pixel; nothing off the View.
   int DrawSquarePoint(int x, int y, Color col, int width);

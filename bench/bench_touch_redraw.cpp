@@ -1,0 +1,122 @@
+// From a touch on the quilt to the redrawn View, on a quilt of 200 patterns
+// of 5,000 points (a million points) and 20 blocks, for every family of
+// screens that answers touches on the quilt. Each touch picks another
+// pattern or block and the View is redrawn as after any touch. Beside each
+// BM_TouchRedraw_<Screen> stands BM_FullRedraw_<Screen>: the same touches
+// with the View's kept picture forgotten first, so that every redraw draws
+// the whole quilt. Goal: a touch redrawn in under 16 ms.
+//   build/bench/marlo_bench --benchmark_filter=Redraw_ > /dev/null
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "BenchProgram.h"
+#include "app/InterfaceManager.h"
+#include "app/core/Glob.h"
+#include "model/QuiltManager.h"
+#include "screens/Screen.h"
+#include "view/View.h"
+
+namespace {
+
+const int kColumns = 20, kRows = 10, kPointsPerPattern = 5000, kBlocks = 20;
+
+// A wavy line 3 in wide in cell (column, row) of a 4-in grid.
+PatternManagerPtr WaveIn(int column, int row) {
+  PatternManagerPtr pattern(new PatternManager);
+  pattern->AddNewPointList();
+  for (int i = 0; i < kPointsPerPattern; ++i)
+    pattern->AddPoint(column * 4 + i * 3.0f / kPointsPerPattern, row * 4 + (i % 50) * 0.04f);
+  pattern->SetName("Wave");
+  return pattern;
+}
+
+// A 3.5-in square about cell (column, row).
+BlockManagerPtr SquareAbout(int column, int row) {
+  BlockManagerPtr block(new BlockManager);
+  block->AddNewPointList();
+  const float x = column * 4 - 0.25f, y = row * 4 - 0.25f;
+  for (const entities::Point& p : {entities::Point(0, 0), entities::Point(3.5f, 0), entities::Point(3.5f, 3.5f),
+                                   entities::Point(0, 3.5f), entities::Point(0, 0)})
+    block->AddPoint(entities::Point(x, y) + p);
+  return block;
+}
+
+class SilentLog {
+ public:
+  SilentLog() : saved(std::cout.rdbuf(sink.rdbuf())) {}
+  ~SilentLog() { std::cout.rdbuf(saved); }
+
+ private:
+  std::ostringstream sink;
+  std::streambuf* saved;
+};
+
+void FillQuilt(QuiltManager& quilt) {
+  for (int column = 0; column < kColumns; ++column)
+    for (int row = 0; row < kRows; ++row) quilt.Add(WaveIn(column, row));
+  for (int b = 0; b < kBlocks; ++b) quilt.Add(SquareAbout(b % kColumns, (b * 3) % kRows));
+  quilt.curpats.clear();
+  quilt.curblocks.clear();
+  quilt.SetName("Bench");
+}
+
+// The pixel of the middle of pattern `k`'s first point row, and of a corner
+// of block `k`'s square.
+SDL_MouseButtonEvent TouchOn(const View& view, const PointManager& object, bool block) {
+  SDL_MouseButtonEvent touch{};
+  touch.type = SDL_MOUSEBUTTONDOWN;
+  touch.button = SDL_BUTTON_LEFT;
+  const float x = block ? object.minx : (object.minx + object.maxx) / 2;
+  touch.x = Uint16(view.ScreenX(x));
+  touch.y = Uint16(view.ScreenY(object.miny));
+  return touch;
+}
+
+// The screen shown over the quilt, each iteration a touch on the next of a
+// few patterns (or blocks) apart from one another and the View redrawn.
+void TouchAndRedraw(benchmark::State& state, const std::vector<std::string>& screen, bool blocks, bool full) {
+  BenchProgram program(state);
+  if (!program.ok) return;
+  SilentLog quiet;
+  QuiltManager& quilt = *Glob::qmgr;
+  FillQuilt(quilt);
+  Glob::ifmgr->ShowScreen(screen.front(), std::vector<std::string>(screen.begin() + 1, screen.end()));
+  Screen& shown = *Glob::ifmgr->GetScreen(screen.front());
+  View& view = *Glob::view;
+  view.Update();
+  std::vector<SDL_MouseButtonEvent> touches;
+  for (int k : {23, 57, 101, 160, 188}) {
+    const PointManager& object = blocks ? static_cast<PointManager&>(*quilt.blocks[size_t(k % kBlocks)])
+                                        : static_cast<PointManager&>(*quilt.patterns[size_t(k)]);
+    touches.push_back(TouchOn(view, object, blocks));
+  }
+  size_t next = 0;
+  for (auto _ : state) {
+    if (full) view.ForgetKeptPicture();
+    shown.OnMouseButtonDown(&touches[next]);
+    view.Update();
+    next = (next + 1) % touches.size();
+  }
+  state.counters["selected"] = double(quilt.curpats.size() + quilt.curblocks.size());
+}
+
+#define TOUCH_REDRAW(name, blocks, ...)                                                              \
+  void BM_TouchRedraw_##name(benchmark::State& state) { TouchAndRedraw(state, {__VA_ARGS__}, blocks, false); } \
+  void BM_FullRedraw_##name(benchmark::State& state) { TouchAndRedraw(state, {__VA_ARGS__}, blocks, true); }   \
+  BENCHMARK(BM_FullRedraw_##name)->Unit(benchmark::kMillisecond)->UseRealTime();                   \
+  BENCHMARK(BM_TouchRedraw_##name)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The quilt editor's pattern labels; the selection screens picking patterns
+// one after another, and blocks, as the block and placement screens ask them;
+// the stitching order.
+TOUCH_REDRAW(QuiltEditor, false, "QEditMain")
+TOUCH_REDRAW(SelectPatterns, false, "QSelect", "Delete", "Pattern")
+TOUCH_REDRAW(SelectBlock, true, "QSelect", "Modify", "Block")
+TOUCH_REDRAW(Sequence, false, "Sequence")
+
+}  // namespace
