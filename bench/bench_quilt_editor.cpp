@@ -1,12 +1,15 @@
 // The quilt editor's main screen over 200 patterns of 5,000 points each: a
 // finger sliding across the quilt (each motion event picks the pattern under
 // it and redraws the View with its label; one iteration is one event), and
-// the autosave of the work in progress that Back and Sew make.
+// the autosave of the work in progress that Back and Sew make; and a touch
+// to the redrawn View on every screen family that answers touches on it.
 //   build/bench/marlo_bench --benchmark_filter=QuiltEditor > /dev/null
 #include <benchmark/benchmark.h>
 
 #include <iostream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "BenchProgram.h"
 #include "app/InterfaceManager.h"
@@ -84,5 +87,91 @@ void BM_QuiltEditorAutosave(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_QuiltEditorAutosave)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+
+// From a touch on the quilt to the redrawn View on the same quilt with 20
+// blocks added, for every family of screens that answers touches on the
+// quilt. Each touch picks another pattern or block and the View is redrawn
+// as after any touch. Beside each BM_TouchRedraw_<Screen> stands
+// BM_FullRedraw_<Screen>: the same touches with the View's kept picture
+// forgotten first, so that every redraw draws the whole quilt. Goal: a touch
+// redrawn in under 16 ms.
+//   build/bench/marlo_bench --benchmark_filter=Redraw_ > /dev/null
+
+const int kBlocks = 20;
+
+// A 3.5-in square about cell (column, row).
+BlockManagerPtr SquareAbout(int column, int row) {
+  BlockManagerPtr block(new BlockManager);
+  block->AddNewPointList();
+  const float x = column * 4 - 0.25f, y = row * 4 - 0.25f;
+  for (const entities::Point& p : {entities::Point(0, 0), entities::Point(3.5f, 0), entities::Point(3.5f, 3.5f),
+                                   entities::Point(0, 3.5f), entities::Point(0, 0)})
+    block->AddPoint(entities::Point(x, y) + p);
+  return block;
+}
+
+void FillQuilt(QuiltManager& quilt) {
+  for (int column = 0; column < kColumns; ++column)
+    for (int row = 0; row < kRows; ++row) quilt.Add(Wave(column, row));
+  for (int b = 0; b < kBlocks; ++b) quilt.Add(SquareAbout(b % kColumns, (b * 3) % kRows));
+  quilt.curpats.clear();
+  quilt.curblocks.clear();
+  quilt.SetName("Bench");
+}
+
+// The pixel of the middle of pattern `k`'s first point row, and of a corner
+// of block `k`'s square.
+SDL_MouseButtonEvent TouchOn(const View& view, const PointManager& object, bool block) {
+  SDL_MouseButtonEvent touch{};
+  touch.type = SDL_MOUSEBUTTONDOWN;
+  touch.button = SDL_BUTTON_LEFT;
+  const float x = block ? object.minx : (object.minx + object.maxx) / 2;
+  touch.x = Uint16(view.ScreenX(x));
+  touch.y = Uint16(view.ScreenY(object.miny));
+  return touch;
+}
+
+// The screen shown over the quilt, each iteration a touch on the next of a
+// few patterns (or blocks) apart from one another and the View redrawn.
+void TouchAndRedraw(benchmark::State& state, const std::vector<std::string>& screen, bool blocks, bool full) {
+  BenchProgram program(state);
+  if (!program.ok) return;
+  QuietLog quiet;
+  QuiltManager& quilt = *Glob::qmgr;
+  FillQuilt(quilt);
+  Glob::ifmgr->ShowScreen(screen.front(), std::vector<std::string>(screen.begin() + 1, screen.end()));
+  Screen& shown = *Glob::ifmgr->GetScreen(screen.front());
+  View& view = *Glob::view;
+  view.Update();
+  std::vector<SDL_MouseButtonEvent> touches;
+  for (int k : {23, 57, 101, 160, 188}) {
+    const PointManager& object = blocks ? static_cast<PointManager&>(*quilt.blocks[size_t(k % kBlocks)])
+                                        : static_cast<PointManager&>(*quilt.patterns[size_t(k)]);
+    touches.push_back(TouchOn(view, object, blocks));
+  }
+  size_t next = 0;
+  for (auto _ : state) {
+    if (full) view.ForgetKeptPicture();
+    shown.OnMouseButtonDown(&touches[next]);
+    view.Update();
+    next = (next + 1) % touches.size();
+  }
+  state.counters["selected"] = double(quilt.curpats.size() + quilt.curblocks.size());
+}
+
+#define TOUCH_REDRAW(name, blocks, ...)                                                              \
+  void BM_TouchRedraw_##name(benchmark::State& state) { TouchAndRedraw(state, {__VA_ARGS__}, blocks, false); } \
+  void BM_FullRedraw_##name(benchmark::State& state) { TouchAndRedraw(state, {__VA_ARGS__}, blocks, true); }   \
+  BENCHMARK(BM_FullRedraw_##name)->Unit(benchmark::kMillisecond)->UseRealTime();                   \
+  BENCHMARK(BM_TouchRedraw_##name)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The quilt editor's pattern labels; the selection screens picking patterns
+// one after another, and blocks, as the block and placement screens ask them;
+// the stitching order.
+TOUCH_REDRAW(QuiltEditor, false, "QEditMain")
+TOUCH_REDRAW(SelectPatterns, false, "QSelect", "Delete", "Pattern")
+TOUCH_REDRAW(SelectBlock, true, "QSelect", "Modify", "Block")
+TOUCH_REDRAW(Sequence, false, "Sequence")
 
 }  // namespace

@@ -99,10 +99,7 @@ void QEditMain::OnZoomOff() {
   }
 }
 
-void QEditMain::OnHide(bool) {
-  Glob::view->SaveZoom();
-  quiltpicture.Forget();
-}
+void QEditMain::OnHide(bool) { Glob::view->SaveZoom(); }
 
 // --- a finger on a pattern ---
 
@@ -143,8 +140,8 @@ bool QEditMain::OnMouseButtonUp(const SDL_MouseButtonEvent*) {
 
 bool QEditMain::OnBlit() {
   View& view = *Glob::view;
-  QuiltManager& quilt = *Glob::qmgr;
-  quiltpicture.Draw(view, quilt, Color(0, 90, 160, 255));
+  view.DrawQuilt(Color(0, 90, 160, 255), false);
+  const QuiltManager& quilt = *Glob::qmgr;
   if (quilt.curpats.empty()) return true;
   for (const PatternManagerPtr& pattern : quilt.curpats)
     view.DrawPM(pattern.get(), gui::core::App::screen, Color(255, 0, 0, 255), 3, true, false);

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "screens/Screen.h"
-#include "view/QuiltPicture.h"
 
 // The hub of quilt editing: the open quilt shown whole, a finger on a
 // pattern labels its name and size, and the buttons lead to the pattern and
@@ -48,9 +47,6 @@ class QEditMain : public Screen {
   // The quilt written over its file in "Work In Progress" when that is the
   // catalog's quilt, or as the catalog's quilt when there is no catalog yet.
   void KeepWorkInProgressForSewing();
-
-  // The quilt under the sliding finger is drawn from a kept picture.
-  QuiltPicture quiltpicture;
 };
 
 template <class Measure>

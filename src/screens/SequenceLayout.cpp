@@ -1,6 +1,10 @@
 #include <SDL/SDL_gfxPrimitives.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "app/InterfaceManager.h"
 #include "app/core/Glob.h"
@@ -10,6 +14,7 @@
 #include "gui/widgets/SettingsWidget.h"
 #include "model/QuiltManager.h"
 #include "screens/Sequence.h"
+#include "view/View.h"
 
 using gui::core::Rect;
 using gui::widgets::Button;
@@ -270,11 +275,14 @@ void Sequence::DrawOrder() {
   QuiltManager& quilt = *Glob::qmgr;
   SequenceManager& order = *quilt.seqmgr;
   SDL_Surface* display = gui::core::App::screen;
+  std::vector<KeptPicture::Item> items;
 
-  for (const BlockManagerPtr& b : quilt.blocks) view.DrawPM(b.get(), display, kBlock, 1, true, false);
+  for (const BlockManagerPtr& b : quilt.blocks) view.AddObjectItems(items, *b, kBlock, 1);
   for (const PatternManagerPtr& p : quilt.patterns)
-    if (!order.Contains(p)) view.DrawPM(p.get(), display, kFree, 3, true, false);
+    if (!order.Contains(p)) view.AddObjectItems(items, *p, kFree, 3);
 
+  static const uint64_t kJoinItem = std::hash<std::string>()("Sequence join");
+  static const uint64_t kLabelItem = std::hash<std::string>()("Sequence label");
   for (unsigned i = 1; i < order.pattranstype.size() && i < order.patinames.size(); ++i) {
     PatternManagerPtr from = quilt.GetPatternByIName(order.patinames[i - 1]);
     PatternManagerPtr to = quilt.GetPatternByIName(order.patinames[i]);
@@ -292,21 +300,31 @@ void Sequence::DrawOrder() {
       col = kTieOff;
     else if (order.GetTrans(i) == TransitionType::JumpStitch)
       col = kJump;
-    sdl::line(display, view.ScreenX(a.x), view.ScreenY(a.y), view.ScreenX(b.x), view.ScreenY(b.y), col,
-              kConnectionWidth);
+    const int ax = view.ScreenX(a.x), ay = view.ScreenY(a.y), bx = view.ScreenX(b.x), by = view.ScreenY(b.y);
+    items.push_back({{kJoinItem, uint64_t(ax), uint64_t(ay), uint64_t(bx), uint64_t(by), col.GetUint32()},
+                     PixelBox{std::min(ax, bx) - kConnectionWidth - 2, std::min(ay, by) - kConnectionWidth - 2,
+                              std::max(ax, bx) + kConnectionWidth + 2, std::max(ay, by) + kConnectionWidth + 2},
+                     [ax, ay, bx, by, col] { sdl::line(gui::core::App::screen, ax, ay, bx, by, col, kConnectionWidth); }});
   }
 
+  auto label = [&](entities::Point at, const std::string& text, bool start, bool leftwards) {
+    items.push_back({{kLabelItem, KeyWord(at.x), KeyWord(at.y), std::hash<std::string>()(text), start, leftwards},
+                     view.PathLabelReach(at, text),
+                     [&view, at, text, start, leftwards] { view.DrawPathLabel(at, text, start, leftwards); }});
+  };
   for (unsigned s = 0; s < order.patinames.size(); ++s) {
     PatternManagerPtr p = quilt.GetPatternByIName(order.patinames[s]);
     if (!p) continue;
-    view.DrawPM(p.get(), display, s % 2 == 0 ? kEven : kOdd, 3, true, false);
+    view.AddObjectItems(items, *p, s % 2 == 0 ? kEven : kOdd, 3);
+    p->CalcTrans(0);
     if (p->pointstran.empty() || p->pointstran.front().size() == 0 || p->pointstran.back().size() == 0) continue;
     const entities::Point first = p->pointstran.front().front(), last = p->pointstran.back().back();
     const bool leftwards = !(last.x > first.x);
     const std::string k = std::to_string(s + 1);
-    view.DrawPathLabel(first, "S" + k, true, leftwards);
-    view.DrawPathLabel(last, "E" + k, false, leftwards);
+    label(first, "S" + k, true, leftwards);
+    label(last, "E" + k, false, leftwards);
   }
+  view.DrawKept(std::move(items));
 
   if (order.curdistance > 0 && activescreen != "Erase") view.DrawSequence(false, false, 64);
   if (quilt.refpoint) view.DrawTarget(quilt.refp, kRemoval);

@@ -1,6 +1,5 @@
 #pragma once
 #include <cmath>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "model/BlockManager.h"
 #include "model/QuiltManager.h"
 #include "mrlib/Timer.h"
+#include "view/KeptPicture.h"
 
 // The grid the screens may lay over the quilt, and whether touches snap to it.
 enum GridState { GridOff = 0, GridOn = 1 };
@@ -95,6 +95,8 @@ class View : public gui::widgets::Widget {
   // above its point or an end label below it, standing right of the start
   // and left of the end unless the pattern runs leftwards.
   void DrawPathLabel(entities::Point at, const std::string& text, bool start, bool leftwards);
+  // The pixels such a label can touch.
+  PixelBox PathLabelReach(entities::Point at, const std::string& text);
 
   // Nested square outlines at a View pixel; nothing off the View.
   int DrawSquarePoint(int x, int y, Color col, int width);
@@ -159,12 +161,18 @@ class View : public gui::widgets::Widget {
   // DrawSequence.
   int DrawQuilt(QuiltManagerPtr qm, Color col, bool sequencevisible);
   int DrawQuilt(Color col, bool sequencevisible);
-  // DrawQuilt with `selection` standing for the quilt's current patterns,
-  // drawing of each object what `wanted` says (all when it is empty).
-  enum DrawnPart { NotDrawn, CenterOnly, WholeObject };
-  typedef std::function<DrawnPart(const PointManager&)> ObjectFilter;
-  void DrawQuiltPart(QuiltManager& qm, Color col, bool sequencevisible,
-                     const std::vector<PatternManagerPtr>& selection, const ObjectFilter& wanted);
+  // The open quilt (Glob::qmgr) is drawn over the picture kept of its last
+  // drawing (see KeptPicture): only what a touch changed is drawn afresh.
+  // Forgetting the picture makes the next drawing draw everything.
+  void ForgetKeptPicture();
+  // Items drawn over the kept picture, for a screen that draws the open
+  // quilt its own way; the View's transform is part of their context.
+  void DrawKept(std::vector<KeptPicture::Item> items);
+  // The items of a pattern or block as DrawPM draws it with its centre
+  // cross: its lines, then the cross.
+  void AddObjectItems(std::vector<KeptPicture::Item>& items, PointManager& pm, Color col, Uint8 width);
+  // The pixels about the quilt rectangle from low to high, widened by margin.
+  PixelBox ReachOf(entities::Point low, entities::Point high, int margin) const;
   // The open quilt's stitch path coloured by how each stretch is travelled
   // and what is sewn already, with "S" and "E" labels numbered in stitching
   // order; drawclipped keeps the path inside the sewing run's clip
@@ -229,6 +237,8 @@ class View : public gui::widgets::Widget {
   void DrawBatteryOrSnapCounter(bool fullsize);
   void DrawProjectTime();
   void RebuildViewpoints();
+  // The items of DrawQuilt.
+  std::vector<KeptPicture::Item> QuiltItems(QuiltManager& qm, Color col, bool sequencevisible);
 
   // Pattern drawing helpers.
   bool OffView(const PointManager& pm, float offx, float offy) const;
@@ -249,5 +259,7 @@ class View : public gui::widgets::Widget {
   void DrawSnapSquares(const PointList& snaps, Color col);
   // Three circles around snap point `index` of pm, when it has one.
   void DrawDraggedSnapPoint(PointManager& pm, int index);
+
+  KeptPicture kept;
 
 };

@@ -125,6 +125,15 @@ void View::DrawPathLabel(Point at, const std::string& text, bool start, bool lef
   font->Blit(text, left + 1, start ? py - 19 : py + 2);
 }
 
+// The mark dots reach 2 pixels about the point; the label's box stands
+// 3 to 18 pixels above or below it, its letters a pixel further, on either
+// side of the point.
+PixelBox View::PathLabelReach(Point at, const std::string& text) {
+  SetMarkFont();
+  const long px = ScreenX(at.x), py = ScreenY(at.y), tw = font->Width(text);
+  return PixelBox{px - tw - 4, py - 26, px + tw + 4, py + 26};
+}
+
 void View::DrawPointLabel(Point p, char ch, Color col, int xcorr) {
   const int x = ScreenX(p.x), y = ScreenY(p.y);
   LabelBox(x + xcorr - 11, y - 21, col);

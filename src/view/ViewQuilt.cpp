@@ -98,43 +98,43 @@ int View::DrawQuilt(Color col, bool sequencevisible) { return DrawQuilt(Glob::qm
 
 int View::DrawQuilt(QuiltManagerPtr qm, Color col, bool sequencevisible) {
   if (!qm) return 0;
-  DrawQuiltPart(*qm, col, sequencevisible, qm->curpats, nullptr);
+  const mrlib::Timer timer;
+  // The background picture is drawn afresh every time: the picture kept of
+  // the quilt finds it among what lay under the quilt.
+  DrawBackground(qm->bgimage);
+  std::vector<KeptPicture::Item> items = QuiltItems(*qm, col, sequencevisible);
+  // Other quilts are previews, drawn once each in a box of their own.
+  if (qm == Glob::qmgr) {
+    DrawKept(std::move(items));
+  } else {
+    for (const KeptPicture::Item& item : items) item.draw();
+  }
+  if (timer.curseconds() > kSlowRedraw) printf("View::DrawQuilt() time: %f\n", timer.curseconds());
   return 0;
 }
 
-void View::DrawQuiltPart(QuiltManager& qm, Color col, bool sequencevisible,
-                         const std::vector<PatternManagerPtr>& selection, const ObjectFilter& wanted) {
-  const mrlib::Timer timer;
-  DrawBackground(qm.bgimage);
-  SDL_Surface* display = gui::core::App::screen;
-  auto draw = [&](PointManager* object, Color c, Uint8 width) {
-    const DrawnPart part = wanted ? wanted(*object) : WholeObject;
-    if (part == WholeObject)
-      DrawPM(object, display, c, width, true, false);
-    else if (part == CenterOnly)
-      DrawPMCenterOnly(object, display);
-  };
+std::vector<KeptPicture::Item> View::QuiltItems(QuiltManager& qm, Color col, bool sequencevisible) {
+  std::vector<KeptPicture::Item> items;
   auto leftout = [&](const PatternManagerPtr& pattern) {
     return sequencevisible && qm.seqmgr && qm.seqmgr->Contains(pattern);
   };
-  auto block = [&](const BlockManagerPtr& b, Color c) { draw(b.get(), c, kBlockWidth); };
+  auto block = [&](const BlockManagerPtr& b, Color c) { AddObjectItems(items, *b, c, kBlockWidth); };
   auto pattern = [&](const PatternManagerPtr& p, Color c) {
-    if (!leftout(p)) draw(p.get(), c, kPatternWidth);
+    if (!leftout(p)) AddObjectItems(items, *p, c, kPatternWidth);
   };
 
   // Faded objects lie underneath, the selection on top.
   for (const BlockManagerPtr& b : qm.blocks)
     if (b->isFaded()) block(b, Contains(qm.curblocks, b) ? kSelected : kBlock);
   for (const PatternManagerPtr& p : qm.patterns)
-    if (p->isFaded()) pattern(p, Contains(selection, p) ? kSelected : col);
+    if (p->isFaded()) pattern(p, Contains(qm.curpats, p) ? kSelected : col);
   for (const BlockManagerPtr& b : qm.blocks)
     if (!b->isFaded() && !Contains(qm.curblocks, b)) block(b, kBlock);
   for (const PatternManagerPtr& p : qm.patterns)
-    if (!p->isFaded() && !Contains(selection, p)) pattern(p, col);
+    if (!p->isFaded() && !Contains(qm.curpats, p)) pattern(p, col);
   for (const BlockManagerPtr& b : qm.curblocks)
     if (!b->isFaded()) block(b, kSelected);
-  for (const PatternManagerPtr& p : selection)
+  for (const PatternManagerPtr& p : qm.curpats)
     if (!p->isFaded()) pattern(p, kSelected);
-
-  if (timer.curseconds() > kSlowRedraw) printf("View::DrawQuilt() time: %f\n", timer.curseconds());
+  return items;
 }

@@ -141,7 +141,7 @@ std::vector<Uint32> ViewPixels(const View& view) {
   return pixels;
 }
 
-// Sliding draws the quilt from a picture the screen keeps; it must look as
+// Sliding draws the quilt from the picture the View keeps; it must look as
 // a drawing from scratch does, also once the quilt changed under it.
 TEST_F(QEditMainTest, ASlidingFingerLeavesTheViewAsAFreshDrawingWould) {
   Show();
@@ -151,14 +151,14 @@ TEST_F(QEditMainTest, ASlidingFingerLeavesTheViewAsAFreshDrawingWould) {
   Slide(8, 3.2f);
   ASSERT_EQ(quilt().curpats, std::vector<PatternManagerPtr>{right});
   const std::vector<Uint32> slid = ViewPixels(*view);
-  screen->OnHide(false);
+  view->ForgetKeptPicture();
   view->Update();
   EXPECT_TRUE(slid == ViewPixels(*view)) << "onto Right";
 
   left->SetOffset(entities::Point(left->offset.x + 0.5f, left->offset.y), false);
   Slide(8.1f, 3.2f);
   const std::vector<Uint32> moved = ViewPixels(*view);
-  screen->OnHide(false);
+  view->ForgetKeptPicture();
   view->Update();
   EXPECT_TRUE(moved == ViewPixels(*view)) << "after Left moved";
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -285,6 +286,39 @@ TEST_F(SequenceTest, PictureOfTheOrder) {
   order().SetCurIName(high->GetIName());
   order().CommitCur();
   EXPECT_FLOAT_EQ(3.5f, screen->GetSelectionDepth());
+}
+
+// The View's pixels, row after row.
+std::vector<Uint32> ViewShot(const View& v) {
+  std::vector<Uint32> pixels;
+  for (int y = 0; y < v.Height(); ++y)
+    for (int x = 0; x < v.Width(); ++x) pixels.push_back(sdl::getpixel(gui::core::App::screen, x, y));
+  return pixels;
+}
+
+// Each touch draws afresh only what it changed over the picture the View
+// keeps: the order, its joins and labels must look as a full drawing does.
+TEST_F(SequenceTest, EachStepLeavesTheViewAsAFullDrawingWould) {
+  screen = Show();
+  view->Update();
+  const struct {
+    const char* what;
+    std::function<void()> step;
+  } steps[] = {
+      {"a pattern touched", [this] { Touch(Mid(c)); }},
+      {"taken", [this] { Press("next.but"); }},
+      {"the next touched", [this] { Touch(Mid(a)); }},
+      {"another instead", [this] { Touch(Mid(b)); }},
+      {"taken too", [this] { Press("next.but"); }},
+  };
+  for (const auto& s : steps) {
+    s.step();
+    view->Update();
+    const std::vector<Uint32> kept = ViewShot(*view);
+    view->ForgetKeptPicture();
+    view->Update();
+    EXPECT_TRUE(kept == ViewShot(*view)) << s.what;
+  }
 }
 
 TEST_F(SequenceTest, ConnectionIntoTheEditedPositionIsMagenta) {

@@ -9,7 +9,6 @@
 #include "app/core/Glob.h"
 #include "model/QuiltManager.h"
 #include "view/DrawingFixture.h"
-#include "view/QuiltPicture.h"
 #include "view/View.h"
 
 using entities::Point;
@@ -58,9 +57,9 @@ int Differing(const std::vector<Uint32>& a, const std::vector<Uint32>& b) {
   return n;
 }
 
-// Patterns that cross and overlap one another and a block, as a finger
+// Patterns that cross and overlap one another and blocks; as a finger
 // slides over them the current pattern changes.
-class QuiltPictureTest : public Drawing {
+class KeptPictureTest : public Drawing {
  protected:
   void SetUp() override {
     Drawing::SetUp();
@@ -76,9 +75,12 @@ class QuiltPictureTest : public Drawing {
     view->showstartend = false;
     colour = kPathBlue;
     under = kWhite;
+    sequencevisible = false;
+    view->ForgetKeptPicture();
     quilt.reset(new QuiltManager);
     Glob::qmgr = quilt;
     quilt->Add(Square(Point(3, 3), 10));
+    quilt->Add(Square(Point(10, 8), 6));
     for (int row = 0; row < 3; ++row)
       for (int column = 0; column < 3; ++column)
         quilt->Add(Zigzag(Point(2 + column * 9.5f, 4 + row * 8.5f), 6, 1.8f, 9));
@@ -91,6 +93,7 @@ class QuiltPictureTest : public Drawing {
   void TearDown() override {
     Glob::qmgr.reset();
     quilt.reset();
+    view->ForgetKeptPicture();
     Drawing::TearDown();
   }
   // White with the wash over the top rows, clipped to the View, as the View
@@ -101,14 +104,18 @@ class QuiltPictureTest : public Drawing {
     SDL_SetClipRect(gui::core::App::screen, &area);
     view->DrawTopBands();
   }
+  // A quilt other than the open one is drawn whole, the picture kept of
+  // the open one left as it is.
   std::vector<Uint32> Full() {
     Underlay();
-    view->DrawQuilt(quilt, colour, false);
+    Glob::qmgr.reset();
+    view->DrawQuilt(quilt, colour, sequencevisible);
+    Glob::qmgr = quilt;
     return Shot();
   }
   std::vector<Uint32> Kept() {
     Underlay();
-    picture.Draw(*view, *quilt, colour);
+    view->DrawQuilt(quilt, colour, sequencevisible);
     return Shot();
   }
   // The kept drawing first (it may be drawn from the picture), then a full
@@ -123,12 +130,12 @@ class QuiltPictureTest : public Drawing {
   }
 
   QuiltManagerPtr quilt;
-  QuiltPicture picture;
   Color colour = kPathBlue;
+  bool sequencevisible = false;
   Color under = kWhite;
 };
 
-TEST_F(QuiltPictureTest, EveryPixelIsThatOfAFullDrawingAsTheSelectionChanges) {
+TEST_F(KeptPictureTest, EveryPixelIsThatOfAFullDrawingAsTheSelectionChanges) {
   const struct {
     std::vector<int> selected;
     const char* what;
@@ -144,7 +151,7 @@ TEST_F(QuiltPictureTest, EveryPixelIsThatOfAFullDrawingAsTheSelectionChanges) {
   }
 }
 
-TEST_F(QuiltPictureTest, AChangeOfQuiltViewColourOrWhatLiesUnderIsDrawn) {
+TEST_F(KeptPictureTest, AChangeOfQuiltViewColourOrWhatLiesUnderIsDrawn) {
   const struct {
     const char* what;
     std::function<void()> change;
@@ -157,6 +164,33 @@ TEST_F(QuiltPictureTest, AChangeOfQuiltViewColourOrWhatLiesUnderIsDrawn) {
       {"a pattern faded", [this] { quilt->patterns[1]->SetFaded(true); }},
       {"a pattern hidden", [this] { quilt->patterns[7]->SetIsVisible(false); }},
       {"the block no longer current", [this] { quilt->curblocks.clear(); }},
+      {"a block made current", [this] { quilt->curblocks.push_back(quilt->blocks[1]); }},
+      {"a block brought to the top",
+       [this] {
+         BlockManagerPtr first = quilt->blocks[0];
+         quilt->Remove(first);
+         quilt->Add(first);
+       }},
+      {"a pattern brought to the top",
+       [this] {
+         PatternManagerPtr crossing = quilt->patterns[9];
+         quilt->patterns.erase(quilt->patterns.begin() + 9);
+         quilt->patterns.insert(quilt->patterns.begin(), crossing);
+       }},
+      {"the selection's order turned round", [this] { Select({9, 4}); }},
+      {"a block faded", [this] { quilt->blocks[1]->SetFaded(true); }},
+      {"patterns in the stitching order left to its drawing",
+       [this] {
+         sequencevisible = true;
+         quilt->seqmgr->patinames.push_back(quilt->patterns[3]->GetIName());
+       }},
+      {"a background picture laid under",
+       [this] {
+         quilt->bgimage.img.reset(SDL_CreateRGBSurface(SDL_SWSURFACE, 300, 200, 32, 0xFF0000, 0xFF00, 0xFF, 0),
+                                  SDL_FreeSurface);
+         SDL_FillRect(quilt->bgimage.img.get(), nullptr, 0x30C080);
+         quilt->bgimage.center = Point(12, 14);
+       }},
       {"zoomed in",
        [this] {
          view->dpi = 31;
@@ -185,10 +219,38 @@ TEST_F(QuiltPictureTest, AChangeOfQuiltViewColourOrWhatLiesUnderIsDrawn) {
   }
 }
 
-TEST_F(QuiltPictureTest, ForgettingThePictureDrawsAll) {
+TEST_F(KeptPictureTest, ABackgroundPictureChangedUnderTheKeptPictureIsDrawn) {
+  quilt->bgimage.img.reset(SDL_CreateRGBSurface(SDL_SWSURFACE, 300, 200, 32, 0xFF0000, 0xFF00, 0xFF, 0),
+                           SDL_FreeSurface);
+  SDL_FillRect(quilt->bgimage.img.get(), nullptr, 0x30C080);
+  quilt->bgimage.center = Point(12, 14);
+  Select({4});
+  ExpectAsFull("laid under");
+  Select({5});
+  ExpectAsFull("another pattern over it");
+  for (const char* transparency : {"Low", "High"}) {
+    quilt->bgimage.transparency = transparency;
+    ExpectAsFull(transparency);
+  }
+  quilt->bgimage.rotation = 30;
+  ExpectAsFull("turned");
+  quilt->bgimage.img.reset();
+  ExpectAsFull("taken away");
+}
+
+TEST_F(KeptPictureTest, AQuiltOpenedInsteadIsDrawnWhole) {
+  Select({4});
+  ExpectAsFull("the first quilt");
+  quilt.reset(new QuiltManager);
+  Glob::qmgr = quilt;
+  quilt->Add(Zigzag(Point(4, 4), 3, 2, 6));
+  ExpectAsFull("another quilt");
+}
+
+TEST_F(KeptPictureTest, ForgettingThePictureDrawsAll) {
   Select({4});
   ExpectAsFull("kept");
-  picture.Forget();
+  view->ForgetKeptPicture();
   Select({6});
   ExpectAsFull("after forgetting");
 }
