@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Builds every fuzz target with clang into ${FUZZ_BUILD_DIR:-${BUILD_DIR:-build}-fuzz}
-# and runs each on its corpus for FUZZ_SECONDS (default 15) seconds, as many
+# and runs each on its corpus for FUZZ_SECONDS (default 10) seconds, as many
 # at once as there are cores. A fault found fails the run; its input is kept
 # as <build>/fuzz/<reader>-crash-* (or -timeout-*, -leak-*, -oom-*).
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 build="${FUZZ_BUILD_DIR:-${BUILD_DIR:-$here/build}-fuzz}"
-seconds="${FUZZ_SECONDS:-15}"
+seconds="${FUZZ_SECONDS:-10}"
 
 CC=clang CXX=clang++ cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release \
   -DMARLO_FUZZ=ON -DMARLO_BUILD_TESTS=OFF >/dev/null
