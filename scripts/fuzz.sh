@@ -5,7 +5,8 @@
 # as <build>/fuzz/<reader>-crash-* (or -timeout-*, -leak-*, -oom-*).
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
-build="${FUZZ_BUILD_DIR:-${BUILD_DIR:-$here/build}-fuzz}"
+main_build="${BUILD_DIR:-$here/build}"
+build="${FUZZ_BUILD_DIR:-${main_build%/}-fuzz}"
 seconds="${FUZZ_SECONDS:-10}"
 
 CC=clang CXX=clang++ cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release \
