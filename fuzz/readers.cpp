@@ -198,14 +198,13 @@ void Translations(const uint8_t* data, size_t size) {
   TranslationTable.clear();
 }
 
-// A library archive from the USB drive as the reload takes it: listed, its
-// own library unpacked beside the program folder, checked, moved in, and
-// the folder put back as it was.
+// A library archive from the USB drive as the reload takes it: listed and
+// its member names judged, all in-process (unpacking is tar's, and the
+// tests' business).
 void LibraryArchive(const uint8_t* data, size_t size) {
-  const std::string archive = WriteInput("patterns.tar.gz", data, size);
   mrlib::StagedInstall install(Root() + ".reload");
   std::string problem;
-  if (install.Stage(archive, "userdata/patterns/", &problem) && install.MoveIn(Root())) install.PutBack();
+  install.List(WriteInput("patterns.tar.gz", data, size), &problem);
 }
 
 // A display (headless) with the program data around it, made once: help pages

@@ -6,11 +6,12 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libsdl1.2-dev libsdl-image1.2-dev libsdl-gfx1.2-dev libsdl-ttf2.0-dev
-  libpng-dev libjpeg-dev libssl-dev libx11-dev libboost-dev
+  libpng-dev libjpeg-dev libssl-dev zlib1g-dev libx11-dev libboost-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils xdotool fonts-liberation imagemagick
   python3 python3-pycryptodome python3-shapely python3-ezdxf
   libpolyclipping-dev openssl rsync
+  clang libclang-rt-dev
 )
 
 missing=()

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds everything and runs every test.
+# Installs what is needed, builds everything and runs every test, then
+# builds the fuzz targets and runs each for a short while (scripts/fuzz.sh).
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 "$here/scripts/install-deps.sh"
@@ -7,3 +8,4 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$here/build}"
 cd "$build"
 ctest --output-on-failure -j "$(nproc)" --timeout 300
+"$here/scripts/fuzz.sh"

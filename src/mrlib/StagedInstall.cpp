@@ -2,9 +2,9 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <sstream>
 #include <system_error>
 
+#include "mrlib/TarListing.h"
 #include "mrlib/process.h"
 
 namespace stdfs = std::filesystem;
@@ -27,14 +27,6 @@ bool StaysInside(const stdfs::path& path) {
   if (path.is_absolute()) return false;
   const stdfs::path normal = path.lexically_normal();
   return normal.empty() || *normal.begin() != "..";
-}
-
-std::vector<std::string> ListingLines(const std::string& output) {
-  std::vector<std::string> names;
-  std::istringstream in(output);
-  for (std::string line; std::getline(in, line);)
-    if (!line.empty()) names.push_back(line);
-  return names;
 }
 
 // Links that tar unpacked must not lead out of the staging folder: moved in,
@@ -60,6 +52,23 @@ StagedInstall::~StagedInstall() {
   stdfs::remove_all(work, ignored);
 }
 
+bool StagedInstall::List(const std::string& archive, std::string* problem) {
+  std::vector<TarMember> listed;
+  members.clear();
+  if (!ListTar(archive, &listed)) {
+    *problem = stdfs::path(archive).filename().string() + " is damaged.";
+    return false;
+  }
+  for (const TarMember& member : listed) {
+    if (!IsPlainMember(member.name)) {
+      *problem = stdfs::path(archive).filename().string() + " holds files outside its folder.";
+      return false;
+    }
+    members.push_back(member.name);
+  }
+  return true;
+}
+
 bool StagedInstall::Stage(const std::string& archive, const std::string& onlyfolder, std::string* problem) {
   std::error_code error;
   stdfs::remove_all(work, error);
@@ -69,23 +78,13 @@ bool StagedInstall::Stage(const std::string& archive, const std::string& onlyfol
     return false;
   }
 
-  const bool gzip = EndsInZ(archive);
-  const mrlib::ProcessResult listing = runprocess({"/bin/tar", gzip ? "-tzf" : "-tf", archive});
-  if (listing.status != 0) {
-    *problem = stdfs::path(archive).filename().string() + " is damaged.";
-    return false;
-  }
-  members = ListingLines(listing.output);
+  if (!List(archive, problem)) return false;
   bool anywanted = false;
-  for (const std::string& member : members) {
-    if (!IsPlainMember(member)) {
-      *problem = stdfs::path(archive).filename().string() + " holds files outside its folder.";
-      return false;
-    }
+  for (const std::string& member : members)
     anywanted = anywanted || member.compare(0, onlyfolder.size(), onlyfolder) == 0;
-  }
   if (!anywanted) return true;
 
+  const bool gzip = EndsInZ(archive);
   std::vector<std::string> unpack = {"/bin/tar", gzip ? "-xzf" : "-xf", archive, "--no-same-owner",
                                      "-C", staging.string()};
   if (!onlyfolder.empty()) unpack.insert(unpack.end(), {"--no-wildcards", onlyfolder});

@@ -15,13 +15,17 @@ class StagedInstall {
   StagedInstall(const StagedInstall&) = delete;
   StagedInstall& operator=(const StagedInstall&) = delete;
 
-  // Lists the archive (gzip when its name ends in "z") and unpacks it, or
+  // Lists the archive and judges its member names: false, with the reason
+  // in `problem`, when it is damaged or a member is absolute or climbs out
+  // with "..".
+  bool List(const std::string& archive, std::string* problem);
+  // Lists the archive and unpacks it (gzip when its name ends in "z"), or
   // only its members under `onlyfolder` (e.g. "userdata/blocks/"), into the
   // staging folder; an archive with nothing there stages nothing. False,
-  // with the reason in `problem`, when tar fails, a member is absolute or
-  // climbs out with "..", or a link points out of the folder.
+  // with the reason in `problem`, when listing or tar fails, or a link
+  // points out of the folder.
   bool Stage(const std::string& archive, const std::string& onlyfolder, std::string* problem);
-  // Every member name the listing gave, after Stage.
+  // Every member name the listing gave, after List or Stage.
   const std::vector<std::string>& Members() const { return members; }
   // Moves the staged files into `target`; on a failure puts back what was
   // moved and answers false.
