@@ -189,7 +189,15 @@ TEST_F(KioskEndToEndTest, RunCommandStartsAFreshRootReadyAndKeepsTheWorkBetweenR
   ASSERT_TRUE(run->AnswerBox("Do you want to save a backup", kFirstOfThreeX, kBoxButtonY)) << run->KioskLog();
   ASSERT_TRUE(quiltroad::Shows(*run, "ReAlign")) << run->KioskLog();
   EXPECT_NE(std::string::npos, run->KioskLog().find("Sample Quilt")) << run->KioskLog();
-  run->StillScreenshot("realign.png");
+  // The quilt's reference point offers "Continue" at once; "OK" aligns the
+  // quilt to the needle where it stands and opens it on the quilt editor.
+  ASSERT_NO_FATAL_FAILURE(quiltroad::TapWhenListening(*run, kRightSquare, Row(262)));  // "Continue"
+  ASSERT_NO_FATAL_FAILURE(quiltroad::TapWhenListening(*run, 326 + 55, Row(202 + 27)));  // "OK"
+  ASSERT_TRUE(quiltroad::Shows(*run, "QEditMain")) << run->KioskLog();
+  const ScreenPicture editor(run->StillScreenshot("editor.png"));
+  int drawn = 0;
+  for (int y = 0; y < 682; ++y) drawn += editor.Rgb(editor.Width() / 2, y) != editor.Rgb(2, 2);
+  EXPECT_GT(drawn, 0) << "the sample quilt across the View's middle column";
   EXPECT_EQ(143, run->StopKiosk(20000));
   EXPECT_NE(std::string::npos, run->KioskLog().find("APP::Shutdown()"));
 

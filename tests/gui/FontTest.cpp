@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "GuiFixture.h"
 #include "gui/draw/Font.h"
@@ -102,6 +104,26 @@ TEST_F(FontTest, FileBytesAreReadOnceAndShared) {
   Font second(copy, 32);
   EXPECT_TRUE(second.IsOpen());
   EXPECT_GT(second.GetHeight(), first.GetHeight());
+}
+
+// Breaking a line at blanks: each line as long as fits, the blanks at a
+// break dropped, a word wider than the width on a line of its own.
+TEST_F(FontTest, WrapBreaksAtTheLastBlankThatFits) {
+  Font f("", 20);
+  const int two = f.Width("aa bb");
+  const struct {
+    std::string text;
+    int width;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"aa bb", two, {"aa bb"}},
+      {"aa bb cc", two, {"aa bb", "cc"}},
+      {"aa bb   cc dd", two, {"aa bb", "cc dd"}},
+      {"aa bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb cc", two, {"aa", "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb", "cc"}},
+      {"aa bb ", two, {"aa bb"}},
+      {"", two, {""}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.lines, f.Wrap(c.text, c.width)) << '"' << c.text << '"';
 }
 
 }  // namespace

@@ -86,6 +86,20 @@ TEST_F(HelpScrollWindowTest, TitleIsCentredOnTheViewer) {
   EXPECT_TRUE(blue);
 }
 
+// A line wider than the viewer wraps at its blanks and stays clear of the
+// scroll track, whatever its kind.
+TEST_F(HelpScrollWindowTest, LongLinesWrapClearOfTheScrollTrack) {
+  const std::string sentence = "The whole quilt is shown. Touch a pattern to see its name, height and width.";
+  for (const char* kind : {"", "<b>", "<title>"}) {
+    SCOPED_TRACE(kind);
+    OpenText(kind + sentence + "\n");
+    const Rect text = Drawn(Rect(kBoxX, kBoxY, kBoxW, kBoxH), Color(255, 255, 255));
+    EXPECT_GT(text.h, TextHeight(sentence) + 7) << "more than one row";
+    EXPECT_LE(text.x + text.w, kBoxX + kBoxW - 60) << "clear of the track";
+    board->DeleteChild(help);
+  }
+}
+
 TEST_F(HelpScrollWindowTest, ShortPageHasNoScrollBarAndSinksWhenDragged) {
   OpenText("one line\n");
   EXPECT_FALSE(UpVisible());

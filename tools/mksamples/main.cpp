@@ -51,20 +51,28 @@ bool WriteNew(Manager& object, const std::string& path) {
   return true;
 }
 
-// The rectangle around the rows.
-BlockManagerPtr Block(const std::vector<PatternManagerPtr>& rows) {
+struct Rectangle {
   float left = 0, bottom = 0, right = 0, top = 0;
+};
+
+Rectangle Around(const std::vector<PatternManagerPtr>& rows) {
+  Rectangle around;
   for (const PatternManagerPtr& row : rows)
     for (const entities::Point& p : row->points.front()) {
-      left = std::min(left, p.x);
-      right = std::max(right, p.x);
-      bottom = std::min(bottom, p.y);
-      top = std::max(top, p.y);
+      around.left = std::min(around.left, p.x);
+      around.right = std::max(around.right, p.x);
+      around.bottom = std::min(around.bottom, p.y);
+      around.top = std::max(around.top, p.y);
     }
+  return around;
+}
+
+BlockManagerPtr Block(const Rectangle& r) {
   BlockManagerPtr block(new BlockManager);
   block->AddNewPointList();
-  for (entities::Point p : {entities::Point(left, bottom), entities::Point(right, bottom), entities::Point(right, top),
-                            entities::Point(left, top), entities::Point(left, bottom)})
+  for (entities::Point p : {entities::Point(r.left, r.bottom), entities::Point(r.right, r.bottom),
+                            entities::Point(r.right, r.top), entities::Point(r.left, r.top),
+                            entities::Point(r.left, r.bottom)})
     block->AddPoint(p);
   return block;
 }
@@ -90,7 +98,13 @@ bool WriteQuilt(const std::string& path) {
   samples::Generate(scallop, kPantographEffect);
   std::vector<PatternManagerPtr> rows;
   for (int j = 0; j < kRows; ++j) rows.push_back(Row(scallop, (kRows - 1 - j) * kRowPitch));
-  quilt.Add(Block(rows));
+  const Rectangle block = Around(rows);
+  quilt.Add(Block(block));
+  // The block's top left corner, near where the first row begins, is the
+  // quilt's reference point: on the alignment screen the operator only
+  // brings the needle there.
+  quilt.refp = entities::Point(block.left, block.top);
+  quilt.refpoint = true;
   for (const PatternManagerPtr& row : rows) quilt.Add(row);
   // Row by row from the top; the needle jumps from one row's end to the next one's start.
   SequenceManager& order = *quilt.seqmgr;

@@ -207,5 +207,24 @@ void Font::BlitWithin(const std::string& text, int x, int y, const SDL_Rect& box
   SDL_SetClipRect(screen, &outer);
 }
 
+std::vector<std::string> Font::Wrap(const std::string& text, int width) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (Width(text.substr(start)) > width) {
+    // The last blank before which the line still fits, else the first one.
+    size_t cut = text.find(' ', start + 1);
+    if (cut == std::string::npos) break;
+    for (size_t blank = text.find(' ', cut + 1);
+         blank != std::string::npos && Width(text.substr(start, blank - start)) <= width;
+         blank = text.find(' ', blank + 1))
+      cut = blank;
+    lines.push_back(text.substr(start, cut - start));
+    start = text.find_first_not_of(' ', cut);
+    if (start == std::string::npos) return lines;
+  }
+  lines.push_back(text.substr(start));
+  return lines;
+}
+
 }  // namespace draw
 }  // namespace gui

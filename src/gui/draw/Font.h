@@ -50,6 +50,9 @@ class Font {
   void Blit(const std::string& text, int x, int y);
   // The same on the display, cut at `box`: nothing lands outside it.
   void BlitWithin(const std::string& text, int x, int y, const SDL_Rect& box);
+  // `text` (one line) broken at blanks into lines no wider than `width`; a
+  // word wider than that keeps a line of its own.
+  std::vector<std::string> Wrap(const std::string& text, int width);
   bool IsOpen() const { return ttffont != nullptr; }
 
   static std::string DefaultFile();

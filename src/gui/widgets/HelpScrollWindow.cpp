@@ -18,6 +18,7 @@ const char kImage[] = "<img>";
 const char kPlaceholderTitle[] = "<title>There is no help associated with this page.\n";
 const int kLineBuffer = 10240;
 const int kButtonStep = 20;
+const int kMargin = 10;  // between the text and the viewer's left edge or the scroll track
 
 bool StartsWith(const std::string& line, const char* prefix) { return line.compare(0, strlen(prefix), prefix) == 0; }
 
@@ -108,6 +109,9 @@ sdl::SurfacePtr HelpScrollWindow::GetImage(const std::string& file) const {
 void HelpScrollWindow::Blit() {
   const int x0 = dstrect.x, w = dstrect.w;
   const int top = dstrect.y - yoffset;  // the screen row of page position 0
+  // Lines wrap clear of the scroll track; a centred title clear of it on
+  // both sides.
+  const int textwidth = w - kMargin - kTrackWidth - kMargin, titlewidth = w - 2 * (kTrackWidth + kMargin);
   int cury = 0;
   for (size_t i = 0; i < helplines.size(); ++i) {
     const std::string& line = helplines[i];
@@ -118,18 +122,22 @@ void HelpScrollWindow::Blit() {
       sdl::SurfacePtr& image = imagemap[p.file];
       if (image) BlitSurface(image.get(), p.x, cury + p.y - yoffset);
     } else if (StartsWith(line, kTitle)) {
-      const std::string t = From(line, strlen(kTitle));
       cury += 5;
-      boldfont->Blit(t, x0 + (w - boldfont->Width(t)) / 2, top + cury);
-      cury += boldfont->Height(t) + 12;
+      for (const std::string& t : boldfont->Wrap(From(line, strlen(kTitle)), titlewidth)) {
+        boldfont->Blit(t, x0 + (w - boldfont->Width(t)) / 2, top + cury);
+        cury += boldfont->Height(t) + 12;
+      }
     } else if (StartsWith(line, kBold)) {
-      const std::string t = From(line, strlen(kBold));
       cury += 5;
-      boldfont->Blit(t, x0 + 10, top + cury);
-      cury += boldfont->Height(t) + 12;
+      for (const std::string& t : boldfont->Wrap(From(line, strlen(kBold)), textwidth)) {
+        boldfont->Blit(t, x0 + kMargin, top + cury);
+        cury += boldfont->Height(t) + 12;
+      }
     } else if (!StartsWith(line, "<")) {
-      font->Blit(line, x0 + 10, top + cury);
-      cury += font->Height(line) + (line.empty() ? 27 : 7);
+      for (const std::string& t : font->Wrap(line, textwidth)) {
+        font->Blit(t, x0 + kMargin, top + cury);
+        cury += font->Height(t) + (t.empty() ? 27 : 7);
+      }
     }
   }
   DrawScrollBar(cury);
