@@ -124,10 +124,13 @@ class SequenceManager {
   std::pair<SequencePoint, bool> LastDwellPoint(float distance) const;
   // Total turning in degrees over `segs` samples from `start` to `start` + `distance`.
   float AngleChange(float start, float distance, unsigned segs) const;
+  // Samples the window every ScanStep, the step added up in single
+  // precision; the last of equally near samples wins.
   float FindDistanceFromPoint(entities::Point findpoint, float distance, float scandistance,
                               bool backward) const;
-  // What FindDistanceFromPoint finds over the whole path, searching only the
-  // segments near the point.
+  static constexpr float ScanStep = 0.01f;
+  // Exactly what FindDistanceFromPoint(findpoint, 0, 10000, false) finds,
+  // searching only the samples near the point.
   float NearestDistanceOnPath(entities::Point findpoint) const;
   std::pair<SequencePoint, bool> GetSequencePointNearScreenPoint(int x, int y) const;
 

@@ -8,8 +8,6 @@ using entities::Point;
 
 namespace {
 
-const float ScanStep = 0.01f;
-
 typedef std::pair<SequencePoint, bool> Found;
 
 Found NotFound() { return Found(SequencePoint(), false); }

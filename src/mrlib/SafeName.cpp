@@ -32,7 +32,18 @@ std::vector<std::string> Components(const std::string& path) {
   return parts;
 }
 
+// folder + "/" + file, or "" for no file or a path leaving the folder.
+std::string JoinInside(const std::string& folder, const std::string& file) {
+  if (file.empty()) return "";
+  std::string path = folder;
+  if (path.empty() || path.back() != '/') path += '/';
+  path += file;
+  return liesinside(path, folder) ? path : "";
+}
+
 }  // namespace
+
+const char kFallbackFileName[] = "Unnamed";
 
 std::string safefilename(const std::string& name) {
   std::string safe;
@@ -64,13 +75,17 @@ bool storableasname(const std::string& name) {
          safefilename(name) == name;
 }
 
-std::string pathinside(const std::string& folder, const std::string& name) {
+std::string safefilename(const std::string& name, const std::string& extension) {
   const std::string safe = safefilename(name);
-  if (safe.empty()) return "";
-  std::string path = folder;
-  if (path.empty() || path.back() != '/') path += '/';
-  path += safe;
-  return liesinside(path, folder) ? path : "";
+  return (safe.empty() ? std::string(kFallbackFileName) : safe) + extension;
+}
+
+std::string pathinside(const std::string& folder, const std::string& name) {
+  return JoinInside(folder, safefilename(name));
+}
+
+std::string pathinside(const std::string& folder, const std::string& name, const std::string& extension) {
+  return JoinInside(folder, safefilename(name, extension));
 }
 
 }  // namespace mrlib

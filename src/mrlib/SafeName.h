@@ -4,7 +4,7 @@
 // folder names only through these functions, so no such name can reach
 // another folder, hide itself or carry bytes a terminal or a log would act on.
 //
-//   const std::string file = mrlib::pathinside(catalogfolder, name + ".vlq");
+//   const std::string file = mrlib::pathinside(catalogfolder, name, ".vlq");
 //   if (file.empty()) refuse;
 
 #include <string>
@@ -21,6 +21,14 @@ const size_t kMaxSafeNameBytes = 200;
 // character. "" when nothing is left: the caller refuses the name.
 std::string safefilename(const std::string& name);
 
+// The file name of a name that has nothing left once made safe.
+extern const char kFallbackFileName[];
+
+// safefilename(name), or kFallbackFileName when nothing is left, followed by
+// `extension` (".vlq"): the extension goes on after the name is made safe,
+// so that neither the dropping of leading dots nor the cut can take it.
+std::string safefilename(const std::string& name, const std::string& extension);
+
 // Longest name the operator may type for a catalog, quilt, pattern or block.
 const size_t kMaxTypedNameBytes = 100;
 
@@ -36,5 +44,8 @@ bool liesinside(const std::string& path, const std::string& folder);
 // folder + "/" + safefilename(name), or "" when the name is refused or the
 // result would not lie inside the folder.
 std::string pathinside(const std::string& folder, const std::string& name);
+// folder + "/" + safefilename(name, extension), or "" when the result would
+// not lie inside the folder.
+std::string pathinside(const std::string& folder, const std::string& name, const std::string& extension);
 
 }  // namespace mrlib

@@ -62,7 +62,7 @@ void DirectorySelector::StorePatterns(const std::string& catalogfolder) {
   QuiltManager& quilt = *Glob::qmgr;
   for (const PatternManagerPtr& pattern : quilt.curpats) {
     const std::string name = SearchResultName(pattern->GetName());
-    const std::string path = mrlib::pathinside(catalogfolder, name + ".vlp");
+    const std::string path = mrlib::pathinside(catalogfolder, name, ".vlp");
     if (!path.empty() && !ConfirmOverwrite(path, "MBWantOverwrite", name)) return;
     printf("DirectorySelector::SelectClick(): writing filename pattern: %s\n", path.c_str());
     if (path.empty() || pattern->WriteFile(path) != 0) {
@@ -89,7 +89,7 @@ void DirectorySelector::StorePatterns(const std::string& catalogfolder) {
 void DirectorySelector::StoreBlocks(const std::string& catalogfolder) {
   for (const BlockManagerPtr& block : Glob::qmgr->curblocks) {
     const std::string name = block->GetName();
-    const std::string path = mrlib::pathinside(catalogfolder, name + ".vlb");
+    const std::string path = mrlib::pathinside(catalogfolder, name, ".vlb");
     if (!path.empty() && !ConfirmOverwrite(path, "MBBlockOverwrite", name)) return;
     printf("DirectorySelector::SelectClick(): writing filename block: %s\n", path.c_str());
     if (path.empty() || block->WriteFile(path) != 0) {
@@ -107,7 +107,7 @@ void DirectorySelector::StoreBlocks(const std::string& catalogfolder) {
 void DirectorySelector::StoreQuilt(const std::string& catalogfolder) {
   QuiltManager& quilt = *Glob::qmgr;
   const std::string name = quilt.GetName();
-  const std::string path = mrlib::pathinside(catalogfolder, name + ".vlq");
+  const std::string path = mrlib::pathinside(catalogfolder, name, ".vlq");
   if (!path.empty() && !ConfirmOverwrite(path, "MBQuiltOverwrite", name)) return;
   printf("DirectorySelector::SelectClick() Writing filename quilt: %s\n", path.c_str());
   if (path.empty() || WriteQuiltFlagged(quilt, path, false) != 0) {
@@ -175,7 +175,7 @@ void DirectorySelector::StartNewWorkInProgress() {
   quilt.SetName("UNSAVED");
   quilt.wip = true;
   CreateFolderIfMissing(kWorkInProgressFolder);
-  const std::string path = std::string(kWorkInProgressFolder) + "/" + quilt.GetName() + ".vlq";
+  const std::string path = WorkInProgressFile(quilt);
   if (quilt.WriteFile(path) != 0) printf("DirectorySelector::SelectClick() could not write '%s'\n", path.c_str());
   Glob::ifmgr->ShowScreen("QEditAdd");
   Glob::ifmgr->ShowTimers();

@@ -85,7 +85,7 @@ void DirectorySelector::TransferCatalog(const std::string& savemode, const std::
       const std::string name = fs::leaf(entry);
       if (name.empty() || name[0] == '.' || !fs::is_regular_file(entry)) continue;
       const std::string stem = searchresults ? SearchResultName(WithoutExtension(name)) : WithoutExtension(name);
-      const std::string destination = mrlib::pathinside(to, stem + Extension(name));
+      const std::string destination = mrlib::pathinside(to, stem, Extension(name));
       if (destination.empty()) {
         failed.push_back(name);
         continue;

@@ -14,6 +14,7 @@
 #include "gui/widgets/MessageBox.h"
 #include "model/QuiltManager.h"
 #include "motion/MicroComm.h"
+#include "mrlib/SafeName.h"
 #include "mrlib/Timer.h"
 #include "mrlib/filesystem.h"
 #include "mrlib/paths.h"
@@ -43,7 +44,7 @@ void Notice(gui::widgets::MessageBox& box, const std::string& line1, const std::
 std::string SavedQuiltName(const std::string& filename) {
   const size_t n = filename.size();
   if (n <= 17 || filename.compare(n - 13, 9, kAutosaveMark) != 0) return "";
-  return filename.substr(0, n - kAutosaveSuffixLength) + ".vlq";
+  return mrlib::safefilename(filename.substr(0, n - kAutosaveSuffixLength), ".vlq");
 }
 
 std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }

@@ -181,11 +181,18 @@ bool Pantograph::OnShow(bool) {
     p->CalcTrans(0);
     p->SetIsVisible(false);
   }
+  if (lineup && TooFlatToLineUp()) {
+    Glob::app->SetInt("lineupstartendenabled", 0);
+    config2sw->SetValString(std::string("Disabled"), false, false);
+    for (const PatternManagerPtr& p : {even, odd}) {
+      p->SetRotation(0, false);
+      p->CalcTrans(0);
+    }
+  }
   for (const PatternManagerPtr& p : {even, odd}) {
     // A repeat of no length would have the rows divide by it.
     if (std::fabs(p->pointstran.front().front().x - p->pointstran.back().back().x) < kShortestRepeat)
       return Refuse("a pattern whose start and end lie less than 0.05 in apart in x", true);
-    if (lineup && p->GetHeight() < 0.01f) return Refuse("a pattern under 0.01 in high once lined up", true);
   }
   patternsize = (long long)PointCount(*even) + (long long)PointCount(*odd);
   area->CalcTrans(0);
@@ -217,6 +224,8 @@ bool Pantograph::Refuse(const char* why, bool remove) {
   RemoveSources();
   return false;
 }
+
+bool Pantograph::TooFlatToLineUp() { return EvenRows()->GetHeight() < 0.01f || OddRows()->GetHeight() < 0.01f; }
 
 void Pantograph::RemoveSources() {
   QuiltManager& quilt = *Glob::qmgr;

@@ -147,4 +147,7 @@ class Pantograph : public Screen {
   bool Refuse(const char* why, bool remove);
   // Removes the two patterns the way a confirmed leave does.
   static void RemoveSources();
+  // Lined up, a pattern under 0.01 in high would leave the rows no height
+  // to scale by; the line-up is refused then.
+  static bool TooFlatToLineUp();
 };

@@ -121,8 +121,7 @@ int Pantograph::Config2Change(std::string newval, std::string) {
   odd->SetRotation(enabled ? rot2 : 0, false);
   even->CalcTrans(0);
   odd->CalcTrans(0);
-  if (enabled && (even->GetHeight() < 0.01f || odd->GetHeight() < 0.01f)) {
-    // Lined up, the pattern would have no height to scale the rows by.
+  if (enabled && TooFlatToLineUp()) {
     config2sw->SetValString(std::string("Disabled"), false, true);
     return 0;
   }

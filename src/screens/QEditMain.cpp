@@ -218,7 +218,7 @@ void QEditMain::KeepWorkInProgressForSewing() {
     return;
   }
   const std::vector<std::string> entries = fs::listdir(folder, true, false);
-  if (!entries.empty() && fs::leaf(entries[0]) == quilt.GetName() + ".vlq")
+  if (!entries.empty() && fs::leaf(entries[0]) == fs::leaf(WorkInProgressFile(quilt)))
     AutosaveWorkInProgress(quilt, "QEditMain::SewClick()");
 }
 

@@ -68,10 +68,10 @@ void Save::StoreBlock(const std::string& name) {
 // quilt keeps its own name and state.
 void Save::ShareQuilt(const std::string& name) {
   QuiltManager& quilt = *Glob::qmgr;
-  const std::string file = name + ".vlq";
+  const std::string file = mrlib::safefilename(name, ".vlq");
   const std::string folder = mrlib::ProgramRoot() + "tmp";
   if (!fs::exists(folder)) fs::create_directory(folder);
-  const std::string path = mrlib::pathinside(folder, file);
+  const std::string path = mrlib::pathinside(folder, name, ".vlq");
   const std::string ownname = quilt.GetName();
   quilt.SetName(name);
   const bool written = !path.empty() && WriteQuiltFlagged(quilt, path, false) == 0;
@@ -105,20 +105,20 @@ void Save::RenameWorkInProgress(const std::string& name) {
     ShowName();
     return;
   }
-  RemoveOtherWorkInProgress(quilt.GetName() + ".vlq");
+  RemoveOtherWorkInProgress(fs::leaf(WorkInProgressFile(quilt)));
   Tell("WIPMsg", quilt.GetName(), "was saved in the Work In Progress catalog.", "Continue");
   Glob::ifmgr->ShowScreen("DirectorySelector", "Quilt", "WIPBackup");
 }
 
 bool Save::ExportDxf(const PatternManager& pattern, const std::string& name) {
-  const std::string file = name + ".dxf";
+  const std::string file = mrlib::safefilename(name, ".dxf");
   std::ifstream headerfile(kDxfHeader, std::ios::binary);
   if (!headerfile) {
     printf("Save::KeyboardClick() Unable to open data/header.tmp for dxf file write\n");
     return false;
   }
   const std::string header((std::istreambuf_iterator<char>(headerfile)), std::istreambuf_iterator<char>());
-  const std::string path = mrlib::pathinside(mrlib::ProgramRoot(), file);
+  const std::string path = mrlib::pathinside(mrlib::ProgramRoot(), name, ".dxf");
   if (path.empty() || mrlib::writefilesafely(path, DxfDrawing(header, pattern.points)) != 0) {
     printf("Save::Keyboardclick() Could not open file for writing: '%s'\n", file.c_str());
     Tell("MBSaveFailed", "The drawing could not be written:", file, "OK");

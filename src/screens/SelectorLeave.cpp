@@ -12,6 +12,7 @@
 #include "mrlib/SafeName.h"
 #include "mrlib/filesystem.h"
 #include "mrlib/process.h"
+#include "screens/PathPattern.h"
 #include "screens/Selector.h"
 
 namespace fs = mrlib::filesystem;
@@ -35,6 +36,10 @@ bool Selector::BackClick(gui::widgets::Button* but) {
   const std::string kind = screenargs.empty() ? std::string() : screenargs[0];
   const std::string purpose = screenargs.size() > 1 ? screenargs[1] : std::string();
   if (purpose == "PathPattern") {
+    // No motif was picked: the path screen's next visit takes the quilt's
+    // last pattern as its path again.
+    if (PathPattern* path = dynamic_cast<PathPattern*>(Glob::ifmgr->GetScreen("PathPattern").get()))
+      path->lastpathname.clear();
     Glob::ifmgr->ShowScreen("QEditMain", "NotSelected");
     return true;
   }

@@ -71,7 +71,7 @@ bool Selector::PrintPatterns() {
     if (several) {
       const std::string name = pattern->GetName();
       printf("Saving %s\n", name.c_str());
-      const std::string file = mrlib::pathinside(folder, name + ".png");
+      const std::string file = mrlib::pathinside(folder, name, ".png");
       if (file.empty() || !Glob::app->SaveScreenshot(file))
         printf("Selector::SelectClick() the page of '%s' could not be saved\n", name.c_str());
     }

@@ -8,7 +8,6 @@
 #include "app/InterfaceManager.h"
 #include "app/core/Glob.h"
 #include "gui/widgets/MessageBox.h"
-#include "mrlib/SafeName.h"
 #include "mrlib/filesystem.h"
 #include "screens/Selector.h"
 #include "screens/SewQuilt.h"
@@ -105,7 +104,7 @@ Selector::Replacement Selector::ReplaceWorkInProgress(const std::vector<std::str
 
   fs::removedir(folder, true, false);
   fs::create_directory(folder);
-  const std::string newfile = mrlib::pathinside(folder, quilt.GetName() + ".vlq");
+  const std::string newfile = WorkInProgressFile(quilt);
   if (newfile.empty() || WriteQuiltFlagged(quilt, newfile, true) != 0) {
     printf("Selector::SelectClick() could not write '%s'; the old work in progress is put back\n", newfile.c_str());
     for (const std::string& file : oldfiles) fs::copy_file(ScratchCopy(file), file);

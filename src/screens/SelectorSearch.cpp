@@ -139,13 +139,15 @@ void Selector::PerformSearch(const std::string& searchstring) {
     TickProgress();
     const std::string& source = hits[i];
     std::string copyname = fs::leaf(source);
+    std::string extension;
     if (IsPatternKind()) {
       const std::string catalog = fs::leaf(source.substr(0, source.rfind('/')));
       // A name of four characters or fewer has no extension to drop.
       const std::string patternname = copyname.size() > 4 ? copyname.substr(0, copyname.size() - 4) : copyname;
-      copyname = patternname + " @ " + catalog + ".vlp";
+      copyname = patternname + " @ " + catalog;
+      extension = ".vlp";
     }
-    const std::string destination = mrlib::pathinside(results, copyname);
+    const std::string destination = mrlib::pathinside(results, copyname, extension);
     if (destination.empty())
       printf("Selector::PerformSearch() No file name can be made of '%s'\n", copyname.c_str());
     else

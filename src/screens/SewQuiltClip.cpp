@@ -96,18 +96,22 @@ void SewQuilt::InitClips() {
     initialclipmaxx = std::max(initialclipmaxx, double(pattern->maxx));
     initialclipmaxy = std::max(initialclipmaxy, double(pattern->maxy));
   }
+  // Widened where it is kept: a line counts as moved against this rectangle.
   const double margin = seq.tweak ? 0.01 : 1.0;
-  const double minx = initialclipminx - margin, miny = initialclipminy - margin;
-  const double maxx = initialclipmaxx + margin, maxy = initialclipmaxy + margin;
+  initialclipminx -= margin;
+  initialclipminy -= margin;
+  initialclipmaxx += margin;
+  initialclipmaxy += margin;
   showleftright = showupdown = false;
   clipmoved = false;
   clipselected = -1;
   stopatpoint = false;
   seq.clipblocks.clear();
   seq.CheckClipBlocks();
-  seq.SetAllClips(maxy, maxx, miny, minx);
+  seq.SetAllClips(initialclipmaxy, initialclipmaxx, initialclipminy, initialclipminx);
   if (Glob::view)
-    Glob::view->CalcDisplay(float(minx), float(miny), float(maxx - minx), float(maxy - miny), false, 10);
+    Glob::view->CalcDisplay(float(initialclipminx), float(initialclipminy), float(initialclipmaxx - initialclipminx),
+                            float(initialclipmaxy - initialclipminy), false, 10);
 }
 
 entities::Point SewQuilt::InsideClip(entities::Point p) {

@@ -27,6 +27,10 @@ const Color kMarkerLines[] = {Color(255, 127, 255, 255), kMagenta, Color(127, 0,
 const Color kTweakLines[] = {Color(100, 100, 240, 150), Color(100, 100, 240, 150), Color(0, 0, 0, 150)};
 const size_t kTraceLength = 100;
 const size_t kTraceDrop = 10;
+// After adjusting, a line this close to where it started counts as not
+// moved. Moves reach the line through single-precision editors, so a move
+// of exactly two 0.05 in steps lands a little either side of 0.1 in.
+const double kUnmovedClipLine = 0.1 + 0.001;
 
 void Line(int x0, int y0, int x1, int y1, Color c) {
   lineRGBA(gui::core::App::screen, Sint16(x0), Sint16(y0), Sint16(x1), Sint16(y1), c.GetR(), c.GetG(), c.GetB(),
@@ -154,7 +158,7 @@ void SewQuilt::DrawClipLines() {
                                {kLeftLine, seq.GetLeftClip(), initialclipminx},
                                {kRightLine, seq.GetRightClip(), initialclipmaxx}};
   for (const ClipDrawing& l : lines) {
-    if (stitchmode != StitchMode::Clip && std::fabs(l.value - l.initial) <= 0.1) continue;
+    if (stitchmode != StitchMode::Clip && std::fabs(l.value - l.initial) <= kUnmovedClipLine) continue;
     const Color color = l.line == clipselected ? kRed : Color(0, 0, 0, 255);
     if (Horizontal(l.line)) {
       const int y = view.ScreenY(float(l.value));

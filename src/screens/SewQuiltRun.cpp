@@ -13,9 +13,9 @@
 #include "gui/widgets/MessageBox.h"
 #include "model/QuiltManager.h"
 #include "motion/MicroComm.h"
-#include "mrlib/SafeName.h"
 #include "mrlib/filesystem.h"
 #include "screens/SewQuilt.h"
+#include "screens/WorkInProgress.h"
 #include "view/View.h"
 
 namespace fs = mrlib::filesystem;
@@ -25,7 +25,6 @@ using namespace StitchModeEnums;
 
 namespace {
 
-const char kWorkInProgress[] = "userdata/quilts/Work In Progress";
 const char kUnsavedFolder[] = "userdata/quilts/UNSAVED";
 const char kUnsavedFile[] = "UNSAVED.vlp";
 
@@ -437,8 +436,8 @@ void SewQuilt::Autosave() {
   const std::string name = quilt.GetName();
   bool saved = true;
   if (quilt.wip) {
-    const std::string file = mrlib::pathinside(kWorkInProgress, name + ".vlq");
-    saved = EnsureFolder(kWorkInProgress) && !file.empty() && quilt.WriteFile(file) == 0;
+    const std::string file = WorkInProgressFile(quilt);
+    saved = EnsureFolder(kWorkInProgressFolder) && !file.empty() && quilt.WriteFile(file) == 0;
     if (!saved) printf("SewQuilt::OnHide() the work in progress could not be saved to '%s'\n", file.c_str());
   }
   quilt.notsaved = !quilt.wip || !saved;

@@ -183,7 +183,7 @@ void USBLoad::ConvertForeignPattern(const std::string& entry, const std::string&
   } else {
     const std::string rxpfolder = mrlib::ProgramRoot() + "rxp";
     fs::create_directory(rxpfolder);
-    const std::string copypath = mrlib::pathinside(rxpfolder, WithoutExtension(name) + "-MOD.rxp");
+    const std::string copypath = mrlib::pathinside(rxpfolder, WithoutExtension(name) + "-MOD", ".rxp");
     FILE* copy = copypath.empty() ? nullptr : fopen(copypath.c_str(), "wb");
     read = foreignpatterns::ReadRx(entry, name, copy, pattern, status);
     if (copy) fclose(copy);
@@ -192,15 +192,15 @@ void USBLoad::ConvertForeignPattern(const std::string& entry, const std::string&
 
   // A name taken from inside the file names the file only when it is a plain
   // file name as it stands; otherwise the drive file's own name does.
-  std::string filename = pattern.GetName() + ".vlp";
-  if (mrlib::safefilename(filename) != filename) filename = WithoutExtension(name) + ".vlp";
+  const std::string inner = pattern.GetName();
+  const std::string stem = !inner.empty() && mrlib::safefilename(inner) == inner ? inner : WithoutExtension(name);
   std::ostringstream stream;
   const std::string failed = "Failed to Save newly converted pattern: " + name;
   if (pattern.WriteStreamV2(stream) != 0) {
     AddLine(failed);
     return;
   }
-  if (Install(mrlib::pathinside(catalog, filename), stream.str(), failed)) AddLine("Successful conversion.");
+  if (Install(mrlib::pathinside(catalog, stem, ".vlp"), stream.str(), failed)) AddLine("Successful conversion.");
 }
 
 bool USBLoad::Install(const std::string& target, const std::string& bytes, const std::string& failureline) {

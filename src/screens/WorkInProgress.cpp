@@ -27,6 +27,10 @@ void TellOperator(const std::string& text) {
 
 }  // namespace
 
+std::string WorkInProgressFile(const QuiltManager& quilt) {
+  return mrlib::pathinside(kWorkInProgressFolder, quilt.GetName(), ".vlq");
+}
+
 bool AutosaveWorkInProgress(QuiltManager& quilt, const std::string& who) {
   if (!quilt.IsWorkInProgress()) {
     printf(">>>>>>>%s NOT SAVED!\n", who.c_str());
@@ -42,7 +46,7 @@ bool AutosaveWorkInProgress(QuiltManager& quilt, const std::string& who) {
     TellOperator("Work in progress not saved");
     return false;
   }
-  const std::string file = mrlib::pathinside(kWorkInProgressFolder, quilt.GetName() + ".vlq");
+  const std::string file = WorkInProgressFile(quilt);
   if (file.empty() || quilt.WriteFile(file) != 0) {
     printf(">>>>>>>%s autosave failed: %s\n", who.c_str(), file.c_str());
     TellOperator("Work in progress not saved");
@@ -65,7 +69,7 @@ bool BackupWorkInProgress(QuiltManager& quilt, std::time_t when, const std::stri
   const std::string backupname = quilt.GetName() + mrlib::datestamp(when);
   std::error_code error;
   std::filesystem::create_directories(kBackupFolder, error);
-  const std::string path = mrlib::pathinside(kBackupFolder, backupname + ".vlq");
+  const std::string path = mrlib::pathinside(kBackupFolder, backupname, ".vlq");
   gui::widgets::MessageBox box(boxname, true);
   if (path.empty() || WriteQuiltFlagged(quilt, path, false) != 0) {
     printf("BackupWorkInProgress() could not write '%s'\n", path.c_str());

@@ -8,6 +8,10 @@ class QuiltManager;
 // and sewing screens.
 extern const char kWorkInProgressFolder[];
 
+// Where the quilt is kept as the work in progress: its name made a safe file
+// name, then ".vlq". Every writer and reader of the catalog goes by this.
+std::string WorkInProgressFile(const QuiltManager& quilt);
+
 // Saves a work-in-progress quilt as its name + ".vlq" in the "Work In
 // Progress" catalog (made when missing); the name becomes a file name only
 // through the checked file-name function. A failed write keeps the last

@@ -18,20 +18,24 @@ namespace {
 
 typedef std::function<Point(std::mt19937&, Point)> NextPoint;
 
-// Samples lie 0.01 in apart and stop short of the path's end by up to one spacing.
-const float kSampleSpacing = 0.0101f;
+// A path through `corners`, its distances made as the sequence makes them.
+SequenceManager PathThrough(const std::vector<Point>& corners) {
+  SequenceManager order;
+  for (const Point& p : corners) order.sequence.push_back(SequencePoint(p, TransitionType::Continuous, false, 0));
+  order.CalcDistanceData();
+  return order;
+}
 
 // A path of `count` points, each made from the one before.
 SequenceManager RandomPath(unsigned seed, unsigned count, const NextPoint& next) {
   std::mt19937 random(seed);
-  SequenceManager order;
+  std::vector<Point> corners;
   Point p(0, 0);
   for (unsigned i = 0; i < count; ++i) {
-    order.sequence.push_back(SequencePoint(p, TransitionType::Continuous, false, 0));
+    corners.push_back(p);
     p = next(random, p);
   }
-  order.CalcDistanceData();
-  return order;
+  return PathThrough(corners);
 }
 
 float Uniform(std::mt19937& random, float from, float to) {
@@ -43,8 +47,9 @@ struct PathKind {
   NextPoint next;
 };
 
-// Short wandering steps, long jumps across the quilt, points repeated, and
-// a path with no height at all.
+// Short wandering steps, long jumps across the quilt, points repeated, a
+// path with no height at all, and one that walks a grid of whole inches,
+// passing its crossings again and again.
 const PathKind kKinds[] = {
     {"wander", [](std::mt19937& r, Point p) { return p + Point(Uniform(r, -0.3f, 0.3f), Uniform(r, -0.3f, 0.3f)); }},
     {"jumps",
@@ -55,31 +60,48 @@ const PathKind kKinds[] = {
     {"repeats",
      [](std::mt19937& r, Point p) { return Uniform(r, 0, 1) < 0.3f ? p : p + Point(Uniform(r, 0, 0.05f), 0.01f); }},
     {"flat", [](std::mt19937& r, Point p) { return p + Point(Uniform(r, 0.001f, 0.4f), 0); }},
+    {"grid",
+     [](std::mt19937& r, Point p) {
+       const int turn = std::uniform_int_distribution<int>(0, 3)(r);
+       const Point step = turn == 0 ? Point(1, 0) : turn == 1 ? Point(-1, 0) : turn == 2 ? Point(0, 1) : Point(0, -1);
+       const Point next = p + step;
+       return std::fabs(next.x) > 3 || std::fabs(next.y) > 3 ? p - step : next;
+     }},
 };
 
-// The indexed search finds a sample as near as the plain scan's, for
-// points on, beside and far from random paths: both lie within a sample
-// spacing of the path's nearest point (the plain scan's samples drift a
-// little as it adds up its steps).
-TEST(NearestOnPath, AgreesWithThePlainScanOnRandomPaths) {
+float PlainScan(const SequenceManager& order, Point at) { return order.FindDistanceFromPoint(at, 0, 10000, false); }
+
+// Points on the path's corners, on it, beside it and far from it: the
+// indexed search answers exactly as the plain scan, whose samples drift as
+// it adds up its steps and whose ties go to the later sample.
+TEST(NearestOnPath, AnswersExactlyAsThePlainScan) {
   for (const PathKind& kind : kKinds) {
     for (unsigned seed = 1; seed <= 3; ++seed) {
       const SequenceManager order = RandomPath(seed, 400, kind.next);
       std::mt19937 random(seed * 7);
-      for (int q = 0; q < 40; ++q) {
-        const Point near = order.PointAtDistance(Uniform(random, 0, order.sequence.back().distance));
-        const float spread = q < 20 ? 0.5f : 40;
-        const Point at = near + Point(Uniform(random, -spread, spread), Uniform(random, -spread, spread));
-        float nearest = 1e9;
-        for (size_t i = 0; i + 1 < order.sequence.size(); ++i)
-          nearest = std::min(nearest, entities::Line(order.sequence[i], order.sequence[i + 1]).DistanceTo(at));
-        const float plain = order.PointAtDistance(order.FindDistanceFromPoint(at, 0, 10000, false)).DistanceTo(at);
-        const float indexed = order.PointAtDistance(order.NearestDistanceOnPath(at)).DistanceTo(at);
-        EXPECT_LE(indexed, nearest + kSampleSpacing) << kind.name << " seed " << seed << " query " << q;
-        EXPECT_NEAR(indexed, plain, kSampleSpacing) << kind.name << " seed " << seed << " query " << q;
+      for (int q = 0; q < 60; ++q) {
+        const float length = order.sequence.back().distance;
+        const Point on = order.PointAtDistance(Uniform(random, 0, length));
+        const float spread = q < 20 ? 0 : q < 40 ? 0.5f : 40;
+        const Point at = q < 10 ? Point(order.sequence[size_t(Uniform(random, 0, 399))])
+                                : on + Point(Uniform(random, -spread, spread), Uniform(random, -spread, spread));
+        EXPECT_EQ(order.NearestDistanceOnPath(at), PlainScan(order, at))
+            << kind.name << " seed " << seed << " query " << q << " at " << at.x << "," << at.y;
       }
     }
   }
+}
+
+// Sewing resumed near a corner the path passes twice goes on from the first
+// pass, as the scan finds it, and not from the second, which would leave
+// the square between them unsewn.
+TEST(NearestOnPath, PathPassingAPointTwiceResumesAtTheFirstPass) {
+  const SequenceManager order =
+      PathThrough({Point(1, 2), Point(13, 2), Point(16, 2), Point(16, 5), Point(13, 5), Point(13, 2), Point(13, 0)});
+  ASSERT_EQ(order.sequence[5].distance, 24.0f);
+  const float scan = PlainScan(order, Point(13, 2));
+  EXPECT_NEAR(scan, 12, 0.01);
+  EXPECT_EQ(order.NearestDistanceOnPath(Point(13, 2)), scan);
 }
 
 TEST(NearestOnPath, FollowsThePathWhenItChangesInPlace) {

@@ -67,6 +67,24 @@ TEST(PathInside, JoinsACheckedNameOrRefuses) {
   EXPECT_EQ(mrlib::pathinside("userdata/quilts/A", ""), "");
 }
 
+// The extension goes on after the name is made safe: it keeps its dot,
+// survives the cut, and a name with nothing left takes the stand-in name.
+TEST(SafeFileName, ExtensionGoesOnTheSafeName) {
+  const struct {
+    std::string name, expected;
+  } cases[] = {
+      {"Star", "Star.vlq"},
+      {".", "Unnamed.vlq"},
+      {"..", "Unnamed.vlq"},
+      {"", "Unnamed.vlq"},
+      {"..Star", "Star.vlq"},
+      {"a/b", "a-b.vlq"},
+      {std::string(300, 'a'), std::string(mrlib::kMaxSafeNameBytes, 'a') + ".vlq"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(mrlib::safefilename(c.name, ".vlq"), c.expected) << "'" << c.name << "'";
+  EXPECT_EQ(mrlib::pathinside("userdata/quilts/A", "..", ".vlq"), "userdata/quilts/A/Unnamed.vlq");
+}
+
 TEST(StorableAsName, OnlyNamesKeptAsTypedPass) {
   const struct {
     std::string name;

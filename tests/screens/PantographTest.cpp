@@ -233,16 +233,31 @@ TEST_F(PantographTest, SizeLimitCountsInSixtyFourBits) {
   }
 }
 
+// A line-up that would leave a pattern no height is refused on the switch
+// and on entry alike: both patterns unturned, the switch and its key off, no
+// message, and the rows laid out with the patterns as they stand.
 TEST_F(PantographTest, LineUpThatLeavesNoHeightIsSwitchedOff) {
-  AddArea(60, 40);
-  AddHump(6, 3);
-  // A straight slope: turned level it has no height.
-  quilt().Add(quilttest::Outline<PatternManager>({{0, 0}, {3, 1}, {6, 2}}));
-  ASSERT_TRUE(Open());
-  screen->config2sw->SetValString(std::string("Enabled"), false, true);
-  EXPECT_EQ("Disabled", screen->config2sw->GetValString());
-  EXPECT_EQ(0, Glob::app->ReadInt("lineupstartendenabled"));
-  EXPECT_FLOAT_EQ(0, Pantograph::EvenRows()->GetRotation());
+  for (const bool onentry : {false, true}) {
+    SCOPED_TRACE(onentry ? "on entry" : "on the switch");
+    quilt().patterns.clear();
+    quilt().blocks.clear();
+    AddArea(60, 40);
+    AddHump(6, 3);
+    // A straight slope: turned level it has no height.
+    quilt().Add(quilttest::Outline<PatternManager>({{0, 0}, {3, 1}, {6, 2}}));
+    Glob::app->SetInt("lineupstartendenabled", onentry ? 1 : 0);
+    ASSERT_TRUE(Open());
+    if (!onentry) screen->config2sw->SetValString(std::string("Enabled"), false, true);
+    EXPECT_EQ(std::string::npos, Log().find("INVALID DATA!"));
+    EXPECT_EQ("Disabled", screen->config2sw->GetValString());
+    EXPECT_EQ(0, Glob::app->ReadInt("lineupstartendenabled"));
+    EXPECT_FLOAT_EQ(0, Pantograph::EvenRows()->GetRotation());
+    EXPECT_FLOAT_EQ(0, Pantograph::OddRows()->GetRotation());
+    EXPECT_EQ(2u, quilt().patterns.size());
+    // The hump sets a repeat of 24 in; the slope, 6 in long, is scaled to it.
+    EXPECT_NEAR(24, screen->hordist, 1e-3);
+    EXPECT_NEAR(8, Pantograph::EvenRows()->GetHeight(), 1e-3);
+  }
 }
 
 // Edge-aligned rows of whole repeats: "accepted" bakes one pattern per row

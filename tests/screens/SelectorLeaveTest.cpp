@@ -10,6 +10,7 @@
 #include "gui/widgets/ScriptedAnswers.h"
 #include "mrlib/Crypt.h"
 #include "mrlib/process.h"
+#include "screens/PathPattern.h"
 #include "support/StandInScreen.h"
 
 namespace {
@@ -76,6 +77,18 @@ TEST_F(SelectorLeaveTest, BackLeavesForTheScreenThatFitsTheMode) {
     EXPECT_EQ(Glob::ifmgr->currentmode, stays ? mode : NormalMode);
     Glob::qmgr.reset(new QuiltManager);
   }
+}
+
+// Back from picking a motif for a path pattern makes the path screen forget
+// its path, so that its next visit takes the quilt's last pattern.
+TEST_F(SelectorLeaveTest, BackFromAMotifPickForgetsThePath) {
+  PathPattern* path = dynamic_cast<PathPattern*>(Glob::ifmgr->GetScreen("PathPattern").get());
+  ASSERT_NE(path, nullptr);
+  path->lastpathname = "PATH";
+  ASSERT_TRUE(Glob::ifmgr->ShowScreen("Selector", "Pattern", "PathPattern"));
+  EXPECT_TRUE(selector->BackClick(nullptr));
+  EXPECT_EQ(Shown()->GetName(), "QEditMain");
+  EXPECT_EQ(path->lastpathname, "");
 }
 
 TEST_F(SelectorLeaveTest, BackFromTheSearchKeepsTheBrowser) {

@@ -17,6 +17,7 @@
 #include "model/QuiltManager.h"
 #include "motion/MicroComm.h"
 #include "screens/Placeholder.h"
+#include "screens/WorkInProgress.h"
 #include "support/AppFixture.h"
 #include "support/StandInScreen.h"
 
@@ -465,6 +466,28 @@ TEST_F(SequenceAutosave, NamesCannotLeaveTheCatalog) {
   EXPECT_EQ(3u, files.size());
   EXPECT_FALSE(std::filesystem::exists(root->Root().Path("x.vlq")));
   EXPECT_FALSE(std::filesystem::exists(root->Root().Path("userdata/x.vlq")));
+}
+
+// A name with nothing left as a file name is saved under the stand-in name
+// with its extension, the one quilt file the work-in-progress catalog then
+// offers to its readers.
+TEST_F(SequenceAutosave, NamesOfDotsAreSavedUnderTheStandInName) {
+  quilt().SetWIP();
+  screen = Show();
+  for (const char* name : {".", ".."}) {
+    SCOPED_TRACE(name);
+    std::filesystem::remove_all(Saved(""));
+    quilt().SetName(name);
+    MakeOrder();
+    Glob::ifmgr->ShowScreen("QEditMain");
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(Saved(""))) files.push_back(entry.path().filename());
+    EXPECT_EQ(std::vector<std::string>{"Unnamed.vlq"}, files);
+    EXPECT_EQ(Saved("Unnamed.vlq"), root->Root().Path(WorkInProgressFile(quilt())));
+    Glob::ifmgr->ShowScreen("Sequence");
+    ScriptedAnswers::Script("Erase Sequence", "Yes");
+    screen->EraseClick(nullptr);
+  }
 }
 
 TEST_F(SequenceAutosave, AQuiltThatIsNotInWorkIsNotSaved) {

@@ -77,7 +77,10 @@ class SewQuiltAdjustTest : public testsupport::GuiAppFixture {
     event.type = SDL_MOUSEBUTTONUP;
     EXPECT_TRUE(screen->OnMouseButtonUp(&event));
   }
+  // As the View's own blit does, the picture is drawn with the display
+  // surface open to it, whatever a widget redrawn before left clipped.
   void Blit() {
+    SDL_SetClipRect(gui::core::App::screen, nullptr);
     SDL_FillRect(gui::core::App::screen, nullptr, SDL_MapRGB(gui::core::App::screen->format, 255, 255, 255));
     EXPECT_TRUE(screen->OnBlit());
   }
@@ -336,6 +339,48 @@ TEST_F(SewQuiltAdjustTest, MovedClipLinesShowAfterAdjusting) {
     Blit();
     const bool drawn = Pixel(5, view->ScreenY(2 + moved)).r == 0;
     EXPECT_EQ(drawn, moved > 0.105f) << moved;
+  }
+}
+
+// The rectangle starts 1 in outside the sequenced pattern, and after the
+// adjusting only a line moved by more than 0.1 in is still shown: two arrow
+// steps of 0.05 in are not enough, however their sum rounds.
+TEST_F(SewQuiltAdjustTest, OnlyLinesMovedPastATenthShowAfterAdjusting) {
+  const PatternManagerPtr pattern = quilttest::SquarePattern(Point(7, 7), 6);
+  Glob::qmgr->Add(pattern);
+  Seq().patinames = {pattern->iname, ""};
+  Seq().current = 1;
+  const struct {
+    const char* what;
+    int line;
+    void (SewQuilt::*press)();
+    int presses;
+  } cases[] = {
+      {"nothing moved", SewQuilt::kNoLine, nullptr, 0},
+      {"bottom two steps down", SewQuilt::kBottomLine, &SewQuilt::OnDownClick, 2},
+      {"bottom three steps down", SewQuilt::kBottomLine, &SewQuilt::OnDownClick, 3},
+      {"right two steps right", SewQuilt::kRightLine, &SewQuilt::OnRightClick, 2},
+      {"right three steps right", SewQuilt::kRightLine, &SewQuilt::OnRightClick, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    screen->SetMode(StitchMode::Clip);
+    screen->InitClips();
+    EXPECT_EQ(Seq().GetBottomClip(), 3);
+    EXPECT_EQ(Seq().GetRightClip(), 11);
+    screen->clipselected = c.line;
+    for (int i = 0; i < c.presses; ++i) (screen->*c.press)();
+    screen->SetMode(StitchMode::IdlingReleased);
+    View(50, 0, 0);
+    Blit();
+    const double lines[] = {Seq().GetBottomClip(), Seq().GetLeftClip(), Seq().GetRightClip(), Seq().GetTopClip()};
+    for (int line : {SewQuilt::kBottomLine, SewQuilt::kLeftLine, SewQuilt::kRightLine, SewQuilt::kTopLine}) {
+      const float at = float(lines[line]);
+      const bool horizontal = line == SewQuilt::kBottomLine || line == SewQuilt::kTopLine;
+      const Rgb dash = horizontal ? Pixel(5, view->ScreenY(at)) : Pixel(view->ScreenX(at), 5);
+      const bool drawn = dash.r != 255 || dash.g != 255 || dash.b != 255;
+      EXPECT_EQ(drawn, line == c.line && c.presses > 2) << "line " << line << " at " << at;
+    }
   }
 }
 
