@@ -28,7 +28,7 @@ Point QueryPoint(int i) { return Point(float(i % 251) / 10 - 12.5f, float(i % 24
 void BM_QuadTreeBuild(benchmark::State& state) {
   BlockManager block = StarBlock(int(state.range(0)));
   for (auto _ : state) {
-    block.ClearInsideCache();
+    block.piqt.Clean();  // forgotten, so the next question builds it again
     benchmark::DoNotOptimize(block.IsPointInsideQuadTree(Point(0, 0), true));
   }
 }
