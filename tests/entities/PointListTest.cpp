@@ -154,20 +154,13 @@ TEST(PointListTest, InsideTestOnAConcaveOutline) {
 // corners and crossings fall on grid rows and columns, and a star whose
 // jagged edge passes between them.
 TEST(PointListTest, GridInsideAgreesWithThePointTest) {
-  PointList star;
-  for (int k = 0; k < 2000; ++k) {
-    const double a = 2 * M_PI * k / 2000;
-    const double r = 10 + 3 * std::sin(7 * a) + (k % 2 ? 0.01 : 0);
-    star.push_back(Point(float(r * std::cos(a)), float(r * std::sin(a))));
-  }
-  star.push_back(star.front());
   const PointList outlines[] = {
       UnitSquare(),
       FromPoints({{0, 0}, {3, 0}, {3, 3}, {2, 3}, {2, 1}, {1, 1}, {1, 3}, {0, 3}, {0, 0}}),
       FromPoints({{0, 0}, {2, 2}, {2, 0}, {0, 2}, {0, 0}}),  // a bow tie crossing itself
       FromPoints({{0, 0}, {1, 0}, {1, 0}, {2, 1}, {2, 2}, {1, 2}, {1, 1}, {0, 1}, {0, 0}}),
       FromPoints({{0, 0}, {1, 1}, {0, 2}}),  // open: nothing inside
-      star,
+      shapes::JaggedFlower(2000, 7, 0.01),
   };
   for (PointList outline : outlines) {
     outline.CalcDimensions();

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <sstream>
 
+#include "entities/Shapes.h"
 #include "model/BlockManager.h"
 #include "model/StreamTestSupport.h"
 
@@ -181,13 +181,6 @@ TEST(BlockManager, QuadTreeInsideTest) {
 // the grid of centres stepped from the corner cell as the tree is built:
 // outlines of many points, with edges and corners on the centres' rows.
 TEST(BlockManager, QuadTreeCellsAnswerAsTheExactTest) {
-  PointList wavy;
-  for (int k = 0; k < 20000; ++k) {
-    const double a = 2 * M_PI * k / 20000;
-    const double r = 10 + 3 * std::sin(9 * a) + (k % 2 ? 0.004 : 0);
-    wavy.push_back(Point(float(r * std::cos(a)), float(r * std::sin(a))));
-  }
-  wavy.push_back(wavy.front());
   PointList comb;  // teeth one cell wide; their tips and gaps lie on centre rows
   for (int tooth = 0; tooth < 16; ++tooth) {
     comb.push_back(Point(tooth * 4.f, 0));
@@ -201,7 +194,7 @@ TEST(BlockManager, QuadTreeCellsAnswerAsTheExactTest) {
   comb.push_back(Point(0, 0));
   PointList square;
   for (const Point& p : {Point(-3, 2), Point(2, 2), Point(2, 7), Point(-3, 7), Point(-3, 2)}) square.push_back(p);
-  for (const PointList& outline : {wavy, comb, square}) {
+  for (const PointList& outline : {shapes::JaggedFlower(20000, 9, 0.004), comb, square}) {
     BlockManager block;
     for (const Point& p : outline.ps) block.AddPoint(p);
     block.IsPointInsideQuadTree(Point(0, 0), true);  // builds the tree
