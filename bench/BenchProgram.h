@@ -7,15 +7,16 @@
 #include "model/QuiltManager.h"
 #include "view/View.h"
 
-// The program on the headless screen for one benchmark: configuration on a
-// throw-away root, the screen manager, the View at `dpi` (the App's first
-// event handler, as on the running program) and an empty open quilt; `ok` is
-// false (and the benchmark skipped) when the screen cannot open.
+// The program on the headless screen for one benchmark: configuration on the
+// screen's throw-away root, the screen manager, the View at `dpi` (the App's
+// first event handler, as on the running program) and an empty open quilt;
+// `ok` is false (and the benchmark skipped) when the screen cannot open.
+// Everything is released again when it goes.
 class BenchProgram {
  public:
-  explicit BenchProgram(benchmark::State& state, float dpi = 20) : ok(OpenBenchScreen(state, app)) {
+  explicit BenchProgram(benchmark::State& state, float dpi = 20) : display(state, app), ok(display.Ok()) {
     if (!ok) return;
-    testsupport::StartApp(root);
+    testsupport::StartApp(display.Root());
     app.AddEventListener(testsupport::StartView(dpi, 0, 0));
     Glob::qmgr.reset(new QuiltManager);
   }
@@ -23,14 +24,15 @@ class BenchProgram {
     if (!ok) return;
     Glob::qmgr.reset();
     testsupport::StopApp();
-    SDL_Quit();
   }
 
-  const testsupport::TempRoot& Root() const { return root; }
+  const testsupport::TempRoot& Root() const { return display.Root(); }
 
   gui::core::App app;
-  const bool ok;
 
  private:
-  testsupport::TempRoot root;
+  BenchDisplay display;
+
+ public:
+  const bool ok;
 };

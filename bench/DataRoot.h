@@ -1,36 +1,39 @@
 #pragma once
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
-#include <stdexcept>
+#include <exception>
+#include <memory>
 
 #include "gui/core/App.h"
 #include "gui_root.h"
 
-// Benchmarks that draw need the program data (images, fonts) under a program
-// root: one throw-away root is laid out on first use and entered for the run.
-inline const testsupport::GuiRoot* DataRoot() {
-  try {
-    static testsupport::GuiRoot root;
-    return &root;
-  } catch (const std::exception&) {
-    return nullptr;
+// The 768x1024 screen a drawing benchmark runs on (headless where there is
+// no display), over a throw-away program root of its own with the program
+// data (images, fonts), entered while it lives. The screen is closed again
+// when it goes, so that the next benchmark can open its own. When either
+// cannot be had, the benchmark is skipped with the reason.
+class BenchDisplay {
+ public:
+  BenchDisplay(benchmark::State& state, gui::core::App& app) {
+    try {
+      data.reset(new testsupport::GuiRoot);
+    } catch (const std::exception&) {
+      state.SkipWithError("cannot install the program data");
+      return;
+    }
+    opened = app.InitScreen(768, 1024, 32, 0, false, 1.0, 1.0);
+    if (!opened) state.SkipWithError("no display");
   }
-}
+  ~BenchDisplay() {
+    if (opened) SDL_Quit();
+  }
+  BenchDisplay(const BenchDisplay&) = delete;
+  BenchDisplay& operator=(const BenchDisplay&) = delete;
 
-inline bool EnterDataRoot() { return DataRoot() != nullptr; }
+  bool Ok() const { return opened; }
+  const testsupport::TempRoot& Root() const { return data->Root(); }
 
-// Opens the 768x1024 headless screen a drawing benchmark runs on, with the
-// program data entered; when that fails the benchmark is skipped with the reason.
-inline bool OpenBenchScreen(benchmark::State& state, gui::core::App& app) {
-  setenv("SDL_VIDEODRIVER", "dummy", 0);
-  if (!EnterDataRoot()) {
-    state.SkipWithError("cannot install the program data");
-    return false;
-  }
-  if (!app.InitScreen(768, 1024, 32, 0, false, 1.0, 1.0)) {
-    state.SkipWithError("no display");
-    return false;
-  }
-  return true;
-}
+ private:
+  std::unique_ptr<testsupport::GuiRoot> data;
+  bool opened = false;
+};

@@ -1,7 +1,6 @@
 // The library optimizer and a whole-catalog copy on a catalog of 1,000
 // patterns of 2,000 points each, in a throw-away program root.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <string>
@@ -12,7 +11,7 @@
 #include "app/core/Glob.h"
 #include "gui/core/App.h"
 #include "gui/widgets/ListBox.h"
-#include "gui_root.h"
+#include "DataRoot.h"
 #include "model/PatternManager.h"
 #include "model/QuiltManager.h"
 #include "screens/DirectorySelector.h"
@@ -50,14 +49,11 @@ BENCHMARK(BM_OptimizerRewrite1000Patterns)->Unit(benchmark::kMillisecond)->Itera
 
 // Select on the catalog chooser for a "batchcopy" of the catalog "Big".
 void BM_BatchCopy1000Patterns(benchmark::State& state) {
-  setenv("SDL_VIDEODRIVER", "dummy", 0);
-  testsupport::GuiRoot root;
   gui::core::App app;
-  if (!app.InitScreen(768, 1024, 32, 0, false, 1.0, 1.0)) {
-    state.SkipWithError("no display");
-    return;
-  }
-  testsupport::StartApp(root.Root());
+  BenchDisplay display(state, app);
+  if (!display.Ok()) return;
+  const testsupport::TempRoot& root = display.Root();
+  testsupport::StartApp(root);
   testsupport::StartView();
   Glob::qmgr.reset(new QuiltManager);
   WriteCatalog(root.Path("userdata/patterns/Big"));
@@ -76,7 +72,6 @@ void BM_BatchCopy1000Patterns(benchmark::State& state) {
     selector->SelectClick(nullptr);
   }
   testsupport::StopApp();
-  SDL_Quit();
 }
 BENCHMARK(BM_BatchCopy1000Patterns)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -14,7 +14,8 @@ namespace {
 
 void BM_ShowWindowOf30Widgets(benchmark::State& state) {
   gui::core::App app;
-  if (!OpenBenchScreen(state, app)) return;
+  BenchDisplay display(state, app);
+  if (!display.Ok()) return;
   for (auto _ : state) {
     gui::widgets::Window window("Bench", nullptr, gui::core::Rect(), "Window");
     // Half labels, half text buttons, as a typical control panel.
@@ -28,7 +29,6 @@ void BM_ShowWindowOf30Widgets(benchmark::State& state) {
     }
     window.Show(true);
   }
-  SDL_Quit();
 }
 BENCHMARK(BM_ShowWindowOf30Widgets)->Unit(benchmark::kMillisecond);
 

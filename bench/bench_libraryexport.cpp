@@ -66,8 +66,9 @@ class TimedInterfaceManager : public InterfaceManager {
 
 void BM_ArchiveTwoHundredMegabytes(benchmark::State& state) {
   gui::core::App app;
-  if (!OpenBenchScreen(state, app)) return;
-  testsupport::TempRoot root;
+  BenchDisplay display(state, app);
+  if (!display.Ok()) return;
+  const testsupport::TempRoot& root = display.Root();
   testsupport::StartApp(root);
   TimedInterfaceManager* timed = new TimedInterfaceManager;
   Glob::ifmgr.reset(timed);

@@ -18,16 +18,14 @@ const int kItems = 5000;
 template <typename Body>
 void WithList(benchmark::State& state, Body body) {
   gui::core::App app;
-  if (!OpenBenchScreen(state, app)) return;
-  {
+  BenchDisplay display(state, app);
+  if (!display.Ok()) return;
     gui::widgets::Widget panel(nullptr, "Panel", gui::core::Rect(0, 682, 768, 342));
     gui::widgets::ListBox* list = new gui::widgets::ListBox(&panel, "list", gui::core::Rect(100, 20, 500, 300));
     for (int i = 0; i < kItems; ++i)
       new gui::widgets::ListBoxItem(list, "Pattern number " + std::to_string(i), "");
     list->Update();
-    body(state, *list);
-  }
-  SDL_Quit();
+  body(state, *list);
 }
 
 // Refilling the list the way the library screens do: delete the rows, make

@@ -40,8 +40,9 @@ void WritePackage(const testsupport::UsbDriveStandIn& drive) {
 
 void BM_ApplyEncipheredUpdate(benchmark::State& state) {
   gui::core::App app;
-  if (!OpenBenchScreen(state, app)) return;
-  testsupport::TempRoot root;
+  BenchDisplay display(state, app);
+  if (!display.Ok()) return;
+  const testsupport::TempRoot& root = display.Root();
   testsupport::StartApp(root);
   testsupport::StartView();
   testsupport::UsbDriveStandIn drive;

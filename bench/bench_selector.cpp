@@ -36,20 +36,17 @@ namespace {
 template <typename Fill, typename Body>
 void WithBrowser(benchmark::State& state, Fill fill, Body body) {
   gui::core::App app;
-  if (!OpenBenchScreen(state, app)) return;
-  {
-    testsupport::GuiRoot root;
-    testsupport::StartApp(root.Root());
-    testsupport::StartView();
-    Glob::qmgr.reset(new QuiltManager);
-    testsupport::SystemFigures figures;
-    fill();
-    Selector* selector = dynamic_cast<Selector*>(Glob::ifmgr->GetScreen("Selector").get());
-    Glob::ifmgr->ShowScreen("Selector", "Pattern", "Delete");
-    body(state, *selector);
-    testsupport::StopApp();
-  }
-  SDL_Quit();
+  BenchDisplay display(state, app);
+  if (!display.Ok()) return;
+  testsupport::StartApp(display.Root());
+  testsupport::StartView();
+  Glob::qmgr.reset(new QuiltManager);
+  testsupport::SystemFigures figures;
+  fill();
+  Selector* selector = dynamic_cast<Selector*>(Glob::ifmgr->GetScreen("Selector").get());
+  Glob::ifmgr->ShowScreen("Selector", "Pattern", "Delete");
+  body(state, *selector);
+  testsupport::StopApp();
 }
 
 // `count` copies of one pattern written by the program's writer, named

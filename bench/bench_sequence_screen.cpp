@@ -10,7 +10,7 @@
 #include "app/core/Glob.h"
 #include "gui/core/App.h"
 #include "gui/widgets/ScriptedAnswers.h"
-#include "gui_root.h"
+#include "DataRoot.h"
 #include "model/QuiltManager.h"
 #include "screens/Sequence.h"
 
@@ -36,20 +36,9 @@ void FillQuilt(QuiltManager& quilt, int rows, int pointsper) {
 
 // The program with the screen on show over a fresh quilt.
 struct ScreenOnShow {
-  explicit ScreenOnShow(benchmark::State& state, int rows, int pointsper) {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    try {
-      root.reset(new testsupport::GuiRoot);
-    } catch (const std::exception&) {
-      state.SkipWithError("cannot install the program data");
-      return;
-    }
-    app.reset(new gui::core::App);
-    if (!app->InitScreen(768, 1024, 32, 0, false, 1.0, 1.0)) {
-      state.SkipWithError("no display");
-      return;
-    }
-    testsupport::StartApp(root->Root());
+  explicit ScreenOnShow(benchmark::State& state, int rows, int pointsper) : display(state, app) {
+    if (!display.Ok()) return;
+    testsupport::StartApp(display.Root());
     testsupport::StartView();
     Glob::qmgr.reset(new QuiltManager);
     FillQuilt(*Glob::qmgr, rows, pointsper);
@@ -57,13 +46,10 @@ struct ScreenOnShow {
     screen = dynamic_cast<Sequence*>(Glob::ifmgr->GetScreen("Sequence").get());
   }
   ~ScreenOnShow() {
-    if (!app) return;
-    testsupport::StopApp();
-    app.reset();
-    SDL_Quit();
+    if (display.Ok()) testsupport::StopApp();
   }
-  std::unique_ptr<testsupport::GuiRoot> root;
-  std::unique_ptr<gui::core::App> app;
+  gui::core::App app;
+  BenchDisplay display;
   Sequence* screen = nullptr;
 };
 

@@ -46,33 +46,33 @@ void OpenQuilt() {
   Glob::qmgr->Add(spiral);
 }
 
-// The program on a headless display showing the bench screen; false skips.
-bool ShowBenchScreen(benchmark::State& state, gui::core::App& app, int tools) {
-  if (!OpenBenchScreen(state, app)) return false;
-  testsupport::StartApp(DataRoot()->Root());
-  testsupport::StartView();
-  OpenQuilt();
-  (new BenchScreen(tools))->CreateScreen();
-  Glob::ifmgr->ShowScreen("Bench");
-  return true;
-}
-
-void Close() {
-  testsupport::StopApp();
-  SDL_Quit();
-}
+// The program on a headless display showing the bench screen.
+struct BenchScreenOnShow {
+  BenchScreenOnShow(benchmark::State& state, int tools) : display(state, app) {
+    if (!display.Ok()) return;
+    testsupport::StartApp(display.Root());
+    testsupport::StartView();
+    OpenQuilt();
+    (new BenchScreen(tools))->CreateScreen();
+    Glob::ifmgr->ShowScreen("Bench");
+  }
+  ~BenchScreenOnShow() {
+    if (display.Ok()) testsupport::StopApp();
+  }
+  gui::core::App app;
+  BenchDisplay display;
+};
 
 void BM_RedrawView(benchmark::State& state) {
-  gui::core::App app;
-  if (!ShowBenchScreen(state, app, int(state.range(0)))) return;
+  BenchScreenOnShow program(state, int(state.range(0)));
+  if (!program.display.Ok()) return;
   for (auto _ : state) Glob::view->Update();
-  Close();
 }
 BENCHMARK(BM_RedrawView)->Arg(0)->Arg(1)->Arg(2)->Arg(4)->Arg(7)->ArgName("tools")->Unit(benchmark::kMicrosecond);
 
 void BM_AnimatedFitOfTheQuilt(benchmark::State& state) {
-  gui::core::App app;
-  if (!ShowBenchScreen(state, app, 7)) return;
+  BenchScreenOnShow program(state, 7);
+  if (!program.display.Ok()) return;
   View* view = Glob::view.get();
   for (auto _ : state) {
     state.PauseTiming();
@@ -81,7 +81,6 @@ void BM_AnimatedFitOfTheQuilt(benchmark::State& state) {
     Glob::qmgr->CalcDimensions();
     view->CalcDisplay(Glob::qmgr->minx, Glob::qmgr->miny, Glob::qmgr->width, Glob::qmgr->height, true, 10);
   }
-  Close();
 }
 BENCHMARK(BM_AnimatedFitOfTheQuilt)->Unit(benchmark::kMillisecond);
 

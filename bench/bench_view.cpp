@@ -45,7 +45,8 @@ QuiltManagerPtr DenseQuilt(int pointsper) {
 
 void DrawQuiltAndPath(benchmark::State& state, int pointsper, float zoomto) {
   gui::core::App app;
-  if (!OpenBenchScreen(state, app)) return;
+  BenchDisplay display(state, app);
+  if (!display.Ok()) return;
   {
     View view(gui::core::Rect(0, 0, 768, 682));
     Glob::qmgr = DenseQuilt(pointsper);
@@ -57,7 +58,6 @@ void DrawQuiltAndPath(benchmark::State& state, int pointsper, float zoomto) {
     }
     Glob::qmgr.reset();
   }
-  SDL_Quit();
 }
 
 void BM_DrawFitted100kQuiltAndPath(benchmark::State& state) { DrawQuiltAndPath(state, 1000, 0); }
@@ -72,7 +72,8 @@ BENCHMARK(BM_Draw100kQuiltAndPathZoomedTo5Inches)->Unit(benchmark::kMillisecond)
 // A 1000 x 1000 picture at 250 pixels per inch: the largest allowed, 2500 x 2500.
 void BM_PrepareLargestMedBackground(benchmark::State& state) {
   gui::core::App app;
-  if (!OpenBenchScreen(state, app)) return;
+  BenchDisplay display(state, app);
+  if (!display.Ok()) return;
   {
     View view(gui::core::Rect(0, 0, 768, 682));
     view.dpi = 250;
@@ -87,7 +88,6 @@ void BM_PrepareLargestMedBackground(benchmark::State& state) {
       view.DrawQuilt(quilt, Color(0x005AA0FFu), false);
     }
   }
-  SDL_Quit();
 }
 BENCHMARK(BM_PrepareLargestMedBackground)->Unit(benchmark::kMillisecond);
 

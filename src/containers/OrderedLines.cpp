@@ -19,14 +19,6 @@ bool EntryBefore(const Entry& a, const Entry& b) {
   return a.second < b.second;
 }
 
-// Segments whose y ranges do not meet cannot cross; most pairs of the
-// sweep end here without the full intersection.
-bool ApartInY(const Line& a, const Line& b) {
-  const float aminy = std::min(a.ps[0].y, a.ps[1].y), amaxy = std::max(a.ps[0].y, a.ps[1].y);
-  const float bminy = std::min(b.ps[0].y, b.ps[1].y), bmaxy = std::max(b.ps[0].y, b.ps[1].y);
-  return amaxy < bminy || bmaxy < aminy;
-}
-
 void PrintEntry(const char* tag, size_t pos, const Entry& e) {
   printf("%s: %d  orderedlines[%d] %f, %f -> %f, %f\n", tag, int(pos), int(e.second), e.first.ps[0].x,
          e.first.ps[0].y, e.first.ps[1].x, e.first.ps[1].y);
@@ -48,10 +40,13 @@ OrderedLines<Point>::OrderedLines(const PointList& pl) {
   std::stable_sort(orderedlines.begin(), orderedlines.end(), EntryBefore);
 
   reachx.reserve(orderedlines.size());
+  spany.reserve(orderedlines.size());
   float reach = -std::numeric_limits<float>::infinity();
   for (size_t k = 0; k < orderedlines.size(); ++k) {
     if (RightX(k) > reach) reach = RightX(k);  // a NaN end never raises the reach
     reachx.push_back(reach);
+    const Line& l = orderedlines[k].first;
+    spany.push_back(std::make_pair(std::min(l.ps[0].y, l.ps[1].y), std::max(l.ps[0].y, l.ps[1].y)));
   }
 }
 
@@ -81,23 +76,28 @@ std::vector<OrderedLines<Point>::Detail> OrderedLines<Point>::LineIntersect(Line
 std::vector<OrderedLines<Point>::Detail> OrderedLines<Point>::SelfIntersects(bool firstonly, bool debug) const {
   std::vector<Detail> found;
   const size_t n = orderedlines.size();
+  // Offset outlines cross themselves at about every other corner.
+  if (!firstonly) found.reserve(n);
   if (debug) printf("SelfIntersects() orderedlines.size() %d\n", int(n));
   for (size_t a = 0; a < n; ++a) {
     const Entry& ea = orderedlines[a];
+    const float rightx = RightX(a), lowy = spany[a].first, highy = spany[a].second;
     if (debug) PrintEntry("i", a, ea);
-    for (size_t b = a + 1; b < n && LeftX(b) <= RightX(a); ++b) {
+    for (size_t b = a + 1; b < n && LeftX(b) <= rightx; ++b) {
       const Entry& eb = orderedlines[b];
       if (debug) {
         PrintEntry("j", b, eb);
         printf("here, about to do intersect test\n");
       }
-      if (ApartInY(ea.first, eb.first)) continue;
-      std::pair<bool, Point> hit = ea.first.Intersect(eb.first, false);
-      if (!hit.first) continue;
+      // Segments whose y ranges do not meet cannot cross; most pairs of the
+      // sweep end here without the full intersection.
+      if (highy < spany[b].first || spany[b].second < lowy) continue;
       const unsigned lo = std::min(ea.second, eb.second);
       const unsigned hi = std::max(ea.second, eb.second);
       if (hi - lo <= 1) continue;            // neighbours share an end point
       if (lo == 0 && hi == n - 1) continue;  // first and last meet where an outline closes
+      std::pair<bool, Point> hit = ea.first.Intersect(eb.first, false);
+      if (!hit.first) continue;
       Detail d;
       d.p = hit.second;
       d.i = lo;

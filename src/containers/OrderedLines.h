@@ -49,6 +49,8 @@ public:
   // For each entry, the largest right x of it and every entry before it:
   // where a query must start so that no segment reaching into it is missed.
   std::vector<float> reachx;
+  // For each entry, the lowest and highest y of its segment.
+  std::vector<std::pair<float, float>> spany;
 
   explicit OrderedLines(const PointList& pl);
 

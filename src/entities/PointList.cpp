@@ -1,6 +1,7 @@
 #include "entities/PointList.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <iostream>
 
@@ -235,6 +236,48 @@ bool PointListBase<Point>::IsPointInside(Point p) {
     if (((a.y <= p.y && p.y < b.y) || (b.y <= p.y && p.y < a.y)) &&
         p.x < a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y))
       inside = !inside;
+  }
+  return inside;
+}
+
+std::vector<bool> PointListBase<Point>::IsGridInside(const std::vector<float>& xs, const std::vector<float>& ys) {
+  std::vector<bool> inside(xs.size() * ys.size(), false);
+  if (!IsClosed()) return inside;
+  const size_t n = ps.size();
+  // A segment can only come within 1e-6 of a point of the row when its
+  // height range, widened by the rounding of its distance, meets the row.
+  float largest = 0;
+  for (const Point& p : ps) largest = std::max(largest, std::max(std::fabs(p.x), std::fabs(p.y)));
+  for (float x : xs) largest = std::max(largest, std::fabs(x));
+  for (float y : ys) largest = std::max(largest, std::fabs(y));
+  const float reach = 1e-3f + largest * 1e-5f;
+  std::vector<float> crossings;
+  for (size_t r = 0; r < ys.size(); ++r) {
+    const float y = ys[r];
+    std::vector<bool>::iterator row = inside.begin() + long(r * xs.size());
+    // The same edges and the same arithmetic as IsPointInside, so the
+    // answers agree to the last bit.
+    crossings.clear();
+    for (size_t i = 1, j = n - 1; i < n; j = i++) {
+      const Point& a = ps[i];
+      const Point& b = ps[j];
+      if (!((a.y <= y && y < b.y) || (b.y <= y && y < a.y))) continue;
+      const float crossing = a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y);
+      if (!std::isnan(crossing)) crossings.push_back(crossing);
+    }
+    std::sort(crossings.begin(), crossings.end());
+    for (size_t c = 0; c < xs.size(); ++c) {
+      const long beyond = crossings.end() - std::upper_bound(crossings.begin(), crossings.end(), xs[c]);
+      row[long(c)] = beyond % 2 == 1;
+    }
+    for (size_t i = 1; i < n; ++i) {
+      const Point& a = ps[i - 1];
+      const Point& b = ps[i];
+      if (!(std::min(a.y, b.y) - reach <= y && y <= std::max(a.y, b.y) + reach)) continue;
+      const Line segment(a, b);
+      for (size_t c = 0; c < xs.size(); ++c)
+        if (segment.DistanceTo(Point(xs[c], y)) < 1e-6f) row[long(c)] = true;
+    }
   }
   return inside;
 }

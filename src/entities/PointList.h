@@ -99,6 +99,9 @@ public:
   float PolygonArea() const { return std::fabs(SignedPolygonArea()); }
   float MaxAngle() const;
   bool IsPointInside(Point p);
+  // IsPointInside of every point (xs[c], ys[r]), answered a row at a time
+  // from the row's crossings: index r * xs.size() + c.
+  std::vector<bool> IsGridInside(const std::vector<float>& xs, const std::vector<float>& ys);
 
   // Debug output on standard output
   void PrintAll(unsigned max) const;

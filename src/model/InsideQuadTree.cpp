@@ -47,16 +47,21 @@ void PointManager::BuildInsideTree() {
   float w = corner->Width(), h = corner->Height();
   for (unsigned i = 1; i < outline.size(); i++) MarkSegment(piqt, w, h, outline[i - 1], outline[i]);
 
-  float x = corner->center.x;
-  for (int i = 0; i < cells; i++, x += w) {
-    float y = corner->center.y;
-    for (int j = 0; j < cells; j++, y += h) {
-      containers::PointInsideQuadTree* cell = piqt.FindQuadTree(Point(x, y));
+  std::vector<float> xs(cells), ys(cells);
+  float x = corner->center.x, y = corner->center.y;
+  for (int i = 0; i < cells; i++, x += w, y += h) {
+    xs[i] = x;
+    ys[i] = y;
+  }
+  const std::vector<bool> inside = outline.IsGridInside(xs, ys);
+  for (int i = 0; i < cells; i++) {
+    for (int j = 0; j < cells; j++) {
+      containers::PointInsideQuadTree* cell = piqt.FindQuadTree(Point(xs[i], ys[j]));
       if (!cell) {
         std::puts("Unable to find Quad tree in loop");
         continue;
       }
-      cell->inside = outline.IsPointInside(Point(x, y));
+      cell->inside = inside[size_t(j) * cells + i];
     }
   }
 }

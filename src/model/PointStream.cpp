@@ -7,6 +7,7 @@
 
 #include "model/BinaryStream.h"
 #include "model/PointManager.h"
+#include "mrlib/filesystem.h"
 #include "mrlib/safefile.h"
 
 using entities::Point;
@@ -443,10 +444,8 @@ int PointManager::LoadFile(const std::string& filename) {
 }
 
 int PointManager::ReadFileHeader(const std::string& filename) {
-  if (filename.empty()) return -1;
-  std::ifstream in(filename, std::ios::in | std::ios::binary);
   char header[HeaderSize];
-  if (!in.is_open() || !ReadHeader(in, header)) return -1;
+  if (filename.empty() || !mrlib::filesystem::readstart(filename, header, HeaderSize)) return -1;
   if (std::memcmp(header, HeaderV1, HeaderSize) == 0) return 1;
   if (std::memcmp(header, HeaderV2, HeaderSize) == 0) return 2;
   std::cout << "PatternManager::ReadFileHeader(" << filename

@@ -1,6 +1,7 @@
 #include "mrlib/filesystem.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -69,6 +70,21 @@ long file_size(std::string path) {
   struct stat st;
   if (::stat(path.c_str(), &st) != 0) return -2;
   return long(st.st_size);
+}
+
+bool readstart(const std::string& filename, char* bytes, size_t count) {
+  const int fd = ::open(filename.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  size_t got = 0;
+  while (got < count) {
+    const ssize_t n = ::read(fd, bytes + got, count - got);
+    if (n > 0)
+      got += size_t(n);
+    else if (!(n < 0 && errno == EINTR))
+      break;
+  }
+  ::close(fd);
+  return got == count;
 }
 
 std::string leaf(std::string fullpath) {

@@ -29,6 +29,10 @@ bool is_regular_file(std::string path);
 // given (trailing "/" kept) fails.
 long file_size(std::string path);
 
+// The first `count` bytes of the file; false when it cannot be opened or
+// read or holds fewer. Cheap enough to ask of every file of a large catalog.
+bool readstart(const std::string& filename, char* bytes, size_t count);
+
 // Last path component after removing one trailing "/": "a/b/" gives "b".
 std::string leaf(std::string fullpath);
 

@@ -103,9 +103,14 @@ std::string tolower(std::string input) {
 }
 
 bool stringsort(const std::string& a, const std::string& b) {
-  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
-  });
+  // The program keeps the "C" locale, whose lower case is plain ASCII: folded
+  // here without a library call per character, for catalogs of thousands.
+  auto lower = [](char c) {
+    const int code = static_cast<unsigned char>(c);
+    return code >= 'A' && code <= 'Z' ? code + ('a' - 'A') : code;
+  };
+  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                      [&lower](char x, char y) { return lower(x) < lower(y); });
 }
 
 std::vector<std::string> tokenize(const std::string& input, char token) {

@@ -88,7 +88,7 @@ std::string Listing(const std::string& libraryfolder, const std::string& heading
     for (const Entry& entry : entries) {
       catalogtotal = static_cast<int32_t>(uint32_t(catalogtotal) + uint32_t(entry.size));
       librarytotal = static_cast<int32_t>(uint32_t(librarytotal) + uint32_t(entry.size));
-      text += "  " + entry.name + "  [" + std::to_string(entry.size) + " bytes]\n";
+      text.append("  ").append(entry.name).append("  [").append(std::to_string(entry.size)).append(" bytes]\n");
     }
     text += Megabytes("CATALOG SIZE: %.3f Megabytes\n", catalogtotal);
   }

@@ -150,6 +150,40 @@ TEST(PointListTest, InsideTestOnAConcaveOutline) {
   EXPECT_FALSE(u.IsPointInside(Point(4, 2)));
 }
 
+// The grid answers against the point-by-point test on outlines whose edges,
+// corners and crossings fall on grid rows and columns, and a star whose
+// jagged edge passes between them.
+TEST(PointListTest, GridInsideAgreesWithThePointTest) {
+  const PointList outlines[] = {
+      UnitSquare(),
+      FromPoints({{0, 0}, {3, 0}, {3, 3}, {2, 3}, {2, 1}, {1, 1}, {1, 3}, {0, 3}, {0, 0}}),
+      FromPoints({{0, 0}, {2, 2}, {2, 0}, {0, 2}, {0, 0}}),  // a bow tie crossing itself
+      FromPoints({{0, 0}, {1, 0}, {1, 0}, {2, 1}, {2, 2}, {1, 2}, {1, 1}, {0, 1}, {0, 0}}),
+      FromPoints({{0, 0}, {1, 1}, {0, 2}}),  // open: nothing inside
+      shapes::JaggedFlower(2000, 7, 0.01),
+  };
+  for (PointList outline : outlines) {
+    outline.CalcDimensions();
+    std::vector<float> xs, ys;
+    const float left = outline.min.x - 0.5f, bottom = outline.min.y - 0.5f;
+    for (int k = 0; k <= 40; ++k) {
+      xs.push_back(left + (outline.GetWidth() + 1) * k / 40);
+      ys.push_back(bottom + (outline.GetHeight() + 1) * k / 40);
+    }
+    for (size_t k = 0; k < outline.size() && k < 50; ++k) {  // rows and columns through the points
+      xs.push_back(outline[k].x);
+      ys.push_back(outline[k].y);
+    }
+    const std::vector<bool> inside = outline.IsGridInside(xs, ys);
+    ASSERT_EQ(xs.size() * ys.size(), inside.size());
+    for (size_t r = 0; r < ys.size(); ++r)
+      for (size_t c = 0; c < xs.size(); ++c) {
+        const Point p(xs[c], ys[r]);
+        ASSERT_EQ(outline.IsPointInside(p), inside[r * xs.size() + c]) << p.ToStr() << " of " << outline.size();
+      }
+  }
+}
+
 TEST(PointListTest, PointAtDistanceOnAnOpenList) {
   PointList pl = FromPoints({{0, 0}, {10, 0}});
   for (bool withdd : {false, true}) {

@@ -32,6 +32,19 @@ inline PointList Circle(entities::Point centre, float radius, int count) {
   return pl;
 }
 
+// Counter-clockwise, closed, `count` distinct points: radius 10 with `waves`
+// waves of 3, every other point stepped out by `jag`.
+inline PointList JaggedFlower(int count, int waves, double jag) {
+  PointList pl;
+  for (int k = 0; k < count; ++k) {
+    const double a = 2 * M_PI * k / count;
+    const double r = 10 + 3 * std::sin(waves * a) + (k % 2 ? jag : 0);
+    pl.push_back(entities::Point(float(r * std::cos(a)), float(r * std::sin(a))));
+  }
+  pl.push_back(pl.front());
+  return pl;
+}
+
 // Closed and counter-clockwise overall, crossing itself `crossings` times:
 // a wavy band whose top edge dips below its bottom edge and back in
 // `crossings` / 2 notches. `pointsperedge` points along each long edge.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "GuiFixture.h"
+#include "support/TempRoot.h"
 
 namespace {
 
@@ -218,6 +219,17 @@ TEST_F(AppTest, IdleStepIsNotReentered) {
   EXPECT_EQ(1, nesting->idlesteps);
   app->ProcessNextEventNoBlock();
   EXPECT_EQ(2, nesting->idlesteps);
+}
+
+// A program started with no X display and no video driver named draws on
+// SDL's headless driver rather than failing to open its screen.
+TEST_F(AppTest, WithoutADisplayTheHeadlessDriverIsChosen) {
+  testsupport::ScopedEnv nodisplay("DISPLAY", "");
+  testsupport::ScopedEnv nodriver("SDL_VIDEODRIVER");
+  OpenDisplay();
+  char name[32] = "";
+  ASSERT_NE(nullptr, SDL_VideoDriverName(name, sizeof name));
+  EXPECT_STREQ("dummy", name);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "entities/Shapes.h"
 #include "model/BlockManager.h"
 #include "model/StreamTestSupport.h"
 
@@ -174,6 +175,40 @@ TEST(BlockManager, QuadTreeInsideTest) {
   BlockManager open;
   AddOutline(open, {{0, 0}, {5, 0}, {5, 5}});
   EXPECT_FALSE(open.IsPointInsideQuadTree(Point(4, 1), false));
+}
+
+// Every cell of the tree holds what the exact test says of the cell's centre,
+// the grid of centres stepped from the corner cell as the tree is built:
+// outlines of many points, with edges and corners on the centres' rows.
+TEST(BlockManager, QuadTreeCellsAnswerAsTheExactTest) {
+  PointList comb;  // teeth one cell wide; their tips and gaps lie on centre rows
+  for (int tooth = 0; tooth < 16; ++tooth) {
+    comb.push_back(Point(tooth * 4.f, 0));
+    comb.push_back(Point(tooth * 4.f, 62.5f));
+    comb.push_back(Point(tooth * 4.f + 2, 62.5f));
+    comb.push_back(Point(tooth * 4.f + 2, 0.5f));
+  }
+  comb.push_back(Point(64, 0.5f));
+  comb.push_back(Point(64, -1));
+  comb.push_back(Point(0, -1));
+  comb.push_back(Point(0, 0));
+  PointList square;
+  for (const Point& p : {Point(-3, 2), Point(2, 2), Point(2, 7), Point(-3, 7), Point(-3, 2)}) square.push_back(p);
+  for (const PointList& outline : {shapes::JaggedFlower(20000, 9, 0.004), comb, square}) {
+    BlockManager block;
+    for (const Point& p : outline.ps) block.AddPoint(p);
+    block.IsPointInsideQuadTree(Point(0, 0), true);  // builds the tree
+    const containers::PointInsideQuadTree* corner = block.piqt.FindQuadTree(Point(block.minx, block.miny));
+    ASSERT_NE(nullptr, corner);
+    float x = corner->center.x;
+    for (int i = 0; i < 64; ++i, x += corner->Width()) {
+      float y = corner->center.y;
+      for (int j = 0; j < 64; ++j, y += corner->Height()) {
+        const Point p(x, y);
+        ASSERT_EQ(block.pointstran[0].IsPointInside(p), block.IsPointInsideQuadTree(p, true)) << p.ToStr();
+      }
+    }
+  }
 }
 
 // Marking the outline in the tree samples each segment per cell; a block far

@@ -57,6 +57,22 @@ TEST_F(Filesystem, ExistenceTypeAndSize) {
   EXPECT_EQ(fs::file_size(dir + "/file/"), -2) << "stat of the path as given fails";
 }
 
+TEST_F(Filesystem, ReadStartGivesTheFirstBytesOrNothing) {
+  Write("long", "StitchV2........and more");
+  Write("exact", "0123");
+  Write("short", "012");
+  MakeDir("folder");
+  const struct {
+    const char* name;
+    bool read;
+  } cases[] = {{"long", true}, {"exact", true}, {"short", false}, {"folder", false}, {"missing", false}};
+  for (const auto& c : cases) {
+    char bytes[5] = "????";
+    EXPECT_EQ(c.read, fs::readstart(Path(c.name), bytes, 4)) << c.name;
+    if (c.read) EXPECT_EQ(Read(c.name).substr(0, 4), std::string(bytes, 4)) << c.name;
+  }
+}
+
 TEST(FilesystemLeaf, RemovesOneTrailingSlash) {
   struct Case {
     const char *path, *leaf;

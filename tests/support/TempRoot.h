@@ -13,8 +13,8 @@ namespace testsupport {
 // the build's definition: a compiler cache may hand out relative __FILE__s.
 inline std::string SourceDir() { return MARLO_SOURCE_DIR "/"; }
 
-// Sets an environment variable while it lives, then puts back what was
-// there before (or nothing).
+// Sets (or removes) an environment variable while it lives, then puts back
+// what was there before (or nothing).
 class ScopedEnv {
  public:
   ScopedEnv(const char* name, const std::string& value) : name(name) {
@@ -23,6 +23,8 @@ class ScopedEnv {
     if (hadold) oldvalue = old;
     setenv(name, value.c_str(), 1);
   }
+  // Removes the variable while it lives.
+  explicit ScopedEnv(const char* name) : ScopedEnv(name, "") { unsetenv(name); }
   ~ScopedEnv() {
     if (hadold)
       setenv(name, oldvalue.c_str(), 1);

@@ -45,11 +45,24 @@ App::~App() {
   if (app == this) app = nullptr;
 }
 
+namespace {
+
+// Without an X display and with no driver named, SDL would find no video
+// driver at all; its dummy driver draws in memory instead.
+void UseHeadlessDriverWithoutDisplay() {
+  const char* display = getenv("DISPLAY");
+  if ((display && *display) || getenv("SDL_VIDEODRIVER")) return;
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+}
+
+}  // namespace
+
 bool App::InitScreen(int w, int h, int bpp, Uint32 fl, bool full, double zx, double zy) {
   if (SDL_WasInit(SDL_INIT_VIDEO)) {
     std::cout << "gui::core::App::InitScreen() Screen already initialized\n";
     return false;
   }
+  UseHeadlessDriverWithoutDisplay();
   SDL_Init(SDL_INIT_VIDEO);
   static bool quitRegistered = false;
   if (!quitRegistered) atexit(SDL_Quit);
