@@ -118,6 +118,22 @@ TEST_F(Board, StalledAxisWorksThroughItsQueueWithoutMoving) {
   EXPECT_NE(board.Control("stall if 1", now), "");
 }
 
+// A jammed axis is a board that stopped: its queue stays as it is and the
+// host finds no room for another target.
+TEST_F(Board, JammedAxisTakesNothingFromItsQueue) {
+  Engage(0xA0);
+  EXPECT_EQ(board.Control("jam x 1", now), "");
+  Feed(Framed({0xA2, 0, 0, 10}) + Framed({0xA2, 0, 0, 20}));
+  Wait(300);
+  EXPECT_EQ(board.axis[0].position, 0);
+  EXPECT_EQ(Feed(Bytes({0xA8})), Framed({0xA8, 2}));
+  EXPECT_TRUE(board.targetlog.empty());
+  EXPECT_EQ(board.Control("jam x 0", now), "");
+  Wait(100);
+  EXPECT_EQ(board.axis[0].position, 10);
+  EXPECT_NE(board.Control("jam all 1", now), "");
+}
+
 TEST_F(Board, ReleasedCarriageFollowsTheHandAndAHeldOneDoesNot) {
   EXPECT_EQ(board.Control("hand 100 -200", now), "");
   EXPECT_EQ(board.axis[0].position, 100);
