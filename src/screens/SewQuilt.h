@@ -8,7 +8,6 @@
 #include "motion/MicroComm.h"
 #include "screens/Screen.h"
 
-class MicroComm;
 class SequenceManager;
 
 namespace gui {

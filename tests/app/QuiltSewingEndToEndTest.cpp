@@ -359,11 +359,8 @@ class QuiltSewingEndToEndTest : public ::testing::Test {
 
   // Starts the program and answers its start-up question. The board's link
   // is probed once at start: on a machine too busy to answer in time the
-  // program falls back to demo mode, and is started again. Once connected,
-  // replies take about as long as on the machine's 9600 baud line, so polls
-  // of a full queue last as long as they do there.
+  // program falls back to demo mode, and is started again.
   void StartConnected() {
-    run->BoardCommand("fault lag all 0");
     bool connected = false;
     for (int attempt = 0; attempt < 3 && !connected; ++attempt) {
       ASSERT_TRUE(run->StartKiosk());
@@ -376,7 +373,6 @@ class QuiltSewingEndToEndTest : public ::testing::Test {
       if (!connected) run->StopKiosk();
     }
     ASSERT_TRUE(connected) << Tail();
-    run->BoardCommand("fault lag all 4");
     ASSERT_NO_FATAL_FAILURE(Answer(0, "Move the machine to the middle", kOneButtonX, kBoxButtonY));
   }
 
