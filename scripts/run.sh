@@ -8,13 +8,22 @@
 #   - the machine is a system root (MARLO_SYSROOT when set, else a temporary
 #     one) with mains power and a charged battery, and the simulated board
 #     as its /dev/ttyUSB0;
-#   - without a DISPLAY the kiosk gets its own 768x1024 Xvfb.
+#   - without a DISPLAY the kiosk gets its own 768x1024 Xvfb;
+#   - a fresh root starts calibrated to the simulated machine and with a
+#     starter library (sample patterns, a quilt ready to sew, line patterns,
+#     a picture); later runs leave the library to the operator;
+#   - the USB drive is the folder usbdrive/ in the program root (unless
+#     MARLO_USBDRIVE names another), always inserted;
+#   - scripts/board.sh moves the head by hand and sets the thread and limit
+#     sensors while it runs.
 # MARLO_NO_BUILD=1 skips installing and building and runs what BUILD_DIR
 # (default build/) holds.
 # Ctrl-C ends the kiosk through its own shut-down, then everything this
 # script started is stopped and its temporary folders removed.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
+# shellcheck source=run-paths.sh
+. "$here/scripts/run-paths.sh"
 if [ -z "${MARLO_NO_BUILD:-}" ]; then
   "$here/scripts/install-deps.sh"
   "$here/scripts/build.sh"
@@ -22,7 +31,8 @@ fi
 build="${BUILD_DIR:-$here/build}"
 kiosk="$build/src/marlokiosk"
 boardsim="$build/tools/boardsim"
-for program in "$kiosk" "$boardsim"; do
+mksamples="$build/tools/mksamples"
+for program in "$kiosk" "$boardsim" "$mksamples"; do
   if [ ! -x "$program" ]; then
     echo "run.sh: $program was not built" >&2
     exit 1
@@ -51,6 +61,7 @@ cleanup() {
   stop "$sim_pid" 30
   stop "$xvfb_pid" 30
   if [ -n "$sim_link" ] && [ -L "$sim_link" ]; then rm -f "$sim_link"; fi
+  rm -rf "$run_board"
   rm -rf "$work"
 }
 # Waits up to five seconds for a check (the remaining arguments) to pass while
@@ -72,13 +83,31 @@ trap 'exit 143' TERM
 
 # Program root with its data; a first start needs a machine slot number to
 # load the configuration from its template.
-root="${MARLO_ROOT:-${XDG_DATA_HOME:-${HOME:?}/.local/share}/marlo}"
-root="${root%/}/"
+root="$run_root"
+fresh=""
+[ -e "${root}conf/stitch.conf" ] || fresh=1
 mkdir -p "$root"
 "$here/scripts/install-data.sh" "$root"
 [ -f "$root/conf/sysno" ] || echo 1 >"$root/conf/sysno"
+if [ -n "$fresh" ]; then
+  # The first start makes the machine slot from the template and gives its
+  # resolutions the signs of the machine model: the simulated machine's
+  # counts per inch make it a calibrated one.
+  sed -i "s/^Xres=.*/Xres=$simulator_counts_per_inch/; s/^Yres=.*/Yres=$simulator_counts_per_inch/" \
+    "${root}conf/stitch.conf.bak"
+  "$mksamples" "$root" >/dev/null
+  mkdir -p "${root}userdata/images"
+  picture="${root}userdata/images/Sample Heart.png"
+  [ -e "$picture" ] || "$here/tools/mkimages/mksamplepicture.sh" "$picture"
+fi
 export MARLO_ROOT="$root"
 echo "run.sh: program root $root"
+
+# The USB drive: a folder that is always inserted.
+export MARLO_USBDRIVE="${MARLO_USBDRIVE:-${root}usbdrive}"
+export MARLO_USBFOLDER=1
+mkdir -p "$MARLO_USBDRIVE"/{patterns,blocks,quilts,images}
+echo "run.sh: USB drive $MARLO_USBDRIVE (\"Load Designs\" reads its patterns/, blocks/ and quilts/)"
 
 # The machine, with the simulated board where the adapter search finds it.
 export MARLO_SYSROOT="${MARLO_SYSROOT:-$work/sys}"
@@ -86,10 +115,13 @@ export MARLO_SYSROOT="${MARLO_SYSROOT:-$work/sys}"
 sim_link="$MARLO_SYSROOT/dev/ttyUSB0"
 # In sessions of their own, so Ctrl-C reaches only the kiosk; this script
 # stops them after it.
-setsid "$boardsim" "$sim_link" >"$work/boardsim.log" 2>&1 &
+mkdir -p "$run_board"
+setsid "$boardsim" "$sim_link" --control "$run_board_control" >"$run_board_log" 2>&1 &
 sim_pid=$!
-await "$sim_pid" "$work/boardsim.log" test -L "$sim_link"
+await "$sim_pid" "$run_board_log" test -L "$sim_link"
 echo "run.sh: board simulator on $sim_link"
+echo "run.sh: move the head by hand with: scripts/board.sh hand DX DY   (inches; also threadbreak on|off,"
+echo "run.sh:   limit x|y on|off, status)"
 
 if [ -z "${DISPLAY:-}" ]; then
   setsid Xvfb -displayfd 3 -screen 0 768x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &

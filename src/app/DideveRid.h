@@ -126,10 +126,13 @@ class DideveRid : public gui::core::App, public ConfigStore, public StitchClock 
   int batterycharge = 0;
   std::vector<int> batteries;  // per battery on the two-battery models
   bool chargeron = false;      // mains connected at the last check
+  bool usbfoldermounted = false;
 
   // The USB drive on its fixed mount point: MountUSB always returns 0, so
   // callers check IsUSBMounted; UnmountUSB retries for about five seconds
-  // and gives -1 when the drive stays mounted.
+  // and gives -1 when the drive stays mounted. A drive that is a folder
+  // (mrlib::UsbDriveIsFolder) counts as mounted from MountUSB to UnmountUSB
+  // while the folder is there.
   int MountUSB();
   // The partition the drive shows up as on that model, under MARLO_SYSROOT
   // like the other device paths, so a test run never names a real one.

@@ -79,6 +79,10 @@ int StartBackground(DideveRid& app, const std::vector<std::string>& argv, const 
 }  // namespace
 
 int DideveRid::MountUSB() {
+  if (mrlib::UsbDriveIsFolder()) {
+    usbfoldermounted = true;
+    return 0;
+  }
   const std::string device = UsbPartition(hwver);
   printf("SAPP::MountUSB() Attempting to mount: %s\n", device.c_str());
   const std::vector<std::string> argv = {"/bin/mount", device, mrlib::UsbDrivePath()};
@@ -88,6 +92,7 @@ int DideveRid::MountUSB() {
 }
 
 bool DideveRid::IsUSBMounted() {
+  if (mrlib::UsbDriveIsFolder()) return usbfoldermounted && fs::is_directory(mrlib::UsbDrivePath());
   const std::string device = UsbPartition(hwver);
   const mrlib::ProcessResult mounts = mrlib::runprocess({"/bin/mount"});
   if (mounts.status < 0) {
@@ -104,6 +109,10 @@ bool DideveRid::IsUSBMounted() {
 }
 
 int DideveRid::UnmountUSB() {
+  if (mrlib::UsbDriveIsFolder()) {
+    usbfoldermounted = false;
+    return 0;
+  }
   if (!fs::exists(mrlib::UsbDrivePath())) return 0;
   const std::string device = UsbPartition(hwver);
   printf("SAPP::UnmountUSB() Attempting to unmount: %s\n", device.c_str());

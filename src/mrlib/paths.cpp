@@ -23,6 +23,8 @@ std::string UserDataPath() { return ProgramRoot() + "userdata/"; }
 
 std::string UsbDrivePath() { return FromEnvironment("MARLO_USBDRIVE", "/root/usbdrive"); }
 
+bool UsbDriveIsFolder() { return FromEnvironment("MARLO_USBFOLDER", "") == "1"; }
+
 std::string SystemPath(const std::string& absolutepath) {
   std::string sysroot = FromEnvironment("MARLO_SYSROOT", "");
   while (!sysroot.empty() && sysroot.back() == '/') sysroot.pop_back();

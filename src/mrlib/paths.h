@@ -11,6 +11,9 @@ std::string UserDataPath();
 
 // Mount point of the USB drive: "/root/usbdrive" unless MARLO_USBDRIVE moves it.
 std::string UsbDrivePath();
+// True when MARLO_USBFOLDER is 1: the drive is that folder itself, always
+// inserted, mounted and unmounted without a device (a developer's run).
+bool UsbDriveIsFolder();
 
 // An absolute path of the running system (/sys, /proc, /etc, /dev) as seen
 // under MARLO_SYSROOT, so tests can lay out files the machine lacks. Without

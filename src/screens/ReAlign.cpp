@@ -79,9 +79,9 @@ void ReAlign::CreateScreen() {
       ->sigClick.connect(this, &ReAlign::RotateCCWClick);
   (new Button(win.get(), "resize.but", Rect(22, 262, 250, 57), "Resize Quilt", mbtype, 20, true, 0))
       ->sigClick.connect(this, &ReAlign::ResizeClick);
-  (new Button(win.get(), "manualmode.but", Rect(400, 122, 354, 57), "Manual Mode", mbtype, 20,
-              mbtype == Button::Standard, 0))
-      ->sigClick.connect(this, &ReAlign::ManualModeClick);
+  Button* manualmode = new Button(win.get(), "manualmode.but", Rect(400, 122, 354, 57), "Manual Mode", mbtype, 20, true, 0);
+  manualmode->SetAlignment(Button::Right);
+  manualmode->sigClick.connect(this, &ReAlign::ManualModeClick);
   Button* setref =
       new Button(win.get(), "setref.but", Rect(286, 262, 354, 57), "Set Reference Point", mbtype, 20, true, 0);
   setref->sigClick.connect(this, &ReAlign::SetRefPointClick);

@@ -34,7 +34,7 @@ bool IsPictureName(const std::string& name) {
 
 }  // namespace
 
-USBLoadImage::USBLoadImage() : UsbTransferScreen("USBLoadImage", Modal, "Load Picutures/Images from USB Drive") {}
+USBLoadImage::USBLoadImage() : UsbTransferScreen("USBLoadImage", Modal, "Load Pictures/Images from USB Drive") {}
 
 bool USBLoadImage::BackClick(gui::widgets::Button*) {
   QuitModal("test");

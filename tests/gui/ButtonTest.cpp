@@ -253,3 +253,41 @@ TEST_F(ButtonTest, HitAreasFollowThePanelStretch) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ButtonTest, LabelTextLiesWholeInItsRectangleBesideTheSquare) {
+  // The re-align screen's "Manual Mode": its square at the right end, the
+  // text right-aligned in (400, 687) left of it.
+  const struct {
+    const char* text;
+    bool fits;
+  } cases[] = {{"Manual Mode", true}, {"Manual Mode, a text far too long for its button", false}};
+  // The first and last display columns holding white text pixels on the button's rows.
+  auto textcolumns = [this] {
+    int first = -1, last = -1;
+    for (int x = 0; x < 768; ++x)
+      for (int y = 125; y < 176; ++y) {
+        if (PixelAt(x, y).GetUint32() != Color(255, 255, 255).GetUint32()) continue;
+        if (first < 0) first = x;
+        last = x;
+      }
+    return std::make_pair(first, last);
+  };
+  for (const auto& c : cases) {
+    Button* b = Make(Rect(400, 122, 354, 57), Button::ButtonLabel, c.text);
+    b->SetAlignment(Button::Right);
+    board->Update();
+    const std::pair<int, int> columns = textcolumns();
+    ASSERT_GE(columns.first, 0) << c.text;
+    EXPECT_GE(columns.first, 400) << c.text;
+    EXPECT_LT(columns.second, 400 + 354 - 57 - 10) << c.text;
+    if (c.fits) {
+      EXPECT_GE(columns.second - columns.first, b->GetFont()->Width(c.text) - 6) << "the whole text";
+      EXPECT_GT(columns.second, 400 + 354 - 57 - 10 - 6) << "against the square";
+    }
+    board->DeleteAllChildren();
+  }
+}
+
+}  // namespace

@@ -220,9 +220,8 @@ bool KioskRun::WaitForBoardLogAfter(size_t from, const std::string& text, int ms
   return WaitForText(Path("boardsim.log"), text, ms, from);
 }
 
-// Runs a short helper program on the display to its end: its exit code.
-int KioskRun::Run(const std::vector<std::string>& argv) {
-  Child helper(argv, ChildEnvironment(display), Path("helper.log"));
+int KioskRun::Run(const std::vector<std::string>& argv, const std::vector<std::string>& environment) {
+  Child helper(argv, ChildEnvironment(display, environment), Path("helper.log"));
   // A ceiling, not a wait: set-up scripts take longer on a busy machine.
   const int status = helper.Wait(60000);
   if (status != 0)

@@ -113,11 +113,14 @@ class KioskRun {
   // loaded): the picture taken when two in a row are alike, or "" when the
   // display still changed after `ms` milliseconds.
   std::string StillScreenshot(const std::string& name, int ms = 10000);
+  // Runs a short helper program on the display to its end (within a
+  // minute), `environment` ("NAME=value") changed as for the run command:
+  // its exit code.
+  int Run(const std::vector<std::string>& argv, const std::vector<std::string>& environment = {});
 
  private:
   class Child;
   void StartDisplay();
-  int Run(const std::vector<std::string>& argv);
   std::string Path(const std::string& name) const { return sysroot.path + "/" + name; }
 
   GuiRoot programroot;

@@ -192,5 +192,20 @@ void Font::Blit(SDL_Surface* dest, const std::string& text, int x, int y) {
 
 void Font::Blit(const std::string& text, int x, int y) { Blit(core::App::screen, text, x, y); }
 
+void Font::BlitWithin(const std::string& text, int x, int y, const SDL_Rect& box) {
+  SDL_Surface* screen = core::App::screen;
+  if (!screen) return;
+  SDL_Rect outer;
+  SDL_GetClipRect(screen, &outer);
+  // The box within what was allowed already: SDL keeps only the part on the surface.
+  const int left = std::max<int>(box.x, outer.x), top = std::max<int>(box.y, outer.y);
+  const int right = std::min(box.x + box.w, outer.x + outer.w), bottom = std::min(box.y + box.h, outer.y + outer.h);
+  if (right <= left || bottom <= top) return;
+  SDL_Rect inner = {Sint16(left), Sint16(top), Uint16(right - left), Uint16(bottom - top)};
+  SDL_SetClipRect(screen, &inner);
+  Blit(screen, text, x, y);
+  SDL_SetClipRect(screen, &outer);
+}
+
 }  // namespace draw
 }  // namespace gui

@@ -48,6 +48,8 @@ class Font {
   void SetColorDefault();
   void Blit(SDL_Surface* dest, const std::string& text, int x, int y);
   void Blit(const std::string& text, int x, int y);
+  // The same on the display, cut at `box`: nothing lands outside it.
+  void BlitWithin(const std::string& text, int x, int y, const SDL_Rect& box);
   bool IsOpen() const { return ttffont != nullptr; }
 
   static std::string DefaultFile();

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 
@@ -170,7 +171,11 @@ void Button::DrawHorizontalText(const core::Rect& t) {
   int left = t.x + shift;
   if (alignment == Center) left = t.x + (t.w - W) / 2 + shift;
   if (alignment == Right) left = t.x + t.w - W + shift;
-  font->Blit(text, left, t.y + (t.h - H) / 2 + shift + txtoffset);
+  // A text wider than its rectangle reads from its start and is cut at the
+  // rectangle's end, off the square and the widgets beside it.
+  left = std::max(left, t.x + shift);
+  const core::Rect box = type == ButtonLabel ? t : dstrect;
+  font->BlitWithin(text, left, t.y + (t.h - H) / 2 + shift + txtoffset, box);
 }
 
 void Button::DrawVerticalText() {

@@ -2,6 +2,7 @@
 
 #include <SDL/SDL_gfxPrimitives.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 
@@ -34,7 +35,9 @@ void Label::Blit() {
   int x = dstrect.x;
   if (alignment == Center) x += (rect.w - W) / 2;
   if (alignment == Right) x += rect.w - W;
-  font->Blit(text, x, dstrect.y + (rect.h - B) / 2);
+  // A text wider than the label reads from its start and is cut at its end.
+  x = std::max(x, int(dstrect.x));
+  font->BlitWithin(text, x, dstrect.y + (rect.h - B) / 2, dstrect);
 }
 
 BoldLabel::BoldLabel(Widget* parentWidget, const std::string& labelName, const core::Rect& r,
