@@ -412,7 +412,8 @@ TEST_F(QuiltSewingEndToEndTest, SewsThroughAThreadBreakAndARestartToTheEnd) {
   const size_t started = BoardMark();
   ASSERT_NO_FATAL_FAILURE(Run("StitchMode::Sewing"));
 
-  // A thread break half-way: the machine stops where the targets sent end.
+  // A thread break half-way: the machine stops where the needle is, and the
+  // targets still queued are dropped.
   ASSERT_NO_FATAL_FAILURE(WaitToPass(sewn, sewn.Length() / 2, started));
   const size_t breaking = BoardMark();
   size_t from = Mark();
@@ -430,15 +431,17 @@ TEST_F(QuiltSewingEndToEndTest, SewsThroughAThreadBreakAndARestartToTheEnd) {
   {
     const BoardRecord stopped = ReadBoardLog(run->BoardLog(), breaking, resuming);
     EXPECT_EQ(2u, stopped.edges.size()) << "relay 1 gives one stop pulse";
-    ASSERT_FALSE(stopped.targets.empty());
-    // The queued targets run out; the one on the line when the sensor was
-    // read may follow, and one run just before the status was taken.
-    EXPECT_LE(int(stopped.targets.size()), stopped.queued + 2);
+    // Of the targets queued when the sensor broke, only the one on the line
+    // when it was read may run, and one run just before the status was taken.
+    EXPECT_GT(stopped.queued, 2);
+    EXPECT_LE(stopped.targets.size(), 2u);
     const std::string log = run->KioskLog();
     const size_t seen = log.find("StitchMode::ThreadBreakDetected");
     EXPECT_EQ(std::string::npos, log.substr(seen, resumed - seen).find("SENDXY")) << "no target after the break";
     // Start goes to the position stored, where the needle rests.
-    const Point rest = stopped.targets.back().at;
+    const std::vector<Target> sewnbefore = ReadBoardLog(run->BoardLog(), started, resuming).targets;
+    ASSERT_FALSE(sewnbefore.empty());
+    const Point rest = sewnbefore.back().at;
     const Point stored = FirstSentAfter(log, resumed);
     EXPECT_LT(stored.DistanceTo(rest), kNear) << stored.x << "," << stored.y;
     for (int waited = 0; waited < 5000 && ReadBoardLog(run->BoardLog(), resuming).targets.empty(); waited += 50)

@@ -102,7 +102,14 @@ std::string BoardCore::Feed(unsigned char byte, double nowms) {
   expect = -1;
   std::string body = std::string(1, static_cast<char>(command)) + payload.substr(0, payload.size() - 1);
   if (static_cast<unsigned char>(payload.back()) != CheckByte(body)) return "";
-  if (command == 0xFB) return "";  // resynchronisation: no echo
+  if (command == 0xFB) {
+    // The resynchronisation also resets the motor units' buffers: queued
+    // targets are dropped and the drives stop where they are. The host sends
+    // it only to stop the head or before a fresh run of targets.
+    axis[UnitX].queue.clear();
+    axis[UnitY].queue.clear();
+    return "";  // no echo
+  }
   int unit = UnitOf(command);
   std::string reply = Reply(unit, command);
   if (!reply.empty() && static_cast<unsigned char>(reply[0]) == command)
