@@ -218,8 +218,13 @@ TEST_F(SewOnTheBoard, StopSwitchesTheMachineOffWithTargetsStillQueued) {
   // Exchanges of about 60 ms at 9600 baud and the 20 ms stop pulse; eight
   // queued targets would take 800 ms.
   EXPECT_LT(off.ms - stopped, 300 + load.Ms()) << "of which load " << load.Ms() << " ms";
-  EXPECT_FALSE(Axis(0).queue.empty());
   EXPECT_LT(screen->desired.x, 1.2f);
+  // The targets still queued are dropped: the head stays where it stopped.
+  EXPECT_TRUE(Axis(0).queue.empty());
+  usleep(300000);
+  Point needle;
+  Glob::micro->GetXY(&needle.x, &needle.y);
+  EXPECT_LT(needle.DistanceTo(screen->curpos), 0.05f);
 }
 
 TEST_F(SewOnTheBoard, ThreadBreakStopsTheMachineOnce) {
