@@ -463,7 +463,8 @@ char MicroComm::GetXBufPtr() { return GetBufPtr(0); }
 char MicroComm::GetYBufPtr() { return GetBufPtr(1); }
 
 bool MicroComm::ReadyToSend() {
-  for (int reading = 0; reading < 50; ++reading) {
+  const ExchangePasses readings(50, kLevelsBytes);
+  for (int reading = 0; readings.Due(reading); ++reading) {
     int x = GetXBufPtr(), y = GetYBufPtr();
     printf("BUFPTR  X: %d   Y: %d\n", x, y);
     if (x >= 0 && x <= kQueueLimit && x == y) {

@@ -12,6 +12,28 @@ class Window;
 }
 }  // namespace gui
 
+// A wait that gives up after a count of passes of exchanges with the board
+// also lasts at least as long as those exchanges take on the machine's
+// 9600-baud line. The board works at its own pace (a queued target every
+// board period), which a count of exchanges measures only on that line: on
+// a faster transport (a pseudo-terminal, a board on a native USB port) the
+// passes would be over before the board's next step.
+class ExchangePasses {
+ public:
+  // `bytesperpass`: the least a pass puts on the line, both ways.
+  ExchangePasses(int passes, int bytesperpass)
+      : passes(passes), floorus(static_cast<uint64_t>(passes) * bytesperpass * 10 * 1000000 / kLineBaud) {}
+  // Whether another pass is due after `done` passes.
+  bool Due(int done) const { return done < passes || elapsed.raw() < floorus; }
+
+  static constexpr int kLineBaud = 9600;
+
+ private:
+  int passes;
+  uint64_t floorus;
+  mrlib::Timer elapsed;
+};
+
 // The link to the motion board: the X and Y motor units (A.., B..) and the
 // interface unit (E..) on one serial line. Every exchange is a blocking,
 // byte-by-byte request and reply: a command is echoed, a query answered with
@@ -155,6 +177,13 @@ class MicroComm {
 
   // Counts per inch when the configuration gives none.
   static constexpr float defaultresolution = 238;
+
+  // Bytes on the line, both ways, of the exchanges that waits count: both
+  // queue levels (A8, B8), both counters (A3, B3), a target for both axes
+  // (A2, B2 with their payloads and check bytes, and the echoes).
+  static constexpr int kLevelsBytes = 8;
+  static constexpr int kPositionBytes = 12;
+  static constexpr int kTargetBytes = 12;
 
  private:
   struct AxisState;

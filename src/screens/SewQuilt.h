@@ -5,9 +5,9 @@
 
 #include "entities/Point.h"
 #include "entities/PointList.h"
+#include "motion/MicroComm.h"
 #include "screens/Screen.h"
 
-class MicroComm;
 class SequenceManager;
 
 namespace gui {
@@ -250,6 +250,10 @@ class SewQuilt : public Screen {
 
  private:
   static const int kSettleReadings = 20;
+  // The least a pass puts on the line: the needle, the queue levels and a
+  // target when re-sending; the levels and the needle when draining.
+  static constexpr int kResendBytes = MicroComm::kPositionBytes + MicroComm::kLevelsBytes + MicroComm::kTargetBytes;
+  static constexpr int kDrainBytes = MicroComm::kLevelsBytes + MicroComm::kPositionBytes;
   // The needle counts as arrived within this of its target (inches).
   static constexpr float kArrived = 0.05f;
   static bool InPreview();
@@ -261,7 +265,7 @@ class SewQuilt : public Screen {
   // The least speed a stitch run steps at, in/s.
   static constexpr float kLeastStitchSpeed = 0.1f;
 
-  // Waits until the board has run its queue and the needle rests.
+  // Reads the needle until two successive readings lie within 0.05 in.
   void SettleNeedle();
   // The needle into `curpos` without moving the View.
   void ReadNeedle();

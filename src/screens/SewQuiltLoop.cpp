@@ -66,7 +66,8 @@ void SewQuilt::EmptyBuffer(float stopdistance) { DrainQueue(stopdistance, -1); }
 void SewQuilt::DrainQueue(float stopmachineat, float until) {
   MicroComm& micro = *Glob::micro;
   SequenceManager& seq = Sequence();
-  for (int pass = 0; pass < 50; ++pass) {
+  const ExchangePasses drain(50, kDrainBytes);
+  for (int pass = 0; drain.Due(pass); ++pass) {
     micro.IsBufferFull();
     UpdateCurPos();
     seq.curdistance = seq.FindDistanceFromPoint(curpos, curdistance - 1.0f, 1.0f, false);

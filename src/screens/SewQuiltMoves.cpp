@@ -99,18 +99,16 @@ void SewQuilt::GetCompletedDist() {
   seq.curdistance = d - curpos.DistanceTo(target);
 }
 
-// The settle readings are a board period apart and wait for the queues to
-// empty: the board runs targets it still holds after the hold, and readings
-// closer together than one of its steps cannot tell motion from rest.
+// Ends as soon as two successive readings agree: a thread break or a pause
+// must switch the machine off at once, not after the targets still queued.
 void SewQuilt::SettleNeedle() {
   MicroComm& micro = *Glob::micro;
   ReadNeedle();
-  for (int reading = 0; reading < kSettleReadings; ++reading) {
+  const ExchangePasses readings(kSettleReadings, MicroComm::kPositionBytes);
+  for (int reading = 0; readings.Due(reading); ++reading) {
     const Point previous = curpos;
-    usleep(useconds_t(period * 1e6f));
-    const bool drained = !micro.IsBufferFull() && micro.BufferLevel == 0;
     micro.GetXY(&curpos.x, &curpos.y);
-    if (drained && curpos.DistanceTo(previous) < kArrived) return;
+    if (curpos.DistanceTo(previous) < kArrived) return;
   }
 }
 
@@ -245,6 +243,7 @@ bool SewQuilt::MoveToPoint(Point p) {
 bool SewQuilt::Arrive(Point p) {
   MicroComm& micro = *Glob::micro;
   printf("Target reached\n");
+  const ExchangePasses resends(20, kResendBytes);
   for (int resent = 0;;) {
     if (EmergencyStop()) return EndStopped();
     ReadNeedle();
@@ -255,9 +254,10 @@ bool SewQuilt::Arrive(Point p) {
     printf("I:  %d  curpos:  (%.2f,%.2f)\n", resent, curpos.x, curpos.y);
     CenterOnNeedle();
     RedrawView();
-    if (resent > 19) return EndObstruction();
+    if (!resends.Due(resent)) return EndObstruction();
   }
-  for (int pass = 0; pass < 50 && micro.BufferLevel > 0; ++pass) {
+  const ExchangePasses drain(50, kDrainBytes);
+  for (int pass = 0; drain.Due(pass) && micro.BufferLevel > 0; ++pass) {
     micro.IsBufferFull();
     ReadNeedle();
     printf("MoveToPoint Buffer: %dTarget: (%.2f,%.2f) Curpos: (%.2f,%.2f)\n", micro.BufferLevel, target.x, target.y,
@@ -284,7 +284,8 @@ bool SewQuilt::MoveToPointWait(Point p, float seconds) {
 }
 
 void SewQuilt::StitchToPoint(Point p) {
-  for (int pass = 0; pass <= 9; ++pass) {
+  const ExchangePasses passes(10, MotorsConnected() ? kResendBytes : 0);
+  for (int pass = 0; passes.Due(pass); ++pass) {
     UpdateCurPos();
     GetCompletedDist();
     if (curpos.DistanceTo(p) <= kArrived) return;

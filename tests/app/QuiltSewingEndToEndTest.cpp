@@ -16,11 +16,13 @@
 #include <vector>
 
 #include "entities/Point.h"
+#include "entities/PointList.h"
 #include "model/PatternManager.h"
 #include "model/QuiltManager.h"
 #include "model/SequenceManager.h"
 #include "QuiltRoad.h"
 #include "support/KioskRun.h"
+#include "support/Library.h"
 #include "support/TempRoot.h"
 
 namespace {
@@ -359,11 +361,8 @@ class QuiltSewingEndToEndTest : public ::testing::Test {
 
   // Starts the program and answers its start-up question. The board's link
   // is probed once at start: on a machine too busy to answer in time the
-  // program falls back to demo mode, and is started again. Once connected,
-  // replies take about as long as on the machine's 9600 baud line, so polls
-  // of a full queue last as long as they do there.
+  // program falls back to demo mode, and is started again.
   void StartConnected() {
-    run->BoardCommand("fault lag all 0");
     bool connected = false;
     for (int attempt = 0; attempt < 3 && !connected; ++attempt) {
       ASSERT_TRUE(run->StartKiosk());
@@ -376,7 +375,6 @@ class QuiltSewingEndToEndTest : public ::testing::Test {
       if (!connected) run->StopKiosk();
     }
     ASSERT_TRUE(connected) << Tail();
-    run->BoardCommand("fault lag all 4");
     ASSERT_NO_FATAL_FAILURE(Answer(0, "Move the machine to the middle", kOneButtonX, kBoxButtonY));
   }
 
@@ -416,7 +414,8 @@ TEST_F(QuiltSewingEndToEndTest, SewsThroughAThreadBreakAndARestartToTheEnd) {
   const size_t started = BoardMark();
   ASSERT_NO_FATAL_FAILURE(Run("StitchMode::Sewing"));
 
-  // A thread break half-way: the machine stops where the targets sent end.
+  // A thread break half-way: the machine stops where the needle is, and the
+  // targets still queued are dropped.
   ASSERT_NO_FATAL_FAILURE(WaitToPass(sewn, sewn.Length() / 2, started));
   const size_t breaking = BoardMark();
   size_t from = Mark();
@@ -434,15 +433,17 @@ TEST_F(QuiltSewingEndToEndTest, SewsThroughAThreadBreakAndARestartToTheEnd) {
   {
     const BoardRecord stopped = ReadBoardLog(run->BoardLog(), breaking, resuming);
     EXPECT_EQ(2u, stopped.edges.size()) << "relay 1 gives one stop pulse";
-    ASSERT_FALSE(stopped.targets.empty());
-    // The queued targets run out; the one on the line when the sensor was
-    // read may follow, and one run just before the status was taken.
-    EXPECT_LE(int(stopped.targets.size()), stopped.queued + 2);
+    // Of the targets queued when the sensor broke, only the one on the line
+    // when it was read may run, and one run just before the status was taken.
+    EXPECT_GT(stopped.queued, 2);
+    EXPECT_LE(stopped.targets.size(), 2u);
     const std::string log = run->KioskLog();
     const size_t seen = log.find("StitchMode::ThreadBreakDetected");
     EXPECT_EQ(std::string::npos, log.substr(seen, resumed - seen).find("SENDXY")) << "no target after the break";
     // Start goes to the position stored, where the needle rests.
-    const Point rest = stopped.targets.back().at;
+    const std::vector<Target> sewnbefore = ReadBoardLog(run->BoardLog(), started, resuming).targets;
+    ASSERT_FALSE(sewnbefore.empty());
+    const Point rest = sewnbefore.back().at;
     const Point stored = FirstSentAfter(log, resumed);
     EXPECT_LT(stored.DistanceTo(rest), kNear) << stored.x << "," << stored.y;
     for (int waited = 0; waited < 5000 && ReadBoardLog(run->BoardLog(), resuming).targets.empty(); waited += 50)
@@ -566,6 +567,115 @@ TEST_F(QuiltSewingEndToEndTest, SewsThroughAThreadBreakAndARestartToTheEnd) {
     for (int x = 22; x < 754; x += 2) panel.insert(editor.Rgb(x, y));
   EXPECT_GT(view.size(), 2u);
   EXPECT_GT(panel.size(), 10u);
+}
+
+// --- the run command's own road ---
+
+// The run command on a fresh root: a new quilt of a 3 x 2 in block entered
+// by hand, a pantograph of the built-in arc, sewn from "Start" to the end on
+// the simulator exactly as the run command starts it.
+class RunCommandSewingEndToEndTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!KioskRun::MissingTools().empty()) GTEST_SKIP() << "missing: " << KioskRun::MissingTools();
+    run.reset(new KioskRun);
+  }
+  void Tap(int x, int y) { ASSERT_NO_FATAL_FAILURE(TapWhenListening(*run, x, y)); }
+  // Taps the run button and waits for one of `endings` in what the program
+  // prints after it: the one seen, or "" after `ms` milliseconds.
+  std::string RunUntil(const std::vector<std::string>& endings, int ms = 60000) {
+    EXPECT_TRUE(run->WaitUntilListening()) << run->KioskLog();
+    const size_t from = run->KioskLog().size();
+    EXPECT_TRUE(run->Tap(kRunButton.x, kRunButton.y));
+    for (int waited = 0; waited < ms; waited += 100) {
+      const std::string log = run->KioskLog().substr(from);
+      for (const std::string& ending : endings)
+        if (log.find(ending) != std::string::npos) return ending;
+      Pause(*run, 100);
+    }
+    return "";
+  }
+
+  const testsupport::TempFolder datahome{"marlo-xdg"};
+  const std::string root = datahome.path + "/marlo/";
+  std::unique_ptr<KioskRun> run;
+};
+
+// The stitch path of a quilt file: its patterns' lines in the stitching order.
+KnownPath QuiltPath(const std::string& file) {
+  QuiltManager quilt;
+  EXPECT_EQ(0, quilt.LoadFile(file));
+  std::vector<Point> all;
+  for (const std::string& iname : quilt.seqmgr->patinames) {
+    const PatternManagerPtr pattern = quilt.GetPatternByIName(iname);
+    if (!pattern) continue;
+    pattern->CalcTrans(0);
+    for (const PointList& list : pattern->pointstran)
+      for (const Point& p : list) all.push_back(p);
+  }
+  if (all.empty()) all.push_back(Point(1e6f, 1e6f));
+  return KnownPath(all);
+}
+
+TEST_F(RunCommandSewingEndToEndTest, SewsANewPantographToTheEnd) {
+  ASSERT_TRUE(run->StartRunCommand({"MARLO_ROOT=", "MARLO_USBDRIVE=", "XDG_DATA_HOME=" + datahome.path}));
+  ASSERT_TRUE(run->AnswerBox("Configuration file was updated.", kOneButtonX, kBoxButtonY, 60000)) << run->KioskLog();
+  ASSERT_TRUE(run->AnswerBox("Move the machine", kOneButtonX, kBoxButtonY, 60000)) << run->KioskLog();
+
+  ASSERT_NO_FATAL_FAILURE(Tap(kLeftSquare, Row(122)));  // "Design/Sew Quilt"
+  ASSERT_TRUE(Shows(*run, "DSQuilt")) << run->KioskLog();
+  ASSERT_NO_FATAL_FAILURE(Tap(kLeftSquare, Row(192)));  // "Start New"
+  ASSERT_TRUE(Shows(*run, "QEditAdd")) << run->KioskLog();
+  ASSERT_NO_FATAL_FAILURE(Tap(kLeftSquare, Row(122)));  // "Pantograph"
+  ASSERT_NO_FATAL_FAILURE(Tap(kLeftSquare, Row(262)));  // "Enter Rectangle Manually"
+  // The keypad: width 3 in, then height 2 in.
+  const Spot clear{571, 826}, enter{571, 942}, two{456, 912}, three{514, 912};
+  for (const Spot key : {clear, three, enter, Spot{kLeftSquare, Row(262)}, clear, two, enter})
+    ASSERT_NO_FATAL_FAILURE(Tap(key.x, key.y));
+  ASSERT_NO_FATAL_FAILURE(Tap(kSideButton.x, kSideButton.y));  // "Continue"
+  ASSERT_NO_FATAL_FAILURE(Tap(kSideButton.x, kSideButton.y));  // the block as it lies: "Finished"
+  ASSERT_TRUE(Shows(*run, "Selector")) << run->KioskLog();
+  ASSERT_NO_FATAL_FAILURE(Tap(130, 120));                       // "Arc" of "Computer Art Patterns"
+  ASSERT_NO_FATAL_FAILURE(Tap(kSideButton.x, kSideButton.y));  // "Continue"
+  ASSERT_NO_FATAL_FAILURE(Tap(kSideButton.x, kSideButton.y));  // the arc as it is: "Finish"
+  ASSERT_NO_FATAL_FAILURE(Tap(kSideButton.x, kSideButton.y));  // the pantograph: "Finished"
+  ASSERT_NO_FATAL_FAILURE(Tap(kSideButton.x, kSideButton.y));  // the clipping: "Accept"
+  ASSERT_TRUE(run->AnswerBox("Do you want to commit the transitions?", kFirstOfTwoX, kBoxButtonY)) << run->KioskLog();
+  ASSERT_TRUE(Shows(*run, "QEditMain")) << run->KioskLog();
+  ASSERT_NO_FATAL_FAILURE(Tap(kEditorSew.x, kEditorSew.y));  // "Sew Quilt"
+  ASSERT_TRUE(Shows(*run, "Sequence")) << run->KioskLog();
+  ASSERT_NO_FATAL_FAILURE(Tap(384, 201));                       // the arc, the first to quilt
+  ASSERT_NO_FATAL_FAILURE(Tap(kSideButton.x, kSideButton.y));  // "Continue"
+  ASSERT_NO_FATAL_FAILURE(Tap(kSideButton.x, kSideButton.y));  // "Sew Quilt"
+  ASSERT_TRUE(Shows(*run, "SewQuilt")) << run->KioskLog();
+  ASSERT_TRUE(run->AnswerBox("Please set the regulated stitch length", kOneButtonX, kMiddleBoxButtonY, 60000))
+      << run->KioskLog();
+
+  // "Start", and again after each tie-off, until the quilt is sewn.
+  const std::string done = "Stitching is complete", obstruction = "StitchMode::BumpDetected";
+  std::string ended;
+  for (int start = 0; start < 10 && ended != done && ended != obstruction; ++start)
+    ended = RunUntil({done, obstruction, "StitchMode::TieOff", "StitchMode::IdlingReleased"});
+  ASSERT_EQ(done, ended) << run->KioskLog();
+  const std::string log = run->KioskLog();
+  EXPECT_EQ(std::string::npos, log.find("Not ready to send!")) << log;
+  EXPECT_EQ(std::string::npos, log.find(obstruction)) << log;
+  ASSERT_TRUE(run->AnswerBox("Do you want to realign the quilt?", kFirstOfThreeX, kMiddleBoxButtonY)) << run->KioskLog();
+  ASSERT_TRUE(Shows(*run, "QEditMain")) << run->KioskLog();
+
+  // From the first start pulse on, every target lies on the quilt's path,
+  // and the last is its end.
+  const KnownPath path = QuiltPath(root + "userdata/quilts/Work In Progress/UNSAVED.vlq");
+  const BoardRecord board = ReadBoardLog(testsupport::ReadWholeFile(root + "simulator/boardsim.log"));
+  const std::vector<double> pulses = StartStopPulses(board);
+  ASSERT_FALSE(pulses.empty());
+  std::vector<Target> sewing;
+  for (const Target& t : board.targets)
+    if (t.ms > pulses.front()) sewing.push_back(t);
+  ASSERT_GT(sewing.size(), 10u);
+  for (const Point& p : Positions(sewing, path)) EXPECT_LT(path.Off(p), kNear) << "target " << p.x << "," << p.y;
+  EXPECT_LT(sewing.back().at.DistanceTo(path.End()), kNear);
+  EXPECT_EQ(143, run->StopKiosk(20000));
 }
 
 }  // namespace

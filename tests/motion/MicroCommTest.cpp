@@ -71,9 +71,12 @@ class MicroCommLink : public testsupport::AppFixture {
     AppFixture::TearDown();
   }
 
-  // The board on /dev/<node>, then the link to it, up without a probe.
-  MicroComm& Connect(const std::string& node = "ttyUSB0") {
-    server.reset(new boardsim::BoardServer(sysroot + "/dev/" + node));
+  // The board on /dev/<node> with its line at `baud`, then the link to it,
+  // up without a probe.
+  MicroComm& Connect(const std::string& node = "ttyUSB0", int baud = boardsim::BoardServer::kLineBaud) {
+    Glob::micro.reset();
+    server.reset();
+    server.reset(new boardsim::BoardServer(sysroot + "/dev/" + node, baud));
     EXPECT_EQ(server->Error(), "");
     server->Start();
     return Open();
@@ -423,6 +426,54 @@ TEST_F(MicroCommLink, QueueLevelsAndFailedReadings) {
   EXPECT_EQ(link.GetYBufPtr(), -1);
   EXPECT_TRUE(link.IsBufferFull());
   EXPECT_EQ(link.BufferLevel, 3);
+}
+
+// The drives lowered and holding, and the queues filled until the board
+// has no room: the board takes one target a period from here.
+void FillQueues(MicroComm& link) {
+  link.DropMotors();
+  link.HoldMotors();
+  for (int sent = 0; link.GetXBufPtr() < 9; ++sent) link.SendXY(0.01f * sent, 0);
+  ASSERT_TRUE(link.IsBufferFull());
+}
+
+// Full queues are no obstruction: the board takes a target every period,
+// and the link waits for it as long as on the machine's line, also where
+// the transport answers at once.
+TEST_F(MicroCommLink, FullQueuesKeepTakingTargets) {
+  for (const int baud : {boardsim::BoardServer::kLineBaud, 0}) {
+    MicroComm& link = Connect("ttyUSB0", baud);
+    Control("lifttime 0");
+    ASSERT_NO_FATAL_FAILURE(FillQueues(link));
+    const size_t executed = Board([](BoardCore& b) { return b.targetlog.size(); });
+    for (mrlib::Timer flowing; flowing.curseconds() < 5;) {
+      ASSERT_TRUE(link.ReadyToSend()) << baud << " baud";
+      EXPECT_EQ(link.BufferLevel, 8) << baud << " baud";
+      link.SendXY(1, 0);
+    }
+    EXPECT_GE(Board([](BoardCore& b) { return b.targetlog.size(); }) - executed, 45u) << baud << " baud";
+  }
+}
+
+// A board that stops taking targets is told as not ready after the 50
+// readings' time on the machine's line, however fast the transport.
+TEST_F(MicroCommLink, ABoardThatStopsTakingTargetsIsNotReadyAfterTheReadingsLineTime) {
+  const double readingsms = 50 * MicroComm::kLevelsBytes * 10 * 1000.0 / 9600;
+  for (const int baud : {boardsim::BoardServer::kLineBaud, 0}) {
+    MicroComm& link = Connect("ttyUSB0", baud);
+    Control("lifttime 0");
+    ASSERT_NO_FATAL_FAILURE(FillQueues(link));
+    Control("jam x 1");
+    Control("jam y 1");
+    const double loadms = testsupport::RunQueueWaitMs();
+    mrlib::Timer waited;
+    EXPECT_FALSE(link.ReadyToSend()) << baud << " baud";
+    const double ms = waited.raw() / 1000.0, load = testsupport::RunQueueWaitMs() - loadms;
+    EXPECT_GE(ms, readingsms) << baud << " baud";
+    // The line is never quite full: each turn of a query costs its processing.
+    EXPECT_LE(ms, readingsms + 250 + load) << baud << " baud, of which load " << load << " ms";
+    EXPECT_EQ(Board([](BoardCore& b) { return b.axis[0].queue.size(); }), 9u);
+  }
 }
 
 TEST_F(MicroCommLink, StartAndStopPressRelayOneForTheConfiguredTime) {

@@ -72,6 +72,24 @@ TEST_F(Board, ResynchronisationRestartsAnyFrame) {
   EXPECT_EQ(board.relays, 1);
 }
 
+// The host stops the head with a resynchronisation: whatever was queued is
+// dropped on both axes, and targets sent after it run as usual.
+TEST_F(Board, ResynchronisationDropsTheQueuedTargets) {
+  Engage(0xA0);
+  Engage(0xB0);
+  Feed(Framed({0xA2, 0, 0, 10}) + Framed({0xB2, 0, 0, 10}) + Framed({0xA2, 0, 0, 20}) + Framed({0xB2, 0, 0, 20}));
+  Wait(100);
+  Feed(Bytes({0xFB, 0x7B}));
+  EXPECT_EQ(Feed(Bytes({0xA8, 0xB8})), Framed({0xA8, 0}) + Framed({0xB8, 0}));
+  Wait(300);
+  EXPECT_EQ(board.axis[0].position, 10);
+  EXPECT_EQ(board.axis[1].position, 10);
+  Feed(Framed({0xA2, 0, 0, 30}) + Framed({0xB2, 0, 0, 30}));
+  Wait(100);
+  EXPECT_EQ(board.axis[0].position, 30);
+  EXPECT_EQ(board.axis[1].position, 30);
+}
+
 TEST_F(Board, EngagedAxisTakesOneQueuedTargetPerTenthOfASecond) {
   Engage(0xA0);
   Feed(Framed({0xA2, 0, 0, 10}) + Framed({0xA2, 0, 0, 20}) + Framed({0xA2, 0, 0, 30}));
@@ -116,6 +134,22 @@ TEST_F(Board, StalledAxisWorksThroughItsQueueWithoutMoving) {
   Wait(100);
   EXPECT_EQ(board.axis[0].position, 20);
   EXPECT_NE(board.Control("stall if 1", now), "");
+}
+
+// A jammed axis is a board that stopped: its queue stays as it is and the
+// host finds no room for another target.
+TEST_F(Board, JammedAxisTakesNothingFromItsQueue) {
+  Engage(0xA0);
+  EXPECT_EQ(board.Control("jam x 1", now), "");
+  Feed(Framed({0xA2, 0, 0, 10}) + Framed({0xA2, 0, 0, 20}));
+  Wait(300);
+  EXPECT_EQ(board.axis[0].position, 0);
+  EXPECT_EQ(Feed(Bytes({0xA8})), Framed({0xA8, 2}));
+  EXPECT_TRUE(board.targetlog.empty());
+  EXPECT_EQ(board.Control("jam x 0", now), "");
+  Wait(100);
+  EXPECT_EQ(board.axis[0].position, 10);
+  EXPECT_NE(board.Control("jam all 1", now), "");
 }
 
 TEST_F(Board, ReleasedCarriageFollowsTheHandAndAHeldOneDoesNot) {

@@ -98,6 +98,25 @@ TEST_F(BoardsimProgram, LogsEachExecutedTarget) {
   EXPECT_NE(log.find(" ms target x 10 y 0\n"), std::string::npos) << log;
 }
 
+// A reply held back by a lag does not hold the simulator: its control is
+// served meanwhile.
+TEST_F(BoardsimProgram, ControlIsServedWhileAReplyLags) {
+  ASSERT_EQ(port.openDevice(), 0);
+  Control("fault lag x 600");
+  ASSERT_EQ(port.writeChar('\xA1'), 0);
+  Control("status");
+  std::ifstream output(root / "output");
+  const std::string log((std::istreambuf_iterator<char>(output)), std::istreambuf_iterator<char>());
+  EXPECT_NE(log.find("X pos "), std::string::npos) << log;
+  EXPECT_LT(port.readChar(), 0);
+  std::string reply;
+  for (int i = 0; i < 200 && reply.size() < 3; ++i) {
+    int byte = port.readChar();
+    if (byte >= 0) reply += static_cast<char>(byte); else usleep(10000);
+  }
+  EXPECT_EQ(reply, std::string("\xA1\x01\x22", 3));
+}
+
 TEST_F(BoardsimProgram, RefusesAPathThatIsNoLink) {
   std::string taken = (root / "taken").string();
   std::ofstream(taken) << "a real device";

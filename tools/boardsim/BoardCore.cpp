@@ -102,7 +102,14 @@ std::string BoardCore::Feed(unsigned char byte, double nowms) {
   expect = -1;
   std::string body = std::string(1, static_cast<char>(command)) + payload.substr(0, payload.size() - 1);
   if (static_cast<unsigned char>(payload.back()) != CheckByte(body)) return "";
-  if (command == 0xFB) return "";  // resynchronisation: no echo
+  if (command == 0xFB) {
+    // The resynchronisation also resets the motor units' buffers: queued
+    // targets are dropped and the drives stop where they are. The host sends
+    // it only to stop the head or before a fresh run of targets.
+    axis[UnitX].queue.clear();
+    axis[UnitY].queue.clear();
+    return "";  // no echo
+  }
   int unit = UnitOf(command);
   std::string reply = Reply(unit, command);
   if (!reply.empty() && static_cast<unsigned char>(reply[0]) == command)
@@ -230,7 +237,7 @@ void BoardCore::Advance(double nowms) {
   for (; nexttickms <= nowms; nexttickms += kTickMs) {
     bool executed = false;
     for (Axis& a : axis) {
-      if (a.liftstate == kLiftDown && a.held && !a.queue.empty()) {
+      if (a.liftstate == kLiftDown && a.held && !a.jammed && !a.queue.empty()) {
         if (!a.stalled) a.position = a.queue.front();
         a.queue.pop_front();
         executed = true;
@@ -243,13 +250,14 @@ void BoardCore::Advance(double nowms) {
 
 std::string BoardCore::Help() {
   return "fault silence|wrongbyte|badcheck|stale|lag x|y|if|all N  (N replies, -1 until cleared, 0 clears;"
-         " lag: N ms; stale: the line's previous reply again first)\n"
+         " lag: N ms more than the line takes; stale: the line's previous reply again first)\n"
          "hand XCOUNT YCOUNT      move the carriage by hand (an axis whose drive holds cannot change)\n"
          "threadbreak 0|1         thread sensor reports a break\n"
          "limit x|y 0|1           limit flag of an axis\n"
          "bump x|y 0|1            bump flag (obstruction) of an axis\n"
          "liftstuck x|y 0|1       the lift motor never reaches an end\n"
          "stall x|y 0|1           the axis works through its queue but does not move (an obstruction)\n"
+         "jam x|y 0|1             the axis takes no more targets from its queue, which stays full (a board that stopped)\n"
          "version 1|2             interface unit version\n"
          "lifttime MS             time a lift motor takes\n"
          "grip x|y S:COUNTS ...   a drive push at level 50 moves COUNTS at strength S and up (none: by time)\n"
@@ -304,13 +312,14 @@ std::string BoardCore::Control(const std::string& line, double nowms) {
     }
     return "";
   }
-  if (word == "limit" || word == "bump" || word == "liftstuck" || word == "stall") {
+  if (word == "limit" || word == "bump" || word == "liftstuck" || word == "stall" || word == "jam") {
     if (!(in >> which >> value) || !units(which, &first, &last) || last > UnitY)
       return "usage: " + word + " x|y 0|1";
     for (int u = first; u <= last; ++u) {
       bool& flag = word == "limit"  ? axis[u].limit
                    : word == "bump" ? axis[u].bump
                    : word == "stall" ? axis[u].stalled
+                   : word == "jam"   ? axis[u].jammed
                                      : axis[u].liftstuck;
       flag = value != 0;
     }

@@ -28,6 +28,7 @@ class BoardCore {
     bool limit = false, bump = false;
     bool liftstuck = false;    // the lift motor never reaches an end
     bool stalled = false;      // works through its queue but does not move, as if held back
+    bool jammed = false;       // takes no more targets from its queue, which stays full
     // How far one drive push at level 50 carries the head, in counts, by
     // engagement strength (a strength takes the entry at or below it); empty:
     // the push moves with time instead.
@@ -64,7 +65,7 @@ class BoardCore {
     int silent = 0;     // no reply at all
     int wrongbyte = 0;  // a stray byte instead of the echo
     int badcheck = 0;   // query replies with a spoilt check byte
-    int lagms = 0;      // every reply held back this long
+    int lagms = 0;      // every reply held back this long beyond the line's own time
     int stale = 0;      // a copy of the line's previous reply goes first, as if it came late
   };
 
@@ -75,7 +76,7 @@ class BoardCore {
   // Moves the drives up to `nowms`: one queued target per 100 ms while
   // engaged and holding, lift motors, open-loop drive.
   void Advance(double nowms);
-  // How long the reply to the byte just fed must be held back.
+  // How long the reply to the byte just fed must be held back beyond the line's time.
   int ReplyLagMs() const { return pendinglag; }
 
   // A text command ("fault silence x 3", "hand 100 -20", "threadbreak 1",

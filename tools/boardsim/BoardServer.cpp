@@ -10,8 +10,10 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 
 namespace boardsim {
 
@@ -25,7 +27,8 @@ double MonotonicMs() {
 
 }  // namespace
 
-BoardServer::BoardServer(const std::string& path) : linkpath(path), startms(MonotonicMs()), board(0) {
+BoardServer::BoardServer(const std::string& path, int baud)
+    : linkpath(path), startms(MonotonicMs()), bytems(baud > 0 ? 10 * 1000.0 / baud : 0), board(0) {
   master = posix_openpt(O_RDWR | O_NOCTTY);
   if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
     error = std::string("no pseudo-terminal: ") + std::strerror(errno);
@@ -81,21 +84,42 @@ void BoardServer::Stop() {
   if (worker.joinable()) worker.join();
 }
 
-void BoardServer::ServeHostBytes() {
+void BoardServer::TakeHostBytes() {
   unsigned char bytes[64];
-  ssize_t n = read(master, bytes, sizeof bytes);
+  const ssize_t n = read(master, bytes, sizeof bytes);
+  const double now = NowMs();
   for (ssize_t i = 0; i < n; ++i) {
-    std::string reply;
-    int lagms;
-    {
-      std::lock_guard<std::mutex> hold(lock);
-      reply = board.Feed(bytes[i], NowMs());
-      lagms = board.ReplyLagMs();
-    }
-    if (reply.empty()) continue;
-    if (lagms > 0) usleep(lagms * 1000);
-    if (write(master, reply.data(), reply.size()) < 0) return;
+    inboundfreems = std::max(now, inboundfreems) + bytems;
+    inbound.push_back({inboundfreems, bytes[i]});
   }
+}
+
+// Feeds the board the bytes that are in and writes the reply bytes that are out.
+void BoardServer::ServeLine() {
+  const double now = NowMs();
+  {
+    std::lock_guard<std::mutex> hold(lock);
+    for (; !inbound.empty() && inbound.front().ms <= now; inbound.pop_front()) {
+      const LineByte in = inbound.front();
+      const std::string reply = board.Feed(in.byte, in.ms);
+      const double startms = in.ms + board.ReplyLagMs();
+      for (unsigned char byte : reply) {
+        outboundfreems = std::max(startms, outboundfreems) + bytems;
+        outbound.push_back({outboundfreems, byte});
+      }
+    }
+  }
+  std::string out;
+  for (; !outbound.empty() && outbound.front().ms <= now; outbound.pop_front())
+    out += static_cast<char>(outbound.front().byte);
+  if (!out.empty() && write(master, out.data(), out.size()) < 0) outbound.clear();
+}
+
+double BoardServer::NextLineMs() const {
+  double next = std::numeric_limits<double>::infinity();
+  if (!inbound.empty()) next = inbound.front().ms;
+  if (!outbound.empty()) next = std::min(next, outbound.front().ms);
+  return next;
 }
 
 void BoardServer::ServeControl(int controlfd, std::string& pending, FILE* log) {
@@ -142,8 +166,12 @@ void BoardServer::Run(const std::atomic<bool>& stop, int controlfd, FILE* log) {
   std::string pending;
   while (!stop) {
     pollfd fds[2] = {{master, POLLIN, 0}, {controlfd, POLLIN, 0}};
-    int ready = poll(fds, controlfd >= 0 ? 2 : 1, 2);
-    if (ready > 0 && (fds[0].revents & POLLIN)) ServeHostBytes();
+    // Woken for the next byte on the line, and at least every 2 ms for the board's clock.
+    const double waitms = std::min(2.0, std::max(0.0, NextLineMs() - NowMs()));
+    const timespec timeout = {0, static_cast<long>(waitms * 1e6)};
+    int ready = ppoll(fds, controlfd >= 0 ? 2 : 1, &timeout, nullptr);
+    if (ready > 0 && (fds[0].revents & POLLIN)) TakeHostBytes();
+    ServeLine();
     if (ready > 0 && controlfd >= 0 && (fds[1].revents & POLLIN)) ServeControl(controlfd, pending, log);
     {
       std::lock_guard<std::mutex> hold(lock);

@@ -1,6 +1,7 @@
 #pragma once
 #include <atomic>
 #include <cstdio>
+#include <deque>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -12,9 +13,18 @@ namespace boardsim {
 // Puts a BoardCore on a pseudo-terminal linked at a path of the caller's
 // choice, so the host opens it like the adapter. The server holds the
 // terminal side open itself: the host may close and reopen it at will.
+//
+// A pseudo-terminal passes bytes at once whatever its speed, so the server
+// keeps the pace of the machine's serial line itself: each byte takes ten
+// bit times each way, the board sees a request only once its bytes are in,
+// and a reply's bytes leave one after another. The board's clock, queue and
+// control go on meanwhile.
 class BoardServer {
  public:
-  explicit BoardServer(const std::string& linkpath);
+  static constexpr int kLineBaud = 9600;
+
+  // `baud` 0: every byte crosses at once.
+  explicit BoardServer(const std::string& linkpath, int baud = kLineBaud);
   ~BoardServer();
   BoardServer(const BoardServer&) = delete;
   BoardServer& operator=(const BoardServer&) = delete;
@@ -43,13 +53,24 @@ class BoardServer {
   double NowMs() const;
 
  private:
-  void ServeHostBytes();
+  // A byte on the line, by the time its last bit is through.
+  struct LineByte {
+    double ms;
+    unsigned char byte;
+  };
+  void TakeHostBytes();
+  void ServeLine();
+  double NextLineMs() const;
   void ServeControl(int controlfd, std::string& pending, FILE* log);
   void LogBoardEvents(FILE* log);
 
   std::string linkpath, terminalpath, error;
   int master = -1, terminal = -1;
   double startms;
+  double bytems;
+  // Host bytes on their way to the board, and reply bytes on their way back.
+  std::deque<LineByte> inbound, outbound;
+  double inboundfreems = 0, outboundfreems = 0;
   std::mutex lock;
   BoardCore board;
   size_t loggededges = 0, loggedtargets = 0, loggedbeeps = 0, loggedlifts = 0;

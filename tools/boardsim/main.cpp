@@ -1,10 +1,12 @@
 // boardsim: stands in for the motion board on a pseudo-terminal.
 //
-//   boardsim LINKPATH [--control FIFO] [--do COMMAND]...
+//   boardsim LINKPATH [--baud RATE] [--control FIFO] [--do COMMAND]...
 //
 // LINKPATH becomes a link to the terminal (for example /dev/ttyUSB0 when no
-// adapter holds that name). Control commands come from the FIFO, one a line,
-// or from --do at start; relay edges and command results go to standard output.
+// adapter holds that name). The line keeps the pace of RATE baud (9600 when
+// not given; 0 answers at once). Control commands come from the FIFO, one a
+// line, or from --do at start; relay edges and command results go to
+// standard output.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -13,6 +15,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -26,7 +29,11 @@ std::atomic<bool> stopping{false};
 void OnSignal(int) { stopping = true; }
 
 int Usage() {
-  fprintf(stderr, "usage: boardsim LINKPATH [--control FIFO] [--do COMMAND]...\ncommands:\n%s",
+  fprintf(stderr,
+          "usage: boardsim LINKPATH [--baud RATE] [--control FIFO] [--do COMMAND]...\n"
+          "  --baud RATE  the line's pace, 10 bit times a byte each way (default %d; 0: at once)\n"
+          "commands:\n%s",
+          boardsim::BoardServer::kLineBaud,
           boardsim::BoardCore::Help().c_str());
   return 2;
 }
@@ -37,10 +44,16 @@ int main(int argc, char** argv) {
   if (argc < 2 || argv[1][0] == '-') return Usage();
   std::string controlpath;
   std::vector<std::string> startcommands;
+  int baud = boardsim::BoardServer::kLineBaud;
   for (int i = 2; i < argc; ++i) {
     std::string option = argv[i];
     if (i + 1 >= argc) return Usage();
-    if (option == "--control") {
+    if (option == "--baud") {
+      char* end = nullptr;
+      const long rate = std::strtol(argv[++i], &end, 10);
+      if (*argv[i] == '\0' || *end != '\0' || rate < 0 || rate > 10000000) return Usage();
+      baud = static_cast<int>(rate);
+    } else if (option == "--control") {
       controlpath = argv[++i];
     } else if (option == "--do") {
       startcommands.push_back(argv[++i]);
@@ -49,7 +62,7 @@ int main(int argc, char** argv) {
     }
   }
 
-  boardsim::BoardServer server(argv[1]);
+  boardsim::BoardServer server(argv[1], baud);
   if (!server.Error().empty()) {
     fprintf(stderr, "boardsim: %s\n", server.Error().c_str());
     return 1;
