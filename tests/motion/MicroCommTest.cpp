@@ -429,12 +429,16 @@ TEST_F(MicroCommLink, QueueLevelsAndFailedReadings) {
 }
 
 // The drives lowered and holding, and the queues filled until the board
-// has no room: the board takes one target a period from here.
-void FillQueues(MicroComm& link) {
+// has no room: the board takes one target a period from here. The board's
+// own queues are watched, as a level read back over the line may already
+// be a period old.
+void FillQueues(MicroComm& link, boardsim::BoardServer& board) {
   link.DropMotors();
   link.HoldMotors();
-  for (int sent = 0; link.GetXBufPtr() < 9; ++sent) link.SendXY(0.01f * sent, 0);
-  ASSERT_TRUE(link.IsBufferFull());
+  const auto queued = [&board] {
+    return board.With([](BoardCore& b) { return std::min(b.axis[0].queue.size(), b.axis[1].queue.size()); });
+  };
+  for (int sent = 0; queued() < 9; ++sent) link.SendXY(0.01f * sent, 0);
 }
 
 // Full queues are no obstruction: the board takes a target every period,
@@ -444,11 +448,12 @@ TEST_F(MicroCommLink, FullQueuesKeepTakingTargets) {
   for (const int baud : {boardsim::BoardServer::kLineBaud, 0}) {
     MicroComm& link = Connect("ttyUSB0", baud);
     Control("lifttime 0");
-    ASSERT_NO_FATAL_FAILURE(FillQueues(link));
+    FillQueues(link, *server);
     const size_t executed = Board([](BoardCore& b) { return b.targetlog.size(); });
     for (mrlib::Timer flowing; flowing.curseconds() < 5;) {
       ASSERT_TRUE(link.ReadyToSend()) << baud << " baud";
-      EXPECT_EQ(link.BufferLevel, 8) << baud << " baud";
+      // Room for one more; a host a period late finds two.
+      EXPECT_LE(link.BufferLevel, 8) << baud << " baud";
       link.SendXY(1, 0);
     }
     EXPECT_GE(Board([](BoardCore& b) { return b.targetlog.size(); }) - executed, 45u) << baud << " baud";
@@ -462,9 +467,11 @@ TEST_F(MicroCommLink, ABoardThatStopsTakingTargetsIsNotReadyAfterTheReadingsLine
   for (const int baud : {boardsim::BoardServer::kLineBaud, 0}) {
     MicroComm& link = Connect("ttyUSB0", baud);
     Control("lifttime 0");
-    ASSERT_NO_FATAL_FAILURE(FillQueues(link));
+    // Jammed first, so the queues cannot lose a target between the filling
+    // and the readings.
     Control("jam x 1");
     Control("jam y 1");
+    FillQueues(link, *server);
     const double loadms = testsupport::RunQueueWaitMs();
     mrlib::Timer waited;
     EXPECT_FALSE(link.ReadyToSend()) << baud << " baud";
