@@ -191,11 +191,7 @@ TEST_F(QScalerTouch, EachStepLeavesTheViewAsAFullDrawingWould) {
     view->Update();
     for (const auto& s : steps) {
       s.step();
-      view->Update();
-      const std::vector<Uint32> kept = testsupport::ViewPixels(*view);
-      view->ForgetKeptPicture();
-      view->Update();
-      EXPECT_TRUE(kept == testsupport::ViewPixels(*view)) << s.what;
+      EXPECT_TRUE(testsupport::RedrawnAsAFullDrawing(*view)) << s.what;
     }
     EXPECT_NEAR(placed->offset.x * 20, x + 90, 1) << "it moved with the finger";
   }

@@ -306,11 +306,7 @@ TEST_F(SequenceTest, EachStepLeavesTheViewAsAFullDrawingWould) {
   };
   for (const auto& s : steps) {
     s.step();
-    view->Update();
-    const std::vector<Uint32> kept = testsupport::ViewPixels(*view);
-    view->ForgetKeptPicture();
-    view->Update();
-    EXPECT_TRUE(kept == testsupport::ViewPixels(*view)) << s.what;
+    EXPECT_TRUE(testsupport::RedrawnAsAFullDrawing(*view)) << s.what;
   }
 }
 

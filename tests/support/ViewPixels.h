@@ -15,4 +15,14 @@ inline std::vector<Uint32> ViewPixels(const View& view) {
   return pixels;
 }
 
+// True when the View redrawn over its kept picture shows what a full drawing
+// shows.
+inline bool RedrawnAsAFullDrawing(View& view) {
+  view.Update();
+  const std::vector<Uint32> kept = ViewPixels(view);
+  view.ForgetKeptPicture();
+  view.Update();
+  return kept == ViewPixels(view);
+}
+
 }  // namespace testsupport
