@@ -15,6 +15,7 @@
 #include "app/InterfaceManager.h"
 #include "app/core/Glob.h"
 #include "model/QuiltManager.h"
+#include "screens/QScaler.h"
 #include "screens/Screen.h"
 #include "screens/WorkInProgress.h"
 #include "view/View.h"
@@ -173,5 +174,45 @@ TOUCH_REDRAW(QuiltEditor, false, "QEditMain")
 TOUCH_REDRAW(SelectPatterns, false, "QSelect", "Delete", "Pattern")
 TOUCH_REDRAW(SelectBlock, true, "QSelect", "Modify", "Block")
 TOUCH_REDRAW(Sequence, false, "Sequence")
+
+// The placement screen moving one pattern of the quilt: a touch on it, then
+// each iteration a drag step of 8 pixels (right, then back) and the View
+// redrawn. The touch itself takes an undo snapshot of the whole quilt.
+void PlaceAndRedraw(benchmark::State& state, bool full) {
+  BenchProgram program(state);
+  if (!program.ok) return;
+  QuietLog quiet;
+  QuiltManager& quilt = *Glob::qmgr;
+  FillQuilt(quilt);
+  const PatternManagerPtr placed = quilt.patterns[101];
+  quilt.curpats = {placed};
+  Glob::ifmgr->ShowScreen("QScaler", "Pattern");
+  QScaler& placement = dynamic_cast<QScaler&>(*Glob::ifmgr->GetScreen("QScaler"));
+  placement.MoveClick(nullptr);
+  View& view = *Glob::view;
+  view.Update();
+  const SDL_MouseButtonEvent touch = TouchOn(view, *placed, false);
+  placement.mouseDown = true;
+  placement.mouseDownX = touch.x;
+  placement.mouseDownY = touch.y;
+  placement.OnMouseButtonDown(&touch);
+  SDL_MouseMotionEvent drag{};
+  drag.type = SDL_MOUSEMOTION;
+  drag.y = touch.y;
+  bool right = true;
+  for (auto _ : state) {
+    if (full) view.ForgetKeptPicture();
+    drag.x = Uint16(right ? touch.x + 8 : touch.x);
+    placement.OnMouseMotion(&drag);
+    view.Update();
+    right = !right;
+  }
+  placement.OnMouseButtonUp(&touch);
+  placement.mouseDown = false;
+}
+void BM_FullRedraw_Placement(benchmark::State& state) { PlaceAndRedraw(state, true); }
+void BM_TouchRedraw_Placement(benchmark::State& state) { PlaceAndRedraw(state, false); }
+BENCHMARK(BM_FullRedraw_Placement)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TouchRedraw_Placement)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

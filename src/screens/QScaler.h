@@ -12,6 +12,7 @@
 #include "mrlib/Timer.h"
 #include "screens/Screen.h"
 #include "sdl/sdl.h"
+#include "view/KeptPicture.h"
 
 namespace gui {
 namespace widgets {
@@ -200,7 +201,7 @@ class QScaler : public Screen {
   void DragStretch(entities::Point touch);
   // --- drawing ---
   void DrawItem(PointManager* pm, Color col, Uint8 width);
-  void DrawEntryPatterns(bool entry);
+  void AddEntryPatterns(std::vector<KeptPicture::Item>& items, bool entry);
   void DrawMarks();
   void DrawRepeatPreview();
   void DrawStartEndPreview();

@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "app/InterfaceManager.h"
 #include "app/core/Glob.h"
@@ -58,6 +61,33 @@ PointList OutsideOf(const PointList& outline) {
   return mask;
 }
 
+// A filled polygon as an item of the View's kept picture, keyed by its
+// points and colour; `reach` holds every pixel its filling can touch.
+void AddFill(std::vector<KeptPicture::Item>& items, PointList polygon, PixelBox reach, Color col) {
+  static const uint64_t kFillItem = std::hash<std::string>()("Placement fill");
+  uint64_t points = 1469598103934665603ull;
+  for (const entities::Point& q : polygon.ps)
+    for (float v : {q.x, q.y}) points = (points ^ KeyWord(v)) * 1099511628211ull;
+  std::vector<uint64_t> key{kFillItem, points, polygon.ps.size(), col.GetUint32()};
+  items.push_back({std::move(key), reach, [polygon = std::move(polygon), col]() mutable {
+                     Glob::view->DrawFilledPolygon(polygon, col.GetR(), col.GetG(), col.GetB());
+                   }});
+}
+
+// The pixels about the outline's points, stretched to the View's edges
+// where the filling holds far points.
+PixelBox ReachOfOutline(const PointList& outline) {
+  const View& view = *Glob::view;
+  entities::Point low = outline.ps.front(), high = low;
+  for (const entities::Point& q : outline.ps) {
+    low = entities::Point(std::min(low.x, q.x), std::min(low.y, q.y));
+    high = entities::Point(std::max(high.x, q.x), std::max(high.y, q.y));
+  }
+  const PixelBox r = view.ReachOf(low, high, 1);
+  const long w = view.ScreenX(view.endx), h = view.Height();
+  return PixelBox{std::min(r.x0, w - 1), std::min(r.y0, h - 1), std::max(r.x1, 1L), std::max(r.y1, 1L)};
+}
+
 }  // namespace
 
 void QScaler::DrawItem(PointManager* pm, Color col, Uint8 width) {
@@ -72,19 +102,24 @@ bool QScaler::OnBlit() {
   BlockManagerPtr block = quilt.curblocks.empty() ? BlockManagerPtr() : quilt.curblocks[0];
   PointList* outline = OutlineOf(block);
   // Without a current block outline the previews fall back to the ordinary
-  // picture.
-  if (blocktype == "clipping" && outline) {
-    view->DrawFilledPolygon(*outline, 192, 255, 192);
-    DrawEntryPatterns(true);
-    PointList mask = OutsideOf(*outline);
-    view->DrawFilledPolygon(mask, 255, 255, 255);
-    for (const BlockManagerPtr& b : quilt.blocks) DrawItem(b.get(), kBlack, 1);
-    DrawEntryPatterns(false);
-  } else if (blocktype == "nosewzone" && outline) {
-    DrawEntryPatterns(true);
-    view->DrawFilledPolygon(*outline, 255, 192, 192);
-    for (const BlockManagerPtr& b : quilt.blocks) DrawItem(b.get(), b == block ? kRed : kBlack, 1);
-    DrawEntryPatterns(false);
+  // picture. The previews are drawn over the View's kept picture; the white
+  // outside a clipping block reaches over the whole View.
+  if ((blocktype == "clipping" || blocktype == "nosewzone") && outline) {
+    std::vector<KeptPicture::Item> items;
+    const PixelBox zone = ReachOfOutline(*outline);
+    if (blocktype == "clipping") {
+      AddFill(items, *outline, zone, Color(192, 255, 192));
+      AddEntryPatterns(items, true);
+      const SDL_Surface* display = gui::core::App::screen;
+      AddFill(items, OutsideOf(*outline), PixelBox{0, 0, display->w - 1L, display->h - 1L}, Color(255, 255, 255));
+      for (const BlockManagerPtr& b : quilt.blocks) view->AddObjectItems(items, *b, kBlack, 1);
+    } else {
+      AddEntryPatterns(items, true);
+      AddFill(items, *outline, zone, Color(255, 192, 192));
+      for (const BlockManagerPtr& b : quilt.blocks) view->AddObjectItems(items, *b, b == block ? kRed : kBlack, 1);
+    }
+    AddEntryPatterns(items, false);
+    view->DrawKept(std::move(items));
   } else {
     if (curzoomstate == ZoomOff && snapon && scalermode != Stretch1 && scalermode != Stretch2)
       view->showstartend = true;
@@ -103,9 +138,9 @@ bool QScaler::OnBlit() {
 }
 
 // The entry patterns in red, or every other pattern in the quilt colour.
-void QScaler::DrawEntryPatterns(bool entry) {
+void QScaler::AddEntryPatterns(std::vector<KeptPicture::Item>& items, bool entry) {
   for (const PatternManagerPtr& p : Glob::qmgr->patterns)
-    if (Listed(initialcurpatinames, *p) == entry) DrawItem(p.get(), entry ? kRed : kQuiltBlue, 3);
+    if (Listed(initialcurpatinames, *p) == entry) Glob::view->AddObjectItems(items, *p, entry ? kRed : kQuiltBlue, 3);
 }
 
 void QScaler::DrawMarks() {

@@ -18,6 +18,7 @@
 #include "support/AppFixture.h"
 #include "support/FileSizeLimit.h"
 #include "support/StandInScreen.h"
+#include "support/ViewPixels.h"
 #include "view/DrawingFixture.h"
 
 namespace {
@@ -133,14 +134,6 @@ TEST_F(QEditMainTest, AFingerOnAPatternLabelsItWhileItStaysDown) {
   EXPECT_EQ(Instructions(), "Touch a pattern to see its properties.");
 }
 
-// The View's pixels, row after row.
-std::vector<Uint32> ViewPixels(const View& view) {
-  std::vector<Uint32> pixels;
-  for (int y = 0; y < view.Height(); ++y)
-    for (int x = 0; x < view.Width(); ++x) pixels.push_back(sdl::getpixel(gui::core::App::screen, x, y));
-  return pixels;
-}
-
 // Sliding draws the quilt from the picture the View keeps; it must look as
 // a drawing from scratch does, also once the quilt changed under it.
 TEST_F(QEditMainTest, ASlidingFingerLeavesTheViewAsAFreshDrawingWould) {
@@ -150,17 +143,17 @@ TEST_F(QEditMainTest, ASlidingFingerLeavesTheViewAsAFreshDrawingWould) {
   Down(2, 3.1f);
   Slide(8, 3.2f);
   ASSERT_EQ(quilt().curpats, std::vector<PatternManagerPtr>{right});
-  const std::vector<Uint32> slid = ViewPixels(*view);
+  const std::vector<Uint32> slid = testsupport::ViewPixels(*view);
   view->ForgetKeptPicture();
   view->Update();
-  EXPECT_TRUE(slid == ViewPixels(*view)) << "onto Right";
+  EXPECT_TRUE(slid == testsupport::ViewPixels(*view)) << "onto Right";
 
   left->SetOffset(entities::Point(left->offset.x + 0.5f, left->offset.y), false);
   Slide(8.1f, 3.2f);
-  const std::vector<Uint32> moved = ViewPixels(*view);
+  const std::vector<Uint32> moved = testsupport::ViewPixels(*view);
   view->ForgetKeptPicture();
   view->Update();
-  EXPECT_TRUE(moved == ViewPixels(*view)) << "after Left moved";
+  EXPECT_TRUE(moved == testsupport::ViewPixels(*view)) << "after Left moved";
 }
 
 TEST_F(QEditMainTest, ALongNameIsCutToTheViewsWidth) {

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "QScalerFixture.h"
 #include "ToolScreen.h"
+#include "support/ViewPixels.h"
 #include "view/DrawingFixture.h"
 #include "gui/widgets/SettingsWidget.h"
 
@@ -148,6 +150,51 @@ TEST_F(QScalerTouch, MoveWithoutAHeldPointFollowsTheFingerFreely) {
   EXPECT_EQ(Glob::view->cursnap, -1);
   EXPECT_NEAR(p->offset.x, 10 + 37 / 20.0f, 1e-5f);
   EXPECT_NEAR(p->offset.y, 10 + 31 / 20.0f, 1e-5f);
+}
+
+// Each touch draws afresh only what it changed over the picture the View
+// keeps: the placed pattern, and the clipping and no-sew previews of a
+// placed block, must look as a full drawing does after a tap and during a
+// drag.
+TEST_F(QScalerTouch, EachStepLeavesTheViewAsAFullDrawingWould) {
+  for (const char* blocktype : {"", "clipping", "nosewzone"}) {
+    SCOPED_TRACE(blocktype);
+    // Leaving an earlier visit puts its own entry selection back.
+    Glob::ifmgr->ShowScreen("QEditMain");
+    quilt().Init();
+    PatternManagerPtr entry = AddPattern({8, 8}, 4);
+    AddPattern({16, 8}, 4);
+    AddPattern({24, 20}, 4);
+    BlockManagerPtr block = AddBlock({10, 9}, 6);
+    AddBlock({30, 10}, 3);
+    quilt().curpats = {entry};
+    quilt().curblocks = {block};
+    PointManager* placed = entry.get();
+    if (*blocktype) {
+      ASSERT_TRUE(Open({"Block", "Move"}, {}, {{"blocktype", blocktype}}));
+      placed = block.get();
+      FixView();
+    } else {
+      Enter();
+      scaler->MoveClick(nullptr);
+    }
+    const int x = Px(placed->offset.x), y = Py(placed->offset.y);
+    const struct {
+      const char* what;
+      std::function<void()> step;
+    } steps[] = {
+        {"a tap", [&] { Drag({x, y}, {}); }},
+        {"a drag step", [&] { Button(SDL_MOUSEBUTTONDOWN, x, y), Move(x + 37, y - 21); }},
+        {"the next step", [&] { Move(x + 90, y + 15); }},
+        {"lifted", [&] { Button(SDL_MOUSEBUTTONUP, x + 90, y + 15); }},
+    };
+    view->Update();
+    for (const auto& s : steps) {
+      s.step();
+      EXPECT_TRUE(testsupport::RedrawnAsAFullDrawing(*view)) << s.what;
+    }
+    EXPECT_NEAR(placed->offset.x * 20, x + 90, 1) << "it moved with the finger";
+  }
 }
 
 TEST_F(QScalerTouch, StretchBackToItsStartRestoresScaleAndRotation) {

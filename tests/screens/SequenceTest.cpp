@@ -20,6 +20,7 @@
 #include "screens/WorkInProgress.h"
 #include "support/AppFixture.h"
 #include "support/StandInScreen.h"
+#include "support/ViewPixels.h"
 
 using entities::Point;
 using gui::widgets::ScriptedAnswers;
@@ -289,14 +290,6 @@ TEST_F(SequenceTest, PictureOfTheOrder) {
   EXPECT_FLOAT_EQ(3.5f, screen->GetSelectionDepth());
 }
 
-// The View's pixels, row after row.
-std::vector<Uint32> ViewShot(const View& v) {
-  std::vector<Uint32> pixels;
-  for (int y = 0; y < v.Height(); ++y)
-    for (int x = 0; x < v.Width(); ++x) pixels.push_back(sdl::getpixel(gui::core::App::screen, x, y));
-  return pixels;
-}
-
 // Each touch draws afresh only what it changed over the picture the View
 // keeps: the order, its joins and labels must look as a full drawing does.
 TEST_F(SequenceTest, EachStepLeavesTheViewAsAFullDrawingWould) {
@@ -314,11 +307,7 @@ TEST_F(SequenceTest, EachStepLeavesTheViewAsAFullDrawingWould) {
   };
   for (const auto& s : steps) {
     s.step();
-    view->Update();
-    const std::vector<Uint32> kept = ViewShot(*view);
-    view->ForgetKeptPicture();
-    view->Update();
-    EXPECT_TRUE(kept == ViewShot(*view)) << s.what;
+    EXPECT_TRUE(testsupport::RedrawnAsAFullDrawing(*view)) << s.what;
   }
 }
 
