@@ -366,10 +366,10 @@ void Selector::UpdateView() {
   } else {
     screensearch->SetVisible(false, false);
     searchlabel->SetVisible(false, false);
+    // The window is drawn once, at the end: the View lies apart from it.
     for (const char* widget :
          {"Selector.instructions.label", "Selector.instructions1.label", "Selector.scrollbar", "Selector.filelistbox"})
       ShowWidget(widget, false);
-    win->Update();
   }
   if (activescreen == "search") {
     searchlabel->SetText(std::string("Search String: ") + inputBuf, false);

@@ -246,6 +246,29 @@ TEST_F(SelectorGridTest, TheIdleStepLoadsEachPreviewOnce) {
   EXPECT_EQ(figures->memqueries, loads);
 }
 
+// The colours on the screen; its fourth byte is no colour and blits leave
+// what they like there.
+std::vector<Uint32> ScreenColours() {
+  SDL_Surface* s = gui::core::App::screen;
+  const Uint32 colour = s->format->Rmask | s->format->Gmask | s->format->Bmask;
+  std::vector<Uint32> pixels;
+  for (int y = 0; y < s->h; ++y)
+    for (int x = 0; x < s->w; ++x) pixels.push_back(sdl::getpixel(s, x, y) & colour);
+  return pixels;
+}
+
+TEST_F(SelectorGridTest, ChoosingACatalogLeavesTheScreenAsAFullRedrawDrawsIt) {
+  ShowCatalog(12);
+  std::filesystem::create_directories("userdata/patterns/Other");
+  WritePatternFile("userdata/patterns/Other/one.vlp");
+  for (const std::string& catalog : {"Other", "Grid"}) {
+    selector->ListBoxSelect(nullptr, catalog);
+    const std::vector<Uint32> chosen = ScreenColours();
+    app->RedrawAll();
+    EXPECT_TRUE(ScreenColours() == chosen) << catalog;
+  }
+}
+
 TEST_F(SelectorGridTest, ThePrintPageFramesThePatternAndKeepsTheCatalogName) {
   WritePatternFile("userdata/patterns/Search Results/Rose @ Feathers.vlp", 5, 2, "One line.");
   ASSERT_TRUE(Glob::ifmgr->ShowScreen("Selector", "Pattern", "Print"));
