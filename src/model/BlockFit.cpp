@@ -29,7 +29,7 @@ const int MostMoves = 50;
 
 typedef BlockManager::_fitresults FitResult;
 
-// A switch of the configuration; -1 (full search) without an application.
+// A switch of the configuration; -1 (full search) without a configuration store.
 int ReadSwitch(const char* key) { return Glob::config ? Glob::config->ReadInt(key) : -1; }
 
 // Sides below an inch count as an inch, so thin shapes get a sensible size.

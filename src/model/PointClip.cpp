@@ -22,7 +22,7 @@ std::string ClippingTransitionType() {
   return Glob::config ? Glob::config->ReadStr("pattern.clippingtransitiontype", "") : std::string();
 }
 
-// A missing key, like a missing application, means no limit.
+// A missing key, like a missing configuration store, means no limit.
 float CutOff(const char* key) { return Glob::config ? Glob::config->ReadFloat(key) : -1; }
 
 // Where the stitching is allowed: inside the clip block, outside the zones.
