@@ -36,12 +36,13 @@ enum ProgramMode {
   ShareQuiltMode = 16
 };
 
-// The screen manager: creates screens by name on first use and keeps them,
-// keeps the navigation stack of contexts, runs modal screens and shows the
-// message window; also talks to the operator outside the screens: the
-// start-up picture, the progress box, the timer box and the small images the
-// View draws over the quilt. No SDL header here: the geometry and model
-// libraries include this file to reach the progress box.
+// The screen manager: creates screens by name on first use, through the
+// screen table the program installs, and keeps them; keeps the navigation
+// stack of contexts, runs modal screens and shows the message window; also
+// talks to the operator outside the screens: the start-up picture, the
+// progress box, the timer box and the small images the View draws over the
+// quilt. No SDL header here: the geometry and model libraries include this
+// file to reach the progress box.
 class InterfaceManager : public ProgressControl {
  public:
   // The values of one screen visit; each name at most once.
@@ -66,6 +67,13 @@ class InterfaceManager : public ProgressControl {
 
   InterfaceManager();
   ~InterfaceManager() override;
+
+  // Makes a new screen of that class name; null for a name no screen class has.
+  typedef Screen* (*ScreenMaker)(const std::string& name);
+  // The screens lie above the manager: the program hands it the table that
+  // knows them all before any screen is asked for by name. Without one only
+  // the screens added by hand are found.
+  static void SetScreenMaker(ScreenMaker maker);
 
   // The registered screen of that name, else a new one made by class name;
   // null for a name no screen class has.
@@ -151,6 +159,8 @@ class InterfaceManager : public ProgressControl {
   void HideActiveScreens(bool back);
   void LoadOverlayImages();
   void FreeOverlayImages();
+
+  static ScreenMaker screenMaker;
 
   std::vector<ContextPtr> contextStack;
   std::vector<ScreenPtr> screens;

@@ -5,7 +5,9 @@
 #include <exception>
 
 #include "app/DideveRid.h"
+#include "app/InterfaceManager.h"
 #include "mrlib/paths.h"
+#include "screens/ScreenTable.h"
 
 int main(int argc, char** argv) {
   DideveRid::ShutDownOnTerminationSignals();
@@ -26,6 +28,7 @@ int main(int argc, char** argv) {
   }
   printf("Starting VL with resolution: %dx%d  fullscreen: false\n", width, height);
 
+  InterfaceManager::SetScreenMaker(&MakeScreenByName);
   DideveRid* app = nullptr;
   try {
     app = new DideveRid(width, height, false);

@@ -13,30 +13,6 @@
 
 namespace blockscreens {
 
-void SlideToConfigPage(Screen& screen) {
-  screen.curzoomstate = Screen::ZoomOff;
-  if (screen.win) screen.win->MoveChildren(-Screen::DisplayWidth(), 0, true);
-  screen.screenoffset = Screen::DisplayWidth();
-  screen.showkeypad = screen.showauxkeypad = false;
-  screen.subscreen = "Config";
-}
-
-void SlideToMainPage(Screen& screen) {
-  if (screen.win) screen.win->MoveChildren(Screen::DisplayWidth(), 0, true);
-  screen.screenoffset = 0;
-  screen.subscreen.clear();
-  screen.showkeypad = screen.showplusminus = false;
-}
-
-void SetChoice(gui::widgets::SettingsWidget* widget, const std::string& text) {
-  if (widget) widget->SetValString(text, true, true);
-}
-
-const std::vector<std::string>& EnabledDisabled() {
-  static const std::vector<std::string> values = {"Enabled", "Disabled"};
-  return values;
-}
-
 bool HasOutline(BlockManager& block) {
   block.CalcTrans(0);
   return !block.pointstran.empty() && block.pointstran[0].size() >= 3;

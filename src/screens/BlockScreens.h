@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "model/BlockManager.h"
+#include "screens/ConfigPage.h"
 #include "screens/Screen.h"
 
 namespace gui {
@@ -12,20 +13,15 @@ class SettingsWidget;
 }  // namespace widgets
 }  // namespace gui
 
-// What the block screens share: their two-page control windows, their
-// Enabled/Disabled switches and the rules they apply to a block's outline.
+// What the block screens share: the rules they apply to a block's outline,
+// the ways to a new outline and the pattern-fitting configuration page.
 namespace blockscreens {
 
-// Slides every child of the screen's window one page to the left (to the
-// configuration page) or back to the main page, keeping its page state.
-void SlideToConfigPage(Screen& screen);
-void SlideToMainPage(Screen& screen);
-
-// Selects `text` of a choice widget and tells its listener, as a touch would.
-void SetChoice(gui::widgets::SettingsWidget* widget, const std::string& text);
-// A switch showing "Enabled" or "Disabled" for a key that holds 1 when the
-// thing is disabled.
-const std::vector<std::string>& EnabledDisabled();
+// The configuration-page helpers, under the name the block screens know.
+using configpage::EnabledDisabled;
+using configpage::SetChoice;
+using configpage::SlideToConfigPage;
+using configpage::SlideToMainPage;
 
 // Its outline has a list with at least three points: one that can be drawn
 // filled or hold patterns.

@@ -14,7 +14,7 @@
 #include "model/QuiltManager.h"
 #include "model/SequenceManager.h"
 #include "mrlib/filesystem.h"
-#include "screens/SewQuilt.h"
+#include "screens/SewingStart.h"
 #include "screens/WorkInProgress.h"
 #include "view/View.h"
 
@@ -30,7 +30,7 @@ std::vector<std::string> WorkInProgressEntries() { return fs::listdir(Folder(), 
 
 void RemoveWorkInProgress() { fs::removedir(Folder(), true, false); }
 
-SewQuilt* SewingScreen() { return dynamic_cast<SewQuilt*>(Glob::ifmgr->GetScreen("SewQuilt").get()); }
+InterfaceManager::ScreenPtr SewingScreen() { return Glob::ifmgr->GetScreen("SewQuilt"); }
 
 }  // namespace
 
@@ -69,7 +69,7 @@ bool DSQuilt::OnShow(bool) {
   MoveScreenOffsetTo(0, 10, true);
   subscreen.clear();
   config1sw->SetValString(Glob::app->ReadInt("autobackup") > 0 ? "Disabled" : "Enabled", false, true);
-  if (SewQuilt* sewing = SewingScreen()) sewing->dwellon = true;
+  if (InterfaceManager::ScreenPtr sewing = SewingScreen()) sewing->SetDwellOn();
   ReloadWorkInProgress();
   RedrawView();
   return true;
@@ -136,7 +136,7 @@ bool DSQuilt::DealWithWorkInProgress(const std::string& first) {
     return false;
   }
   Glob::app->WriteWIP(Folder() + fs::leaf(first), ' ');
-  if (SewQuilt* sewing = SewingScreen()) sewing->pausemark = 10000.0f;
+  if (SewingStart* sewing = dynamic_cast<SewingStart*>(SewingScreen().get())) sewing->ClearPauseMark();
   if (answer == "Save") {
     Glob::qmgr->ClearWIP();
     printf("SAVE QUILT\n");

@@ -12,7 +12,7 @@
 #include "gui/widgets/Label.h"
 #include "gui/widgets/NewSettingsWidget.h"
 #include "model/QuiltManager.h"
-#include "screens/BlockScreens.h"
+#include "screens/ConfigPage.h"
 #include "screens/ControlPointEditor.h"
 #include "screens/CopyChain.h"
 #include "view/View.h"
@@ -68,7 +68,7 @@ void PathPattern::CreateScreen() {
   (new Button(win.get(), "helpright.but", Rect(1464, 18, 59, 59), "", Button::Help, 20, true, 0))
       ->sigClick.connect(Glob::ifmgr.get(), &InterfaceManager::DefaultHelpHandler);
   config1sw = NewSettingsWidget(swtype, win.get(), "config1.sw", Rect(790, 262, 410, 57),
-                                blockscreens::EnabledDisabled(), "Another Pattern Prompt ", "");
+                                configpage::EnabledDisabled(), "Another Pattern Prompt ", "");
   AddSettingsWidget(config1sw);
   config1sw->sigStringChange.connect(this, &PathPattern::Config1Change);
   (new Button(win.get(), "finishright.but", Rect(1406, 262, 120, 57), "Finished", Button::Standard, 20, true, 0))
@@ -316,7 +316,7 @@ bool PathPattern::ConfigClick(Button*) {
   for (SettingsWidget* widget : {repeatsw, heightadjustsw, warpsw, transsw, smoothsw, offsetsw, rotationsw})
     widget->SetActive(false, false);
   config1sw->SetActive(true, false);
-  blockscreens::SlideToConfigPage(*this);
+  configpage::SlideToConfigPage(*this);
   RedrawView();
   return true;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/PatternManager.h"
+#include "screens/PathMotif.h"
 #include "screens/Screen.h"
 
 namespace gui {
@@ -22,10 +23,12 @@ class Widget;
 // dragged; "Finished" adds the copies to the quilt as one pattern, or apart.
 // The motif is taken out of the quilt on entry; the path stays in it. A
 // second page of the panel holds the screen's configuration.
-class PathPattern : public Screen {
+class PathPattern : public Screen, public PathMotif {
  public:
   PathPattern();
   ~PathPattern() override;
+
+  void ForgetPath() override { lastpathname.clear(); }
 
   void CreateScreen() override;
   bool OnBlit() override;

@@ -4,7 +4,7 @@
 #include "gui/widgets/MessageBox.h"
 #include "gui/widgets/SettingsWidget.h"
 #include "model/QuiltManager.h"
-#include "screens/BlockScreens.h"
+#include "screens/ConfigPage.h"
 #include "screens/CopyChain.h"
 #include "screens/PathPattern.h"
 #include "view/View.h"
@@ -21,7 +21,7 @@ const float kJoinTolerance = 0.015f;
 bool PathPattern::FinishClick(gui::widgets::Button*) {
   if (activescreen == "Config") {
     activescreen = "Main";
-    blockscreens::SlideToMainPage(*this);
+    configpage::SlideToMainPage(*this);
     config1sw->SetActive(false, false);
     subscreen = "Main";
     RedrawView();
@@ -59,7 +59,7 @@ bool PathPattern::FinishClick(gui::widgets::Button*) {
     }
     if (answer != "No") {
       Glob::app->SetInt("anotherpathdisabled", 1);
-      blockscreens::SetChoice(config1sw, "Disabled");
+      configpage::SetChoice(config1sw, "Disabled");
     }
   }
   lastpathname.clear();

@@ -12,7 +12,7 @@
 #include "gui/widgets/SettingsWidget.h"
 #include "model/QuiltManager.h"
 #include "motion/MicroComm.h"
-#include "screens/BlockScreens.h"
+#include "screens/ConfigPage.h"
 #include "view/View.h"
 
 using gui::core::Rect;
@@ -140,10 +140,10 @@ void Record::CreateConfigPage() {
   (new Button(w, "helpright.but", Rect(1464, 18, 59, 59), "", Button::Help, 20, true, 0))
       ->sigClick.connect(Glob::ifmgr.get(), &InterfaceManager::DefaultHelpHandler);
   config1sw = gui::widgets::NewSettingsWidget(swtype, w, "config1.sw", Rect(790, 192, 510, 57),
-                                              blockscreens::EnabledDisabled(), "Start Another Line Pattern Prompt ", "");
+                                              configpage::EnabledDisabled(), "Start Another Line Pattern Prompt ", "");
   config1sw->sigStringChange.connect(this, &Record::Config1Change);
   config2sw = gui::widgets::NewSettingsWidget(swtype, w, "config2.sw", Rect(790, 262, 510, 57),
-                                              blockscreens::EnabledDisabled(), "Delete Saved Patterns Prompt ", "");
+                                              configpage::EnabledDisabled(), "Delete Saved Patterns Prompt ", "");
   config2sw->sigStringChange.connect(this, &Record::Config2Change);
   AddSettingsWidget(config1sw);
   AddSettingsWidget(config2sw);
@@ -154,8 +154,8 @@ void Record::CreateConfigPage() {
 bool Record::OnShow(bool back) {
   activescreen = "Main";
   MoveScreenOffsetTo(0, 10, true);
-  blockscreens::SetChoice(config1sw, Glob::app->ReadInt("anotherlinepatterndisabled") < 0 ? "Enabled" : "Disabled");
-  blockscreens::SetChoice(config2sw,
+  configpage::SetChoice(config1sw, Glob::app->ReadInt("anotherlinepatterndisabled") < 0 ? "Enabled" : "Disabled");
+  configpage::SetChoice(config2sw,
                           Glob::app->ReadInt("deletesavedlinepatternsdisabled") < 0 ? "Enabled" : "Disabled");
   if (Contour())
     ShowWidget("Record.config.but", false);

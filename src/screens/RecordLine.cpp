@@ -16,7 +16,7 @@
 #include "model/QuiltManager.h"
 #include "motion/MicroComm.h"
 #include "mrlib/mrlib.h"
-#include "screens/BlockScreens.h"
+#include "screens/ConfigPage.h"
 #include "screens/Record.h"
 #include "view/View.h"
 
@@ -413,7 +413,7 @@ bool Record::ConfigClick(Button*) {
   UpdateView();
   for (gui::widgets::SettingsWidget* sw : {config1sw, config2sw}) sw->SetActive(false, true);
   showplusminus = showleftright = showupdown = signchange = false;
-  blockscreens::SlideToConfigPage(*this);
+  configpage::SlideToConfigPage(*this);
   RedrawView();
   return true;
 }
@@ -421,7 +421,7 @@ bool Record::ConfigClick(Button*) {
 bool Record::FinishClick(Button*) {
   if (activescreen != "Config") return true;
   activescreen = "Main";
-  blockscreens::SlideToMainPage(*this);
+  configpage::SlideToMainPage(*this);
   Refresh();
   return true;
 }

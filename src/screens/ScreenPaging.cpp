@@ -4,7 +4,9 @@
 #include <iostream>
 
 #include "gui/core/App.h"
+#include "gui/widgets/SettingsWidget.h"
 #include "mrlib/Timer.h"
+#include "screens/ConfigPage.h"
 #include "screens/Screen.h"
 
 namespace {
@@ -96,3 +98,31 @@ bool Screen::DefaultScreenRightHandler(gui::widgets::Button*) {
   if (IsScreenRightAvailable()) MoveScreenOffsetTo(screenoffset + DisplayWidth(), 10, true);
   return true;
 }
+
+namespace configpage {
+
+void SlideToConfigPage(Screen& screen) {
+  screen.curzoomstate = Screen::ZoomOff;
+  if (screen.win) screen.win->MoveChildren(-Screen::DisplayWidth(), 0, true);
+  screen.screenoffset = Screen::DisplayWidth();
+  screen.showkeypad = screen.showauxkeypad = false;
+  screen.subscreen = "Config";
+}
+
+void SlideToMainPage(Screen& screen) {
+  if (screen.win) screen.win->MoveChildren(Screen::DisplayWidth(), 0, true);
+  screen.screenoffset = 0;
+  screen.subscreen.clear();
+  screen.showkeypad = screen.showplusminus = false;
+}
+
+void SetChoice(gui::widgets::SettingsWidget* widget, const std::string& text) {
+  if (widget) widget->SetValString(text, true, true);
+}
+
+const std::vector<std::string>& EnabledDisabled() {
+  static const std::vector<std::string> values = {"Enabled", "Disabled"};
+  return values;
+}
+
+}  // namespace configpage

@@ -12,7 +12,7 @@
 #include "mrlib/SafeName.h"
 #include "mrlib/filesystem.h"
 #include "mrlib/process.h"
-#include "screens/PathPattern.h"
+#include "screens/PathMotif.h"
 #include "screens/Selector.h"
 
 namespace fs = mrlib::filesystem;
@@ -38,8 +38,7 @@ bool Selector::BackClick(gui::widgets::Button* but) {
   if (purpose == "PathPattern") {
     // No motif was picked: the path screen's next visit takes the quilt's
     // last pattern as its path again.
-    if (PathPattern* path = dynamic_cast<PathPattern*>(Glob::ifmgr->GetScreen("PathPattern").get()))
-      path->lastpathname.clear();
+    if (PathMotif* path = dynamic_cast<PathMotif*>(Glob::ifmgr->GetScreen("PathPattern").get())) path->ForgetPath();
     Glob::ifmgr->ShowScreen("QEditMain", "NotSelected");
     return true;
   }

@@ -10,7 +10,7 @@
 #include "gui/widgets/MessageBox.h"
 #include "mrlib/filesystem.h"
 #include "screens/Selector.h"
-#include "screens/SewQuilt.h"
+#include "screens/SewingStart.h"
 #include "screens/WorkInProgress.h"
 #include "view/View.h"
 
@@ -23,10 +23,8 @@ const char kScratch[] = "tmp";
 
 // Sewing the new work in progress starts at its beginning, without a pause mark.
 void StartSewingAnew() {
-  SewQuilt* sewing = dynamic_cast<SewQuilt*>(Glob::ifmgr->GetScreen("SewQuilt").get());
-  if (!sewing) return;
-  sewing->curdistance = 0;
-  sewing->pausemark = 10000;
+  if (SewingStart* sewing = dynamic_cast<SewingStart*>(Glob::ifmgr->GetScreen("SewQuilt").get()))
+    sewing->SewFromBeginning();
 }
 
 std::string ScratchCopy(const std::string& file) { return std::string(kScratch) + "/" + fs::leaf(file); }

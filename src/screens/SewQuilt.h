@@ -7,6 +7,7 @@
 #include "entities/PointList.h"
 #include "motion/MicroComm.h"
 #include "screens/Screen.h"
+#include "screens/SewingStart.h"
 
 class SequenceManager;
 
@@ -49,7 +50,7 @@ namespace StitchModeB {
 // and UpdateView shows the controls that belong to it. The control panel has
 // a second page with the settings of the sewing, realign and adjust modes.
 // The screen is made once and lives as long as the program.
-class SewQuilt : public Screen {
+class SewQuilt : public Screen, public SewingStart {
  public:
   typedef StitchModeEnums::StitchMode::StitchMode StitchMode;
   typedef StitchModeEnums::StitchModeB::StitchModeB StitchModeB;
@@ -60,6 +61,12 @@ class SewQuilt : public Screen {
   void SetMode(StitchMode mode, StitchModeB step = StitchModeEnums::StitchModeB::A) {
     stitchmode = mode;
     stitchmodeb = step;
+  }
+
+  void ClearPauseMark() override { pausemark = 10000; }
+  void SewFromBeginning() override {
+    curdistance = 0;
+    ClearPauseMark();
   }
 
   // --- Screen hooks ---

@@ -11,6 +11,7 @@
 #include "gui/widgets/Window.h"
 #include "gui/widgets/ScriptedAnswers.h"
 #include "screens/Placeholder.h"
+#include "support/AppFixture.h"
 #include "support/StandInScreen.h"
 #include "support/gui_root.h"
 
@@ -25,6 +26,7 @@ class InterfaceManagerTest : public ::testing::Test {
     root.reset(new testsupport::GuiRoot);
     app.reset(new gui::core::App);
     ASSERT_TRUE(app->InitScreen(768, 1024, 32, 0, false, 1.0, 1.0));
+    testsupport::InstallScreenTable();
     Glob::ifmgr.reset(new InterfaceManager);
     ifmgr = Glob::ifmgr.get();
     StandIns();
@@ -39,6 +41,7 @@ class InterfaceManagerTest : public ::testing::Test {
   void TearDown() override {
     ScriptedAnswers::Clear();
     Glob::ifmgr.reset();
+    InterfaceManager::SetScreenMaker(nullptr);
     app.reset();
     SDL_Quit();
     root.reset();
@@ -80,6 +83,14 @@ TEST_F(InterfaceManagerTest, ScreensAreMadeOnceByClassName) {
   EXPECT_EQ(Screen::Modal, ifmgr->GetScreen("CAPFancyStar")->GetScreenType());
   EXPECT_TRUE(ifmgr->GetScreen("QEditMainBlock")->GetClearContext());
   EXPECT_FALSE(ifmgr->GetScreen("selector"));
+}
+
+TEST_F(InterfaceManagerTest, WithoutAScreenTableOnlyScreensAddedByHandAreFound) {
+  InterfaceManager::SetScreenMaker(nullptr);
+  EXPECT_FALSE(ifmgr->GetScreen("Pantograph"));
+  EXPECT_FALSE(ifmgr->ShowScreen("Pantograph"));
+  ASSERT_TRUE(ifmgr->ShowScreen("Selector"));
+  EXPECT_EQ("Selector", Top());
 }
 
 TEST_F(InterfaceManagerTest, FourStringFormDropsEmptyArguments) {

@@ -36,6 +36,7 @@ class RunningAppFixture : public ::testing::Test {
     Glob::qmgr.reset(new QuiltManager);
     new View(nullptr, gui::core::Rect(0, 0, 768, 682));
     app->AddEventListener(Glob::view.get());
+    testsupport::InstallScreenTable();
     Glob::ifmgr.reset(new InterfaceManager);
     new MicroComm;
     DideveRid::hwver = Dorn;  // a model without hardware keys or battery

@@ -123,6 +123,7 @@ class DemoStartupTest : public ::testing::Test {
     root->Root().Write("conf/stitch1.conf", conf + "cursortype=1\n");
     root->Root().Write("conf/sysno", "1");
     for (int i = 1; i <= 7; i++) root->Root().Write("screenshots/snap0" + std::to_string(i) + ".png", "x");
+    testsupport::InstallScreenTable();
   }
   void TearDown() override {
     testsupport::StopApp();

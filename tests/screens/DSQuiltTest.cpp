@@ -17,6 +17,8 @@
 #include "model/QuiltTestSupport.h"
 #include "model/SequenceManager.h"
 #include "mrlib/filesystem.h"
+#include "screens/Placeholder.h"
+#include "screens/SewingStart.h"
 #include "support/AppFixture.h"
 #include "support/StandInScreen.h"
 
@@ -28,12 +30,26 @@ typedef std::vector<std::string> Names;
 
 const char kWip[] = "userdata/quilts/Work In Progress/";
 
+// The sewing screen as the quilt menu reaches it: it only hears where its
+// next sewing starts.
+class SewingStandIn : public PlaceholderScreen, public SewingStart {
+ public:
+  SewingStandIn() : PlaceholderScreen("SewQuilt", Screen::Window, false) {}
+  void ClearPauseMark() override { ++pausemarkscleared; }
+  void SewFromBeginning() override { ++sewnfrombeginning; }
+
+  int pausemarkscleared = 0;
+  int sewnfrombeginning = 0;
+};
+
 class DSQuiltTest : public testsupport::GuiAppFixture {
  protected:
   void SetUp() override {
     GuiAppFixture::SetUp();
     Glob::qmgr.reset(new QuiltManager);
-    for (const char* name : {"QEditAdd", "Save", "Selector", "SewQuilt"}) testsupport::StandInScreen(name);
+    for (const char* name : {"QEditAdd", "Save", "Selector"}) testsupport::StandInScreen(name);
+    sewing = new SewingStandIn;
+    sewing->CreateScreen();
     screen = dynamic_cast<DSQuilt*>(Glob::ifmgr->GetScreen("DSQuilt").get());
     ASSERT_NE(screen, nullptr);
   }
@@ -70,6 +86,7 @@ class DSQuiltTest : public testsupport::GuiAppFixture {
   QuiltManager& quilt() { return *Glob::qmgr; }
 
   DSQuilt* screen = nullptr;
+  SewingStandIn* sewing = nullptr;
 };
 
 TEST_F(DSQuiltTest, ShowingReloadsTheWorkInProgress) {
@@ -119,13 +136,14 @@ TEST_F(DSQuiltTest, StartNewDealsWithTheWorkInProgressAsAnswered) {
     const char* name;
     bool wip;
     const char* shown;
+    bool pausemarkcleared;  // the old work in progress was put aside
   } cases[] = {
-      {"no catalog", "none", {}, {"UNSAVED.vlq"}, "UNSAVED", true, "QEditAdd"},
-      {"an empty catalog", "empty", {}, {}, "New Quilt", false, "QEditAdd"},
-      {"keep it", "Q", {"No"}, {"Q.vlq"}, "New Quilt", false, "QEditAdd"},
-      {"erase it", "Q", {"Yes", "Erase", "Continue"}, {"UNSAVED.vlq"}, "UNSAVED", true, "QEditAdd"},
-      {"save it", "Q", {"Yes", "Save"}, {"Q.vlq"}, "Q", false, "Save"},
-      {"a hardware key", "Q", {"Yes", "SASPressed"}, {"Q.vlq"}, "Q", true, "DSQuilt"},
+      {"no catalog", "none", {}, {"UNSAVED.vlq"}, "UNSAVED", true, "QEditAdd", false},
+      {"an empty catalog", "empty", {}, {}, "New Quilt", false, "QEditAdd", false},
+      {"keep it", "Q", {"No"}, {"Q.vlq"}, "New Quilt", false, "QEditAdd", false},
+      {"erase it", "Q", {"Yes", "Erase", "Continue"}, {"UNSAVED.vlq"}, "UNSAVED", true, "QEditAdd", true},
+      {"save it", "Q", {"Yes", "Save"}, {"Q.vlq"}, "Q", false, "Save", true},
+      {"a hardware key", "Q", {"Yes", "SASPressed"}, {"Q.vlq"}, "Q", true, "DSQuilt", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
@@ -136,7 +154,10 @@ TEST_F(DSQuiltTest, StartNewDealsWithTheWorkInProgressAsAnswered) {
     Show();
     if (std::string(c.folder) == "empty") stdfs::create_directories(Wip());
     for (const std::string& answer : c.answers) ScriptedAnswers::Script("TimerMsg", answer);
+    sewing->pausemarkscleared = 0;
     screen->NewClick(nullptr);
+    EXPECT_EQ(sewing->pausemarkscleared, c.pausemarkcleared ? 1 : 0);
+    EXPECT_EQ(sewing->sewnfrombeginning, 0);
     std::string unused;
     EXPECT_FALSE(ScriptedAnswers::Take("TimerMsg", &unused)) << "every question asked";
     EXPECT_EQ(WipFiles(), c.left);

@@ -3,11 +3,15 @@
 #include "app/DideveRid.h"
 #include "app/InterfaceManager.h"
 #include "app/core/Glob.h"
+#include "screens/ScreenTable.h"
 #include "view/View.h"
 
 namespace testsupport {
 
+void InstallScreenTable() { InterfaceManager::SetScreenMaker(&MakeScreenByName); }
+
 void StartApp(const TempRoot& root) {
+  InstallScreenTable();
   root.CopyFromSource("data/conf/stitch.conf.bak", "conf/stitch.conf.bak");
   root.CopyFromSource("data/conf/stitch.conf.bak", "conf/stitch1.conf");
   root.Write("conf/sysno", "1");
@@ -37,6 +41,7 @@ void StopApp() {
   Glob::view.reset();
   Glob::micro.reset();
   Glob::app.reset();
+  InterfaceManager::SetScreenMaker(nullptr);
 }
 
 }  // namespace testsupport

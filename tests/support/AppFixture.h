@@ -11,10 +11,15 @@ class View;
 
 namespace testsupport {
 
+// The program's screen table in the screen manager, as the program starts
+// with it; StopApp takes it out again.
+void InstallScreenTable();
+
 // The process-wide objects as a test needs them, on a throw-away program
-// root: the delivered configuration template installed as the store's
-// template and as machine slot 1, Glob::app with that configuration loaded
-// and Glob::ifmgr. StopApp empties them again, in shut-down order.
+// root: the screen table, the delivered configuration template installed as
+// the store's template and as machine slot 1, Glob::app with that
+// configuration loaded and Glob::ifmgr. StopApp empties them again, in
+// shut-down order.
 void StartApp(const TempRoot& root);
 void StopApp();
 
