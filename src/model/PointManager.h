@@ -20,6 +20,11 @@ enum PointManagerType { All = 0, PatternManager = 1, BlockManager = 2 };
 
 class BlockManager;
 class StreamReader;
+namespace mrlib {
+namespace filesystem {
+struct FileStart;
+}
+}  // namespace mrlib
 typedef boost::shared_ptr<BlockManager> BlockManagerPtr;
 
 // One pattern or block: its point lists in its own coordinates, the placement
@@ -186,6 +191,8 @@ class PointManager {
   int WriteFile(const std::string& filename);
   int LoadFile(const std::string& filename);
   static int ReadFileHeader(const std::string& filename);
+  // ReadFileHeader's test on the file's first 16 bytes, read already.
+  static int TestHeader(const std::string& filename, const mrlib::filesystem::FileStart& start);
 
  protected:
   // The block this pattern is clipped to, looked up in the open quilt.

@@ -444,10 +444,13 @@ int PointManager::LoadFile(const std::string& filename) {
 }
 
 int PointManager::ReadFileHeader(const std::string& filename) {
-  char header[HeaderSize];
-  if (filename.empty() || !mrlib::filesystem::readstart(filename, header, HeaderSize)) return -1;
-  if (std::memcmp(header, HeaderV1, HeaderSize) == 0) return 1;
-  if (std::memcmp(header, HeaderV2, HeaderSize) == 0) return 2;
+  return TestHeader(filename, mrlib::filesystem::readstart(filename, HeaderSize));
+}
+
+int PointManager::TestHeader(const std::string& filename, const mrlib::filesystem::FileStart& start) {
+  if (start.bytes.size() < HeaderSize) return -1;
+  if (std::memcmp(start.bytes.data(), HeaderV1, HeaderSize) == 0) return 1;
+  if (std::memcmp(start.bytes.data(), HeaderV2, HeaderSize) == 0) return 2;
   std::cout << "PatternManager::ReadFileHeader(" << filename
             << ") This does not appear to be a pattern file\n";
   return -1;

@@ -53,18 +53,19 @@ std::string NameFromFileName(const std::string& filename) {
 }  // namespace
 
 int QuiltManager::ReadFileHeader(const std::string& filename) {
-  std::ifstream in(filename, std::ios::binary);
-  if (!in) {
+  return TestHeader(filename, mrlib::filesystem::readstart(filename, MagicSize));
+}
+
+int QuiltManager::TestHeader(const std::string& filename, const mrlib::filesystem::FileStart& start) {
+  if (!start.opened) {
     std::cout << "\n***QMGR::ReadFileHeader() Could not open file: " << filename << "\n";
     return -1;
   }
-  char header[MagicSize];
-  in.read(header, MagicSize);
-  if (!in.good()) {
+  if (start.bytes.size() < MagicSize) {
     std::cout << "\n***QMGR::ReadFileHeader() Error processing header\n";
     return -1;
   }
-  if (std::memcmp(header, Magic, MagicSize) != 0) {
+  if (std::memcmp(start.bytes.data(), Magic, MagicSize) != 0) {
     std::cout << "\n***QMGR::ReadFileheader() Not a valid quilt file\n";
     return -1;
   }

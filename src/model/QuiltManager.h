@@ -90,6 +90,8 @@ class QuiltManager : public MultiPointManager {
   BlockManagerPtr ReAlign(entities::Point needle);
 
   static int ReadFileHeader(const std::string& filename);
+  // ReadFileHeader's test on the file's first 16 bytes, read already.
+  static int TestHeader(const std::string& filename, const mrlib::filesystem::FileStart& start);
   // Replaces the file only when the whole quilt was written: 0 or -1.
   int WriteFile(const std::string& filename);
   int LoadFile(const std::string& filename);

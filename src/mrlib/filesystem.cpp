@@ -5,11 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <system_error>
+#include <thread>
 
 namespace mrlib {
 namespace filesystem {
@@ -72,19 +75,77 @@ long file_size(std::string path) {
   return long(st.st_size);
 }
 
-bool readstart(const std::string& filename, char* bytes, size_t count) {
-  const int fd = ::open(filename.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
+namespace {
+
+// Fills start.bytes from the open file, up to its size on entry, and closes it.
+void readopened(int fd, FileStart& start) {
+  start.opened = true;
   size_t got = 0;
-  while (got < count) {
-    const ssize_t n = ::read(fd, bytes + got, count - got);
+  while (got < start.bytes.size()) {
+    const ssize_t n = ::read(fd, &start.bytes[got], start.bytes.size() - got);
     if (n > 0)
       got += size_t(n);
     else if (!(n < 0 && errno == EINTR))
       break;
   }
   ::close(fd);
-  return got == count;
+  start.bytes.resize(got);
+}
+
+// Below this many files a thread costs more to start than it saves.
+const size_t kFilesPerReader = 256;
+
+void readstartsrange(int folderfd, const std::vector<std::string>& names, std::vector<FileStart>& starts,
+                     size_t begin, size_t end) {
+  for (size_t i = begin; i < end; ++i) {
+    const int fd = ::openat(folderfd, names[i].c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+      starts[i].bytes.clear();
+    else
+      readopened(fd, starts[i]);
+  }
+}
+
+}  // namespace
+
+FileStart readstart(const std::string& filename, size_t count) {
+  FileStart start;
+  start.bytes.assign(count, '\0');
+  const int fd = ::open(filename.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0)
+    start.bytes.clear();
+  else
+    readopened(fd, start);
+  return start;
+}
+
+std::vector<FileStart> readstarts(const std::string& folder, const std::vector<std::string>& names, size_t count) {
+  // The buffers are made here, so the readers only shrink them and cannot
+  // fail on memory.
+  std::vector<FileStart> starts(names.size());
+  for (FileStart& start : starts) start.bytes.assign(count, '\0');
+  const int folderfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folderfd < 0) {
+    for (FileStart& start : starts) start.bytes.clear();
+    return starts;
+  }
+  const size_t readers =
+      std::max<size_t>(1, std::min<size_t>(std::thread::hardware_concurrency(), names.size() / kFilesPerReader));
+  const size_t share = (names.size() + readers - 1) / readers;
+  std::vector<std::thread> helpers;
+  for (size_t begin = share; begin < names.size(); begin += share) {
+    const size_t end = std::min(names.size(), begin + share);
+    try {
+      helpers.emplace_back(readstartsrange, folderfd, std::cref(names), std::ref(starts), begin, end);
+    } catch (const std::system_error&) {
+      // No thread to be had: this one reads that share as well.
+      readstartsrange(folderfd, names, starts, begin, end);
+    }
+  }
+  readstartsrange(folderfd, names, starts, 0, std::min(share, names.size()));
+  for (std::thread& helper : helpers) helper.join();
+  ::close(folderfd);
+  return starts;
 }
 
 std::string leaf(std::string fullpath) {

@@ -29,9 +29,21 @@ bool is_regular_file(std::string path);
 // given (trailing "/" kept) fails.
 long file_size(std::string path);
 
-// The first `count` bytes of the file; false when it cannot be opened or
-// read or holds fewer. Cheap enough to ask of every file of a large catalog.
-bool readstart(const std::string& filename, char* bytes, size_t count);
+// The beginning of a file as a header test sees it: whether the file opened,
+// and its first bytes, fewer than asked when it holds fewer or cannot be read.
+struct FileStart {
+  bool opened = false;
+  std::string bytes;
+};
+
+// The first `count` bytes of the file. Cheap enough to ask of every file of a
+// large catalog.
+FileStart readstart(const std::string& filename, size_t count);
+
+// readstart of each of `names` inside `folder`, in the order given. The files
+// are read on several threads at once: a catalog of thousands of files costs
+// an open, a read and a close each, and the system serves those side by side.
+std::vector<FileStart> readstarts(const std::string& folder, const std::vector<std::string>& names, size_t count);
 
 // Last path component after removing one trailing "/": "a/b/" gives "b".
 std::string leaf(std::string fullpath);

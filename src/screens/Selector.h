@@ -311,7 +311,8 @@ class Selector : public Screen {
   void ListCatalogs(const std::string& folder, const std::string& purpose, bool backpressed,
                     const std::string& instructions0, const std::string& instructions1);
   // The files of curpagename whose header the test accepts, sorted.
-  bool ListCatalogFiles(int (*headertest)(const std::string&), const char* openfailure, bool logquilts,
+  typedef int (*HeaderTest)(const std::string& filename, const mrlib::filesystem::FileStart& start);
+  bool ListCatalogFiles(HeaderTest headertest, const char* openfailure, bool logquilts,
                         std::vector<std::string>* files);
   // Copies one search hit into the results catalog; a failed copy leaves nothing.
   void CopySearchHit(const std::string& source, const std::string& destination);

@@ -10,6 +10,7 @@
 #include "app/core/Glob.h"
 #include "gui/widgets/AlphabetScrollBar.h"
 #include "gui/widgets/ListBox.h"
+#include "mrlib/filesystem.h"
 #include "mrlib/mrlib.h"
 #include "screens/Selector.h"
 #include "view/View.h"
@@ -19,6 +20,8 @@ namespace {
 // Height kept free below the grid for the View's alphabet strip.
 const int kAlphabetStripRoom = 60;
 const int kCellGap = 10;
+// Pattern, block and quilt files alike begin with a header of this size.
+const size_t kHeaderBytes = 16;
 
 bool MemoryShort() { return DideveRid::FreeMem() <= Selector::kMemoryFloorMegs; }
 
@@ -73,7 +76,7 @@ bool Selector::ListBoxSelect(gui::widgets::ListBoxItem*, std::string itemname) {
   return true;
 }
 
-bool Selector::ListCatalogFiles(int (*headertest)(const std::string&), const char* openfailure, bool logquilts,
+bool Selector::ListCatalogFiles(HeaderTest headertest, const char* openfailure, bool logquilts,
                                 std::vector<std::string>* files) {
   DIR* dir = opendir(curpagename.c_str());
   if (!dir) {
@@ -81,18 +84,25 @@ bool Selector::ListCatalogFiles(int (*headertest)(const std::string&), const cha
     return false;
   }
   ClearSelected();
-  std::vector<std::string> names;
+  std::vector<std::string> entries;
   while (const dirent* entry = readdir(dir)) {
     const std::string entryname = entry->d_name;
-    if (entryname == "." || entryname == "..") continue;
-    curfilename = curpagename + entryname;
-    if (logquilts) printf("Quilt Name:  %s\n", entryname.c_str());
-    if (headertest(curfilename) >= 0)
-      names.push_back(entryname);
+    if (entryname != "." && entryname != "..") entries.push_back(entryname);
+  }
+  closedir(dir);
+  // The headers are read all at once, the slow part, and then judged in the
+  // folder's order, so the log reads as if each were read in its turn.
+  const std::vector<mrlib::filesystem::FileStart> starts =
+      mrlib::filesystem::readstarts(curpagename, entries, kHeaderBytes);
+  std::vector<std::string> names;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    curfilename = curpagename + entries[i];
+    if (logquilts) printf("Quilt Name:  %s\n", entries[i].c_str());
+    if (headertest(curfilename, starts[i]) >= 0)
+      names.push_back(entries[i]);
     else if (logquilts)
       printf("Selector::UpdateQuilts() Invalid quilt: %s\n", curfilename.c_str());
   }
-  closedir(dir);
   // The paths share their folder, so sorting the names orders them alike
   // without comparing the folder again in every step.
   mrlib::dirsort(names);
@@ -103,7 +113,7 @@ bool Selector::ListCatalogFiles(int (*headertest)(const std::string&), const cha
 
 void Selector::UpdatePatterns() {
   std::vector<std::string> files;
-  if (!ListCatalogFiles(&PointManager::ReadFileHeader, "Selector::UpdatePatterns() Couldn't open catalog: '%s'\n",
+  if (!ListCatalogFiles(&PointManager::TestHeader, "Selector::UpdatePatterns() Couldn't open catalog: '%s'\n",
                         false, &files))
     return;
   UpdatePreviews(files);
@@ -112,7 +122,7 @@ void Selector::UpdatePatterns() {
 
 void Selector::UpdateBlocks() {
   std::vector<std::string> files;
-  if (!ListCatalogFiles(&PointManager::ReadFileHeader, "Selector::UpdateBlocks() Couldn't open catalog: '%s'\n",
+  if (!ListCatalogFiles(&PointManager::TestHeader, "Selector::UpdateBlocks() Couldn't open catalog: '%s'\n",
                         false, &files))
     return;
   UpdatePreviews(files);
@@ -120,7 +130,7 @@ void Selector::UpdateBlocks() {
 
 void Selector::UpdateQuilts() {
   std::vector<std::string> files;
-  if (!ListCatalogFiles(&QuiltManager::ReadFileHeader, "Selector::UpdateQuilts() Couldn't open directory (%s)\n",
+  if (!ListCatalogFiles(&QuiltManager::TestHeader, "Selector::UpdateQuilts() Couldn't open directory (%s)\n",
                         true, &files))
     return;
   UpdatePreviews(files);

@@ -155,6 +155,47 @@ TEST_F(WidgetTest, BackgroundModifierAndBorders) {
   }
 }
 
+// A background image gives its own colours where it is opaque and blends
+// with the background colour where it is not, on a display with an alpha
+// channel of its own (scaled) as on one without.
+TEST_F(WidgetTest, BackgroundImagesKeepTheirColoursAndTheirSeeThroughPixels) {
+  const Color below(0, 0, 200);
+  for (double zoom : {1.0, 0.5}) {
+    for (bool seethrough : {false, true}) {
+      OpenDisplay(768, 1024, zoom);
+      sdl::SurfacePtr image(SDL_CreateRGBSurface(SDL_SWSURFACE | SDL_SRCALPHA, 8, 8, 32, 0x000000FF, 0x0000FF00,
+                                                 0x00FF0000, 0xFF000000),
+                            SDL_FreeSurface);
+      for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+          sdl::putpixel(image.get(), x, y, SDL_MapRGBA(image->format, Uint8(30 * x), Uint8(30 * y), 7, 255));
+      if (seethrough) sdl::putpixel(image.get(), 3, 3, SDL_MapRGBA(image->format, 200, 100, 0, 128));
+      Widget w(nullptr, "w", Rect(0, 0, 8, 8));
+      w.SetBackgroundColor(below);
+      w.SetBackgroundImage(image);
+      w.Update();
+      for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+          const Color c = PixelAt(x, y);
+          if (seethrough && x == 3 && y == 3) {
+            EXPECT_NEAR(c.GetR(), 100, 2) << zoom;
+            EXPECT_NEAR(c.GetG(), 50, 2) << zoom;
+            EXPECT_NEAR(c.GetB(), 100, 2) << zoom;
+            continue;
+          }
+          // Blending an opaque pixel may land one step off its colour.
+          const std::string where = std::to_string(x) + "," + std::to_string(y) + " zoom " + std::to_string(zoom) +
+                                    (seethrough ? " with a see-through pixel" : "");
+          EXPECT_NEAR(c.GetR(), 30 * x, 1) << where;
+          EXPECT_NEAR(c.GetG(), 30 * y, 1) << where;
+          EXPECT_NEAR(c.GetB(), 7, 1) << where;
+        }
+      app.reset();
+      SDL_Quit();
+    }
+  }
+}
+
 TEST_F(WidgetTest, FullNamesAndLookups) {
   Widget window(nullptr, "Utilities", Rect(0, 0, 768, 342));
   Widget* back = new Widget(&window, "back.but", Rect(0, 0, 10, 10));

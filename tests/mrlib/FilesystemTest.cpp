@@ -57,20 +57,56 @@ TEST_F(Filesystem, ExistenceTypeAndSize) {
   EXPECT_EQ(fs::file_size(dir + "/file/"), -2) << "stat of the path as given fails";
 }
 
-TEST_F(Filesystem, ReadStartGivesTheFirstBytesOrNothing) {
+TEST_F(Filesystem, ReadStartGivesTheFirstBytesItFinds) {
   Write("long", "StitchV2........and more");
   Write("exact", "0123");
   Write("short", "012");
   MakeDir("folder");
   const struct {
     const char* name;
-    bool read;
-  } cases[] = {{"long", true}, {"exact", true}, {"short", false}, {"folder", false}, {"missing", false}};
+    bool opened;
+    const char* bytes;
+  } cases[] = {{"long", true, "Stit"}, {"exact", true, "0123"}, {"short", true, "012"},
+               {"folder", true, ""},   {"missing", false, ""}};
   for (const auto& c : cases) {
-    char bytes[5] = "????";
-    EXPECT_EQ(c.read, fs::readstart(Path(c.name), bytes, 4)) << c.name;
-    if (c.read) EXPECT_EQ(Read(c.name).substr(0, 4), std::string(bytes, 4)) << c.name;
+    const fs::FileStart start = fs::readstart(Path(c.name), 4);
+    EXPECT_EQ(start.opened, c.opened) << c.name;
+    EXPECT_EQ(start.bytes, c.bytes) << c.name;
   }
+}
+
+// Enough files that several threads share them, each file's start told apart
+// by its own bytes, so a start put in another file's place shows.
+TEST_F(Filesystem, ReadStartsKeepsEachFileInItsPlace) {
+  std::vector<std::string> names;
+  std::vector<fs::FileStart> expected;
+  for (int i = 0; i < 3000; ++i) {
+    char name[16], bytes[16];
+    snprintf(name, sizeof name, "f%04d", i);
+    snprintf(bytes, sizeof bytes, "%06d", i * 7);
+    names.push_back(name);
+    fs::FileStart start;
+    if (i % 97 == 5) {
+      start.opened = false;  // never written
+    } else if (i % 89 == 3) {
+      start = {true, std::string(bytes, 3)};
+      Write(name, start.bytes);
+    } else {
+      start = {true, bytes};
+      Write(name, std::string(bytes) + "rest of the file");
+    }
+    expected.push_back(start);
+  }
+  const std::vector<fs::FileStart> starts = fs::readstarts(Path(""), names, 6);
+  ASSERT_EQ(starts.size(), names.size());
+  for (size_t i = 0; i < names.size(); ++i) {
+    EXPECT_EQ(starts[i].opened, expected[i].opened) << names[i];
+    EXPECT_EQ(starts[i].bytes, expected[i].bytes) << names[i];
+  }
+  EXPECT_TRUE(fs::readstarts(Path(""), {}, 6).empty());
+  const std::vector<fs::FileStart> nofolder = fs::readstarts(Path("missing"), {"f0000"}, 6);
+  ASSERT_EQ(nofolder.size(), 1u);
+  EXPECT_FALSE(nofolder[0].opened);
 }
 
 TEST(FilesystemLeaf, RemovesOneTrailingSlash) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -216,6 +217,52 @@ TEST_F(SelectorTest, FilesAreListedByTheirHeadersWhateverTheirNames) {
   std::filesystem::copy(catalog, "userdata/quilts/Mixed", std::filesystem::copy_options::recursive);
   ASSERT_TRUE(Show("Quilt", "Delete"));
   EXPECT_EQ(PreviewNames(), (Names{"userdata/quilts/Mixed/quilt.vlp"}));
+}
+
+// Enough files that their headers are read on several threads at once: the
+// listing, and the log of every entry with its refusal, stay those of one
+// file read after another in the folder's order.
+TEST_F(SelectorTest, ALargeCatalogIsListedAndLoggedAsItsFolderOrdersIt) {
+  const std::string catalog = "userdata/quilts/Large/";
+  WriteQuiltFile(catalog + "model", "model");
+  const std::string quilt = testsupport::ReadWholeFile(catalog + "model");
+  std::filesystem::remove(catalog + "model");
+  Names kept;
+  for (int i = 0; i < 1500; ++i) {
+    char name[16];
+    snprintf(name, sizeof name, "q%04d.vlq", i);
+    const std::string path = catalog + name;
+    if (i % 7 == 1)
+      root->Root().Write(path, "just some words of text");
+    else if (i % 7 == 4)
+      root->Root().Write(path, quilt.substr(0, 15));
+    else if (i % 7 == 6)
+      std::filesystem::create_directories(path);
+    else
+      root->Root().Write(path, quilt), kept.push_back(path);
+  }
+  Names expectedlog;
+  std::string lastname;
+  for (const auto& entry : std::filesystem::directory_iterator(catalog)) {
+    const std::string name = lastname = entry.path().filename().string();
+    const int i = std::stoi(name.substr(1));
+    expectedlog.push_back("Quilt Name:  " + name);
+    if (i % 7 == 1) expectedlog.push_back("***QMGR::ReadFileheader() Not a valid quilt file");
+    if (i % 7 == 4 || i % 7 == 6) expectedlog.push_back("***QMGR::ReadFileHeader() Error processing header");
+    if (i % 7 == 1 || i % 7 == 4 || i % 7 == 6)
+      expectedlog.push_back("Selector::UpdateQuilts() Invalid quilt: " + catalog + name);
+  }
+
+  testing::internal::CaptureStdout();
+  ASSERT_TRUE(Show("Quilt", "Delete"));
+  std::istringstream log(testing::internal::GetCapturedStdout());
+  Names listinglog;
+  for (std::string line; std::getline(log, line);)
+    if (line.find("Quilt Name:") == 0 || line.find("***QMGR") == 0 || line.find("Invalid quilt") != std::string::npos)
+      listinglog.push_back(line);
+  EXPECT_EQ(listinglog, expectedlog);
+  EXPECT_EQ(PreviewNames(), kept);
+  EXPECT_EQ(selector->curfilename, catalog + lastname);
 }
 
 TEST_F(SelectorTest, AnEmptyCatalogHasNoPreviewsAndNoScrolling) {

@@ -7,6 +7,29 @@
 
 #include "gui/core/App.h"
 
+namespace {
+
+// An image without a see-through pixel, converted once to the display's own
+// format, so that drawing it is a plain copy rather than a blend of every
+// pixel on every redraw. On a display with an alpha channel of its own the
+// image stays as it is: a copy would set that channel, where a blend leaves it.
+sdl::SurfacePtr OpaqueInDisplayFormat(const sdl::SurfacePtr& image) {
+  const SDL_Surface* display = gui::core::App::screen;
+  if (!image || !display || display->format->Amask || !(image->flags & SDL_SRCALPHA) || !image->format->Amask)
+    return image;
+  if (SDL_MUSTLOCK(image.get()) && SDL_LockSurface(image.get()) != 0) return image;
+  const Uint32 alpha = image->format->Amask;
+  bool opaque = true;
+  for (int y = 0; opaque && y < image->h; ++y)
+    for (int x = 0; opaque && x < image->w; ++x) opaque = (sdl::getpixel(image.get(), x, y) & alpha) == alpha;
+  if (SDL_MUSTLOCK(image.get())) SDL_UnlockSurface(image.get());
+  if (!opaque) return image;
+  SDL_Surface* converted = SDL_DisplayFormat(image.get());
+  return converted ? sdl::SurfacePtr(converted, SDL_FreeSurface) : image;
+}
+
+}  // namespace
+
 namespace gui {
 namespace widgets {
 
@@ -202,7 +225,7 @@ void Widget::SetBackgroundImage(const std::string& file) {
 }
 
 void Widget::SetBackgroundImage(sdl::SurfacePtr image) {
-  bgImage = image;
+  bgImage = OpaqueInDisplayFormat(image);
   if (!image) return;
   if (bgtype == BGNone) bgtype = BGImage;
   if (bgtype == BGColor) bgtype = BGColorAndImage;
