@@ -16,6 +16,8 @@
 #include "app/InterfaceManager.h"
 #include "app/core/Glob.h"
 #include "model/QuiltManager.h"
+#include "model/SequenceManager.h"
+#include "screens/FreeHandTrainer.h"
 #include "screens/QScaler.h"
 #include "screens/Repeat.h"
 #include "screens/Screen.h"
@@ -357,5 +359,42 @@ BENCHMARK(BM_FullRedraw_ClipBlock)->Unit(benchmark::kMillisecond)->UseRealTime()
 BENCHMARK(BM_TouchRedraw_ClipBlock)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FullRedraw_RepeatGrid)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TouchRedraw_RepeatGrid)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+namespace {
+
+// The freehand trainer following the needle over the quilt's whole path
+// (the patterns one after another), each iteration a setting changed on
+// its panel, which redraws the View.
+void TrainerSettingAndRedraw(benchmark::State& state, bool full) {
+  BenchProgram program(state);
+  if (!program.ok) return;
+  QuietLog quiet;
+  QuiltManager& quilt = *Glob::qmgr;
+  FillQuilt(quilt);
+  SequenceManager& path = *quilt.seqmgr;
+  float along = 0;
+  for (const PatternManagerPtr& p : quilt.patterns)
+    for (const entities::Point& q : (p->CalcTrans(0), p->pointstran.front().ps)) {
+      if (!path.sequence.empty()) along += q.DistanceTo(path.sequence.back());
+      path.sequence.push_back(SequencePoint(q, TransitionType::Continuous, false, along));
+    }
+  Glob::ifmgr->ShowScreen("FreeHandTrainer");
+  FreeHandTrainer& trainer = dynamic_cast<FreeHandTrainer&>(*Glob::ifmgr->GetScreen("FreeHandTrainer"));
+  trainer.curpos = quilt.patterns[101]->pointstran.front().ps[2500];
+  trainer.OnThreadLoop();
+  View& view = *Glob::view;
+  float length = 1;
+  for (auto _ : state) {
+    if (full) view.ForgetKeptPicture();
+    length = length == 1 ? 2 : 1;
+    trainer.WormLengthChange(length, 0, true);
+  }
+}
+void BM_FullRedraw_FreeHandTrainer(benchmark::State& state) { TrainerSettingAndRedraw(state, true); }
+void BM_TouchRedraw_FreeHandTrainer(benchmark::State& state) { TrainerSettingAndRedraw(state, false); }
+BENCHMARK(BM_FullRedraw_FreeHandTrainer)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TouchRedraw_FreeHandTrainer)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
