@@ -185,11 +185,12 @@ void TouchAndRedraw(benchmark::State& state, const std::vector<std::string>& scr
 
 // The quilt editor's pattern labels; the selection screens picking patterns
 // one after another, and blocks, as the block and placement screens ask them;
-// the stitching order.
+// the stitching order; the patterns to combine.
 TOUCH_REDRAW(QuiltEditor, false, "QEditMain")
 TOUCH_REDRAW(SelectPatterns, false, "QSelect", "Delete", "Pattern")
 TOUCH_REDRAW(SelectBlock, true, "QSelect", "Modify", "Block")
 TOUCH_REDRAW(Sequence, false, "Sequence")
+TOUCH_REDRAW(Combine, false, "Combine")
 
 // The View redrawn until the fit a screen starts with has animated.
 void Settle() {
