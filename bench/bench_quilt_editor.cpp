@@ -137,6 +137,15 @@ SDL_MouseButtonEvent TouchOn(const View& view, const PointManager& object, bool 
   return touch;
 }
 
+// The program over the quilt filled, its log kept quiet.
+struct FilledQuilt {
+  explicit FilledQuilt(benchmark::State& state) : program(state) {
+    if (program.ok) FillQuilt(*Glob::qmgr);
+  }
+  QuietLog quiet;
+  BenchProgram program;
+};
+
 // Each iteration the next of the touches on the screen shown, and the View
 // redrawn.
 void RedrawAfterTouches(benchmark::State& state, Screen& shown, const std::vector<SDL_MouseButtonEvent>& touches,
@@ -166,11 +175,9 @@ std::vector<SDL_MouseButtonEvent> TouchesApart(const QuiltManager& quilt, bool b
 // The screen shown over the quilt, each touch picking another pattern or
 // block.
 void TouchAndRedraw(benchmark::State& state, const std::vector<std::string>& screen, bool blocks, bool full) {
-  BenchProgram program(state);
-  if (!program.ok) return;
-  QuietLog quiet;
+  const FilledQuilt filled(state);
+  if (!filled.program.ok) return;
   QuiltManager& quilt = *Glob::qmgr;
-  FillQuilt(quilt);
   Glob::ifmgr->ShowScreen(screen.front(), std::vector<std::string>(screen.begin() + 1, screen.end()));
   Screen& shown = *Glob::ifmgr->GetScreen(screen.front());
   RedrawAfterTouches(state, shown, TouchesApart(quilt, blocks), full);
@@ -227,11 +234,9 @@ Screen& ShowWithBlock(const std::string& screen, BlockManagerPtr block, const st
 // The clip and no-sew set-up screens about a block around the whole quilt,
 // each touch picking or unpicking one of the blocks inside it.
 void PickBlocksAndRedraw(benchmark::State& state, const std::string& screen, bool full) {
-  BenchProgram program(state);
-  if (!program.ok) return;
-  QuietLog quiet;
+  const FilledQuilt filled(state);
+  if (!filled.program.ok) return;
   QuiltManager& quilt = *Glob::qmgr;
-  FillQuilt(quilt);
   BlockManagerPtr about = AboutTheQuilt();
   quilt.Add(about);
   Screen& shown = ShowWithBlock(screen, about, "");
@@ -241,11 +246,9 @@ void PickBlocksAndRedraw(benchmark::State& state, const std::string& screen, boo
 // The clip block's preview answers no touch on the quilt: the View redrawn
 // after a touch on it, which changes nothing.
 void ClipPreviewAndRedraw(benchmark::State& state, bool full) {
-  BenchProgram program(state);
-  if (!program.ok) return;
-  QuietLog quiet;
+  const FilledQuilt filled(state);
+  if (!filled.program.ok) return;
   QuiltManager& quilt = *Glob::qmgr;
-  FillQuilt(quilt);
   Screen& shown = ShowWithBlock("ClipBlock", quilt.blocks[5], "clipping");
   RedrawAfterTouches(state, shown, TouchesApart(quilt, false), full);
 }
@@ -254,11 +257,9 @@ void ClipPreviewAndRedraw(benchmark::State& state, bool full) {
 // step on the View that gives the grid a fourth column or takes it away
 // (the screen redraws the View itself).
 void RepeatAndRedraw(benchmark::State& state, bool full) {
-  BenchProgram program(state);
-  if (!program.ok) return;
-  QuietLog quiet;
+  const FilledQuilt filled(state);
+  if (!filled.program.ok) return;
   QuiltManager& quilt = *Glob::qmgr;
-  FillQuilt(quilt);
   Glob::ifmgr->ShowScreen("QSelect");
   quilt.curpats = {quilt.patterns[101]};
   Glob::ifmgr->ShowScreen("Repeat", "Pattern");
@@ -298,11 +299,9 @@ void RepeatAndRedraw(benchmark::State& state, bool full) {
 // the View redrawn. The touch itself takes an undo snapshot of the whole
 // quilt.
 void PlaceAndRedraw(benchmark::State& state, bool clipping, bool full) {
-  BenchProgram program(state);
-  if (!program.ok) return;
-  QuietLog quiet;
+  const FilledQuilt filled(state);
+  if (!filled.program.ok) return;
   QuiltManager& quilt = *Glob::qmgr;
-  FillQuilt(quilt);
   PointManager* placed;
   if (clipping) {
     placed = quilt.blocks[5].get();
@@ -369,11 +368,9 @@ namespace {
 // (the patterns one after another), each iteration a setting changed on
 // its panel, which redraws the View.
 void TrainerSettingAndRedraw(benchmark::State& state, bool full) {
-  BenchProgram program(state);
-  if (!program.ok) return;
-  QuietLog quiet;
+  const FilledQuilt filled(state);
+  if (!filled.program.ok) return;
   QuiltManager& quilt = *Glob::qmgr;
-  FillQuilt(quilt);
   SequenceManager& path = *quilt.seqmgr;
   float along = 0;
   for (const PatternManagerPtr& p : quilt.patterns)
