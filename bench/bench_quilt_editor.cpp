@@ -161,6 +161,31 @@ void RedrawAfterTouches(benchmark::State& state, Screen& shown, const std::vecto
   }
 }
 
+// A touch held on the screen, then each iteration a drag step of `step`
+// pixels right and back again, and the View redrawn unless the screen
+// redraws it itself.
+void DragBackAndForth(benchmark::State& state, Screen& screen, const SDL_MouseButtonEvent& touch, int step, bool full,
+                      bool redraw) {
+  View& view = *Glob::view;
+  screen.mouseDown = true;
+  screen.mouseDownX = touch.x;
+  screen.mouseDownY = touch.y;
+  screen.OnMouseButtonDown(&touch);
+  SDL_MouseMotionEvent drag{};
+  drag.type = SDL_MOUSEMOTION;
+  drag.y = touch.y;
+  bool away = true;
+  for (auto _ : state) {
+    if (full) view.ForgetKeptPicture();
+    drag.x = Uint16(away ? touch.x + step : touch.x);
+    screen.OnMouseMotion(&drag);
+    if (redraw) view.Update();
+    away = !away;
+  }
+  screen.OnMouseButtonUp(&touch);
+  screen.mouseDown = false;
+}
+
 // Touches on a few patterns (or blocks) apart from one another.
 std::vector<SDL_MouseButtonEvent> TouchesApart(const QuiltManager& quilt, bool blocks) {
   std::vector<SDL_MouseButtonEvent> touches;
@@ -266,30 +291,15 @@ void RepeatAndRedraw(benchmark::State& state, bool full) {
   Repeat& repeat = dynamic_cast<Repeat&>(*Glob::ifmgr->GetScreen("Repeat"));
   View& view = *Glob::view;
   Settle();
-  SDL_MouseButtonEvent touch = TouchOn(view, *quilt.patterns[101], false);
   // Unlocked, each count refits the View to the grid and the whole picture
   // moves.
   Glob::app->SetInt("zoomlock", 1);
   repeat.HorizontalRepeatClick(nullptr);
   repeat.horrepeat = 3;
   repeat.hordist = 4;
-  repeat.mouseDown = true;
-  repeat.mouseDownX = touch.x;
-  repeat.mouseDownY = touch.y;
-  repeat.OnMouseButtonDown(&touch);
   // The drag that makes a column at a locked zoom.
-  const int column = int(repeat.hordist * view.dpi * 0.5f) + 1;
-  SDL_MouseMotionEvent drag{};
-  drag.type = SDL_MOUSEMOTION;
-  drag.y = touch.y;
-  bool more = true;
-  for (auto _ : state) {
-    if (full) view.ForgetKeptPicture();
-    drag.x = Uint16(more ? touch.x + column : touch.x);
-    repeat.OnMouseMotion(&drag);
-    more = !more;
-  }
-  repeat.mouseDown = false;
+  DragBackAndForth(state, repeat, TouchOn(view, *quilt.patterns[101], false),
+                   int(repeat.hordist * view.dpi * 0.5f) + 1, full, false);
   state.counters["columns"] = repeat.horrepeat;
 }
 
@@ -315,24 +325,7 @@ void PlaceAndRedraw(benchmark::State& state, bool clipping, bool full) {
   placement.MoveClick(nullptr);
   View& view = *Glob::view;
   view.Update();
-  const SDL_MouseButtonEvent touch = TouchOn(view, *placed, clipping);
-  placement.mouseDown = true;
-  placement.mouseDownX = touch.x;
-  placement.mouseDownY = touch.y;
-  placement.OnMouseButtonDown(&touch);
-  SDL_MouseMotionEvent drag{};
-  drag.type = SDL_MOUSEMOTION;
-  drag.y = touch.y;
-  bool right = true;
-  for (auto _ : state) {
-    if (full) view.ForgetKeptPicture();
-    drag.x = Uint16(right ? touch.x + 8 : touch.x);
-    placement.OnMouseMotion(&drag);
-    view.Update();
-    right = !right;
-  }
-  placement.OnMouseButtonUp(&touch);
-  placement.mouseDown = false;
+  DragBackAndForth(state, placement, TouchOn(view, *placed, clipping), 8, full, true);
 }
 void BM_FullRedraw_Placement(benchmark::State& state) { PlaceAndRedraw(state, false, true); }
 void BM_TouchRedraw_Placement(benchmark::State& state) { PlaceAndRedraw(state, false, false); }
