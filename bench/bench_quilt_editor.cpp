@@ -12,10 +12,14 @@
 #include <vector>
 
 #include "BenchProgram.h"
+#include "app/DideveRid.h"
 #include "app/InterfaceManager.h"
 #include "app/core/Glob.h"
 #include "model/QuiltManager.h"
+#include "model/SequenceManager.h"
+#include "screens/FreeHandTrainer.h"
 #include "screens/QScaler.h"
+#include "screens/Repeat.h"
 #include "screens/Screen.h"
 #include "screens/WorkInProgress.h"
 #include "view/View.h"
@@ -133,24 +137,21 @@ SDL_MouseButtonEvent TouchOn(const View& view, const PointManager& object, bool 
   return touch;
 }
 
-// The screen shown over the quilt, each iteration a touch on the next of a
-// few patterns (or blocks) apart from one another and the View redrawn.
-void TouchAndRedraw(benchmark::State& state, const std::vector<std::string>& screen, bool blocks, bool full) {
-  BenchProgram program(state);
-  if (!program.ok) return;
+// The program over the quilt filled, its log kept quiet.
+struct FilledQuilt {
+  explicit FilledQuilt(benchmark::State& state) : program(state) {
+    if (program.ok) FillQuilt(*Glob::qmgr);
+  }
   QuietLog quiet;
-  QuiltManager& quilt = *Glob::qmgr;
-  FillQuilt(quilt);
-  Glob::ifmgr->ShowScreen(screen.front(), std::vector<std::string>(screen.begin() + 1, screen.end()));
-  Screen& shown = *Glob::ifmgr->GetScreen(screen.front());
+  BenchProgram program;
+};
+
+// Each iteration the next of the touches on the screen shown, and the View
+// redrawn.
+void RedrawAfterTouches(benchmark::State& state, Screen& shown, const std::vector<SDL_MouseButtonEvent>& touches,
+                        bool full) {
   View& view = *Glob::view;
   view.Update();
-  std::vector<SDL_MouseButtonEvent> touches;
-  for (int k : {23, 57, 101, 160, 188}) {
-    const PointManager& object = blocks ? static_cast<PointManager&>(*quilt.blocks[size_t(k % kBlocks)])
-                                        : static_cast<PointManager&>(*quilt.patterns[size_t(k)]);
-    touches.push_back(TouchOn(view, object, blocks));
-  }
   size_t next = 0;
   for (auto _ : state) {
     if (full) view.ForgetKeptPicture();
@@ -158,6 +159,53 @@ void TouchAndRedraw(benchmark::State& state, const std::vector<std::string>& scr
     view.Update();
     next = (next + 1) % touches.size();
   }
+}
+
+// A touch held on the screen, then each iteration a drag step of `step`
+// pixels right and back again, and the View redrawn unless the screen
+// redraws it itself.
+void DragBackAndForth(benchmark::State& state, Screen& screen, const SDL_MouseButtonEvent& touch, int step, bool full,
+                      bool redraw) {
+  View& view = *Glob::view;
+  screen.mouseDown = true;
+  screen.mouseDownX = touch.x;
+  screen.mouseDownY = touch.y;
+  screen.OnMouseButtonDown(&touch);
+  SDL_MouseMotionEvent drag{};
+  drag.type = SDL_MOUSEMOTION;
+  drag.y = touch.y;
+  bool away = true;
+  for (auto _ : state) {
+    if (full) view.ForgetKeptPicture();
+    drag.x = Uint16(away ? touch.x + step : touch.x);
+    screen.OnMouseMotion(&drag);
+    if (redraw) view.Update();
+    away = !away;
+  }
+  screen.OnMouseButtonUp(&touch);
+  screen.mouseDown = false;
+}
+
+// Touches on a few patterns (or blocks) apart from one another.
+std::vector<SDL_MouseButtonEvent> TouchesApart(const QuiltManager& quilt, bool blocks) {
+  std::vector<SDL_MouseButtonEvent> touches;
+  for (int k : {23, 57, 101, 160, 188}) {
+    const PointManager& object = blocks ? static_cast<PointManager&>(*quilt.blocks[size_t(k % kBlocks)])
+                                        : static_cast<PointManager&>(*quilt.patterns[size_t(k)]);
+    touches.push_back(TouchOn(*Glob::view, object, blocks));
+  }
+  return touches;
+}
+
+// The screen shown over the quilt, each touch picking another pattern or
+// block.
+void TouchAndRedraw(benchmark::State& state, const std::vector<std::string>& screen, bool blocks, bool full) {
+  const FilledQuilt filled(state);
+  if (!filled.program.ok) return;
+  QuiltManager& quilt = *Glob::qmgr;
+  Glob::ifmgr->ShowScreen(screen.front(), std::vector<std::string>(screen.begin() + 1, screen.end()));
+  Screen& shown = *Glob::ifmgr->GetScreen(screen.front());
+  RedrawAfterTouches(state, shown, TouchesApart(quilt, blocks), full);
   state.counters["selected"] = double(quilt.curpats.size() + quilt.curblocks.size());
 }
 
@@ -169,50 +217,175 @@ void TouchAndRedraw(benchmark::State& state, const std::vector<std::string>& scr
 
 // The quilt editor's pattern labels; the selection screens picking patterns
 // one after another, and blocks, as the block and placement screens ask them;
-// the stitching order.
+// the stitching order; the patterns to combine.
 TOUCH_REDRAW(QuiltEditor, false, "QEditMain")
 TOUCH_REDRAW(SelectPatterns, false, "QSelect", "Delete", "Pattern")
 TOUCH_REDRAW(SelectBlock, true, "QSelect", "Modify", "Block")
 TOUCH_REDRAW(Sequence, false, "Sequence")
+TOUCH_REDRAW(Combine, false, "Combine")
 
-// The placement screen moving one pattern of the quilt: a touch on it, then
-// each iteration a drag step of 8 pixels (right, then back) and the View
-// redrawn. The touch itself takes an undo snapshot of the whole quilt.
-void PlaceAndRedraw(benchmark::State& state, bool full) {
-  BenchProgram program(state);
-  if (!program.ok) return;
-  QuietLog quiet;
+// The View redrawn until the fit a screen starts with has animated.
+void Settle() {
+  for (int frame = 0; frame < 100 && Glob::view->transition; ++frame) Glob::view->Update();
+  Glob::view->Update();
+}
+
+// A block about the whole quilt, with a margin.
+BlockManagerPtr AboutTheQuilt() {
+  BlockManagerPtr block(new BlockManager);
+  block->AddNewPointList();
+  const float right = kColumns * 4 + 1, top = kRows * 4 + 1;
+  for (const entities::Point& p : {entities::Point(-1, -1), entities::Point(right, -1), entities::Point(right, top),
+                                   entities::Point(-1, top), entities::Point(-1, -1)})
+    block->AddPoint(p);
+  return block;
+}
+
+// The quilt with the block and a few patterns selected; the screen then
+// shown from the quilt editor, with the context's "blocktype".
+Screen& ShowWithBlock(const std::string& screen, BlockManagerPtr block, const std::string& blocktype) {
   QuiltManager& quilt = *Glob::qmgr;
-  FillQuilt(quilt);
-  const PatternManagerPtr placed = quilt.patterns[101];
-  quilt.curpats = {placed};
-  Glob::ifmgr->ShowScreen("QScaler", "Pattern");
+  quilt.curblocks = {block};
+  quilt.curpats.clear();
+  for (int k : {40, 41, 42, 50, 51, 52}) quilt.curpats.push_back(quilt.patterns[size_t(k)]);
+  Glob::ifmgr->ClearContext();
+  Glob::ifmgr->ShowScreen("QEditMain");
+  Glob::ifmgr->curContext->Set("blocktype", blocktype);
+  Glob::ifmgr->ShowScreen(screen);
+  Settle();
+  return *Glob::ifmgr->GetScreen(screen);
+}
+
+// The clip and no-sew set-up screens about a block around the whole quilt,
+// each touch picking or unpicking one of the blocks inside it.
+void PickBlocksAndRedraw(benchmark::State& state, const std::string& screen, bool full) {
+  const FilledQuilt filled(state);
+  if (!filled.program.ok) return;
+  QuiltManager& quilt = *Glob::qmgr;
+  BlockManagerPtr about = AboutTheQuilt();
+  quilt.Add(about);
+  Screen& shown = ShowWithBlock(screen, about, "");
+  RedrawAfterTouches(state, shown, TouchesApart(quilt, true), full);
+}
+
+// The clip block's preview answers no touch on the quilt: the View redrawn
+// after a touch on it, which changes nothing.
+void ClipPreviewAndRedraw(benchmark::State& state, bool full) {
+  const FilledQuilt filled(state);
+  if (!filled.program.ok) return;
+  QuiltManager& quilt = *Glob::qmgr;
+  Screen& shown = ShowWithBlock("ClipBlock", quilt.blocks[5], "clipping");
+  RedrawAfterTouches(state, shown, TouchesApart(quilt, false), full);
+}
+
+// The repeat grid of one pattern in three columns, each iteration a drag
+// step on the View that gives the grid a fourth column or takes it away
+// (the screen redraws the View itself).
+void RepeatAndRedraw(benchmark::State& state, bool full) {
+  const FilledQuilt filled(state);
+  if (!filled.program.ok) return;
+  QuiltManager& quilt = *Glob::qmgr;
+  Glob::ifmgr->ShowScreen("QSelect");
+  quilt.curpats = {quilt.patterns[101]};
+  Glob::ifmgr->ShowScreen("Repeat", "Pattern");
+  Repeat& repeat = dynamic_cast<Repeat&>(*Glob::ifmgr->GetScreen("Repeat"));
+  View& view = *Glob::view;
+  Settle();
+  // Unlocked, each count refits the View to the grid and the whole picture
+  // moves.
+  Glob::app->SetInt("zoomlock", 1);
+  repeat.HorizontalRepeatClick(nullptr);
+  repeat.horrepeat = 3;
+  repeat.hordist = 4;
+  // The drag that makes a column at a locked zoom.
+  DragBackAndForth(state, repeat, TouchOn(view, *quilt.patterns[101], false),
+                   int(repeat.hordist * view.dpi * 0.5f) + 1, full, false);
+  state.counters["columns"] = repeat.horrepeat;
+}
+
+// The placement screen moving one pattern of the quilt, or a clipping
+// block over the patterns it clips (the quilt white outside it): a touch
+// on it, then each iteration a drag step of 8 pixels (right, then back) and
+// the View redrawn. The touch itself takes an undo snapshot of the whole
+// quilt.
+void PlaceAndRedraw(benchmark::State& state, bool clipping, bool full) {
+  const FilledQuilt filled(state);
+  if (!filled.program.ok) return;
+  QuiltManager& quilt = *Glob::qmgr;
+  PointManager* placed;
+  if (clipping) {
+    placed = quilt.blocks[5].get();
+    ShowWithBlock("QScaler", quilt.blocks[5], "clipping");
+  } else {
+    placed = quilt.patterns[101].get();
+    quilt.curpats = {quilt.patterns[101]};
+    Glob::ifmgr->ShowScreen("QScaler", "Pattern");
+  }
   QScaler& placement = dynamic_cast<QScaler&>(*Glob::ifmgr->GetScreen("QScaler"));
   placement.MoveClick(nullptr);
   View& view = *Glob::view;
   view.Update();
-  const SDL_MouseButtonEvent touch = TouchOn(view, *placed, false);
-  placement.mouseDown = true;
-  placement.mouseDownX = touch.x;
-  placement.mouseDownY = touch.y;
-  placement.OnMouseButtonDown(&touch);
-  SDL_MouseMotionEvent drag{};
-  drag.type = SDL_MOUSEMOTION;
-  drag.y = touch.y;
-  bool right = true;
-  for (auto _ : state) {
-    if (full) view.ForgetKeptPicture();
-    drag.x = Uint16(right ? touch.x + 8 : touch.x);
-    placement.OnMouseMotion(&drag);
-    view.Update();
-    right = !right;
-  }
-  placement.OnMouseButtonUp(&touch);
-  placement.mouseDown = false;
+  DragBackAndForth(state, placement, TouchOn(view, *placed, clipping), 8, full, true);
 }
-void BM_FullRedraw_Placement(benchmark::State& state) { PlaceAndRedraw(state, true); }
-void BM_TouchRedraw_Placement(benchmark::State& state) { PlaceAndRedraw(state, false); }
+void BM_FullRedraw_Placement(benchmark::State& state) { PlaceAndRedraw(state, false, true); }
+void BM_TouchRedraw_Placement(benchmark::State& state) { PlaceAndRedraw(state, false, false); }
+void BM_FullRedraw_PlacementClipBlock(benchmark::State& state) { PlaceAndRedraw(state, true, true); }
+void BM_TouchRedraw_PlacementClipBlock(benchmark::State& state) { PlaceAndRedraw(state, true, false); }
 BENCHMARK(BM_FullRedraw_Placement)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TouchRedraw_Placement)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FullRedraw_PlacementClipBlock)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TouchRedraw_PlacementClipBlock)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_FullRedraw_ClipPattern(benchmark::State& state) { PickBlocksAndRedraw(state, "ClipPattern", true); }
+void BM_TouchRedraw_ClipPattern(benchmark::State& state) { PickBlocksAndRedraw(state, "ClipPattern", false); }
+void BM_FullRedraw_NoSewZone(benchmark::State& state) { PickBlocksAndRedraw(state, "NoSewZone", true); }
+void BM_TouchRedraw_NoSewZone(benchmark::State& state) { PickBlocksAndRedraw(state, "NoSewZone", false); }
+void BM_FullRedraw_ClipBlock(benchmark::State& state) { ClipPreviewAndRedraw(state, true); }
+void BM_TouchRedraw_ClipBlock(benchmark::State& state) { ClipPreviewAndRedraw(state, false); }
+void BM_FullRedraw_RepeatGrid(benchmark::State& state) { RepeatAndRedraw(state, true); }
+void BM_TouchRedraw_RepeatGrid(benchmark::State& state) { RepeatAndRedraw(state, false); }
+BENCHMARK(BM_FullRedraw_ClipPattern)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TouchRedraw_ClipPattern)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FullRedraw_NoSewZone)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TouchRedraw_NoSewZone)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FullRedraw_ClipBlock)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TouchRedraw_ClipBlock)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FullRedraw_RepeatGrid)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TouchRedraw_RepeatGrid)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+namespace {
+
+// The freehand trainer following the needle over the quilt's whole path
+// (the patterns one after another), each iteration a setting changed on
+// its panel, which redraws the View.
+void TrainerSettingAndRedraw(benchmark::State& state, bool full) {
+  const FilledQuilt filled(state);
+  if (!filled.program.ok) return;
+  QuiltManager& quilt = *Glob::qmgr;
+  SequenceManager& path = *quilt.seqmgr;
+  float along = 0;
+  for (const PatternManagerPtr& p : quilt.patterns)
+    for (const entities::Point& q : (p->CalcTrans(0), p->pointstran.front().ps)) {
+      if (!path.sequence.empty()) along += q.DistanceTo(path.sequence.back());
+      path.sequence.push_back(SequencePoint(q, TransitionType::Continuous, false, along));
+    }
+  Glob::ifmgr->ShowScreen("FreeHandTrainer");
+  FreeHandTrainer& trainer = dynamic_cast<FreeHandTrainer&>(*Glob::ifmgr->GetScreen("FreeHandTrainer"));
+  trainer.curpos = quilt.patterns[101]->pointstran.front().ps[2500];
+  trainer.OnThreadLoop();
+  View& view = *Glob::view;
+  float length = 1;
+  for (auto _ : state) {
+    if (full) view.ForgetKeptPicture();
+    length = length == 1 ? 2 : 1;
+    trainer.WormLengthChange(length, 0, true);
+  }
+}
+void BM_FullRedraw_FreeHandTrainer(benchmark::State& state) { TrainerSettingAndRedraw(state, true); }
+void BM_TouchRedraw_FreeHandTrainer(benchmark::State& state) { TrainerSettingAndRedraw(state, false); }
+BENCHMARK(BM_FullRedraw_FreeHandTrainer)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TouchRedraw_FreeHandTrainer)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

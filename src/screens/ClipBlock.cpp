@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "app/InterfaceManager.h"
@@ -122,17 +124,22 @@ bool ClipBlock::OnBlit() {
 void ClipBlock::DrawClipPreview() {
   View& view = *Glob::view;
   QuiltManager& quilt = *Glob::qmgr;
-  SDL_Surface* surface = gui::core::App::screen;
   BlockManager& block = *quilt.curblocks[0];
-  FillOutline(block, 192, 255, 192);
-  for (const PatternManagerPtr& p : quilt.curpats) view.DrawPM(p.get(), surface, Color(0xFF0000FFu), 3, true, false);
-  PaintOutside(block);
-  sdl::box(surface, 0, 0, view.Width(), 27, Color(255, 255, 255, 180));
-  sdl::box(surface, 0, 0, view.Width(), 27, Color(100, 100, 100, 50));
-  for (const BlockManagerPtr& b : quilt.blocks) view.DrawPM(b.get(), surface, Color(0x000000FFu), 1, true, false);
+  std::vector<KeptPicture::Item> items;
+  AddOutlineFill(items, block, Color(192, 255, 192));
+  for (const PatternManagerPtr& p : quilt.curpats) view.AddObjectItems(items, *p, Color(0xFF0000FFu), 3);
+  AddPaintOutside(items, block);
+  static const uint64_t kBandItem = std::hash<std::string>()("Clip preview band");
+  const int width = view.Width();
+  items.push_back({{kBandItem}, PixelBox{0, 0, width, 27}, [width] {
+                     sdl::box(gui::core::App::screen, 0, 0, width, 27, Color(255, 255, 255, 180));
+                     sdl::box(gui::core::App::screen, 0, 0, width, 27, Color(100, 100, 100, 50));
+                   }});
+  for (const BlockManagerPtr& b : quilt.blocks) view.AddObjectItems(items, *b, Color(0x000000FFu), 1);
   for (const PatternManagerPtr& p : quilt.patterns)
     if (std::find(quilt.curpats.begin(), quilt.curpats.end(), p) == quilt.curpats.end())
-      view.DrawPM(p.get(), surface, Color(0x005AA0FFu), 3, true, false);
+      view.AddObjectItems(items, *p, Color(0x005AA0FFu), 3);
+  view.DrawKept(std::move(items));
 }
 
 void ClipBlock::DrawZonePreview() {

@@ -10,6 +10,7 @@
 #include "gui/widgets/Label.h"
 #include "model/QuiltManager.h"
 #include "screens/BlockScreens.h"
+#include "screens/NoSewPicks.h"
 #include "view/View.h"
 
 using gui::core::Rect;
@@ -134,17 +135,17 @@ bool ClipPattern::OnBlit() {
   View* view = Glob::view.get();
   QuiltManager& quilt = *Glob::qmgr;
   if (!view || !picks.containerblock) return true;
-  SDL_Surface* surface = gui::core::App::screen;
-  FillOutline(*picks.containerblock, 192, 255, 192);
-  printf("Blitting clippats.size(): %zu\n", clippats.size());
-  for (const PatternManagerPtr& p : clippats) view->DrawPM(p.get(), surface, Color(0xFF0000FFu), 3, true, false);
-  PaintOutside(*picks.containerblock);
-  for (const BlockManagerPtr& b : picks.curblocks) FillOutline(*b, 255, 192, 192);
+  std::vector<KeptPicture::Item> items;
+  AddOutlineFill(items, *picks.containerblock, Color(192, 255, 192));
+  for (const PatternManagerPtr& p : clippats) view->AddObjectItems(items, *p, Color(0xFF0000FFu), 3);
+  AddPaintOutside(items, *picks.containerblock);
+  for (const BlockManagerPtr& b : picks.curblocks) AddOutlineFill(items, *b, Color(255, 192, 192));
   for (const BlockManagerPtr& b : quilt.blocks)
-    if (!picks.IsPicked(b.get())) view->DrawPM(b.get(), surface, Color(0x000000FFu), 1, true, false);
-  for (const BlockManagerPtr& b : picks.curblocks) view->DrawPM(b.get(), surface, Color(0xFF0000FFu), 1, true, false);
+    if (!picks.IsPicked(b.get())) view->AddObjectItems(items, *b, Color(0x000000FFu), 1);
+  for (const BlockManagerPtr& b : picks.curblocks) view->AddObjectItems(items, *b, Color(0xFF0000FFu), 1);
   for (const PatternManagerPtr& p : quilt.patterns)
     if (std::find(clippats.begin(), clippats.end(), p) == clippats.end())
-      view->DrawPM(p.get(), surface, Color(0x005AA0FFu), 3, true, false);
+      view->AddObjectItems(items, *p, Color(0x005AA0FFu), 3);
+  view->DrawKept(std::move(items));
   return true;
 }

@@ -275,9 +275,13 @@ bool Combine::OnBlit() {
   View& view = *Glob::view;
   QuiltManager& quilt = *Glob::qmgr;
   SDL_Surface* surface = gui::core::App::screen;
-  for (const BlockManagerPtr& b : quilt.blocks) view.DrawPM(b.get(), surface, Color(kBlockColour), 1, true, false);
+  // What is not in the chain is drawn over the View's kept picture; the
+  // chain, a few patterns, over it.
+  std::vector<KeptPicture::Item> items;
+  for (const BlockManagerPtr& b : quilt.blocks) view.AddObjectItems(items, *b, Color(kBlockColour), 1);
   for (const PatternManagerPtr& p : quilt.patterns)
-    if (p != curpat && !InChain(p)) view.DrawPM(p.get(), surface, Color(kOtherColour), 3, true, false);
+    if (p != curpat && !InChain(p)) view.AddObjectItems(items, *p, Color(kOtherColour), 3);
+  view.DrawKept(std::move(items));
   for (size_t i = 0; i < joinpats.size(); i++) {
     if (i > 0)
       DrawJoint(LastStitch(*joinpats[i - 1]), FirstStitch(*joinpats[i]),

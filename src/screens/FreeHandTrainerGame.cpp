@@ -2,7 +2,10 @@
 // drawing over the View.
 #include <SDL/SDL_gfxPrimitives.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <functional>
+#include <string>
 #include <iostream>
 
 #include "app/core/Glob.h"
@@ -128,9 +131,18 @@ int FreeHandTrainer::ShownScore() const {
   return int((1 - score) * 100);
 }
 
+// The faded path is drawn over the View's kept picture: a setting changed
+// at rest redraws only the game over it. The View follows the needle, so a
+// move draws everything afresh.
 bool FreeHandTrainer::OnBlit() {
   View& view = *Glob::view;
-  view.DrawSequence(false, true, sequencealpha);
+  const SequenceManager& path = Path();
+  static const uint64_t kPathItem = std::hash<std::string>()("Trainer path");
+  const int alpha = sequencealpha;
+  view.DrawKept({{{kPathItem, KeyWord(&path), path.sequence.size(), uint64_t(path.updatetimer.tv.tv_sec),
+                   uint64_t(path.updatetimer.tv.tv_usec), KeyWord(path.curdistance), uint64_t(alpha)},
+                  PixelBox{0, 0, view.Width() - 1L, view.Height() - 1L},
+                  [&view, alpha] { view.DrawSequence(false, true, alpha); }}});
   const bool playing = mode == FHTMode::ChaseTheWorm || mode == FHTMode::PushTheWorm;
   if (playing && displaytrail) {
     const unsigned count = trail.size();

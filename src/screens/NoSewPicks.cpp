@@ -56,9 +56,9 @@ void NoSewPicks::MarkPicked() {
   for (const BlockManagerPtr& block : curblocks) block->nosewzone = true;
 }
 
-void NoSewPicks::FillBlocks() const {
-  if (!Glob::qmgr->curblocks.empty()) FillOutline(*Glob::qmgr->curblocks[0], 192, 255, 192);
-  for (const BlockManagerPtr& block : curblocks) FillOutline(*block, 255, 192, 192);
+void NoSewPicks::AddFills(std::vector<KeptPicture::Item>& items) const {
+  if (!Glob::qmgr->curblocks.empty()) AddOutlineFill(items, *Glob::qmgr->curblocks[0], Color(192, 255, 192));
+  for (const BlockManagerPtr& block : curblocks) AddOutlineFill(items, *block, Color(255, 192, 192));
 }
 
 bool HoldsPattern(BlockManager& block) {
@@ -70,26 +70,10 @@ void FillOutline(BlockManager& block, Uint8 r, Uint8 g, Uint8 b) {
   Glob::view->DrawFilledPolygon(block.pointstran[0], r, g, b);
 }
 
-void PaintOutside(BlockManager& block) {
-  View* view = Glob::view.get();
-  if (!view || !blockscreens::HasOutline(block)) return;
-  const PointList& outline = block.pointstran[0];
-  size_t smallxi = 0;
-  for (size_t i = 1; i < outline.size(); ++i)
-    if (outline[i].x < outline[smallxi].x) smallxi = i;
-  // From the leftmost outline point out to the View's left edge, around
-  // the View's corners, back in, then once around the outline: the hole
-  // the polygon leaves is the block.
-  const entities::Point start = outline[smallxi];
-  const float left = view->InchX(0), right = view->InchX(view->Width());
-  const float top = view->InchY(0), bottom = view->InchY(view->Height());
-  PointList outpl;
-  outpl.push_back(start);
-  for (const entities::Point& p : {entities::Point(left, start.y), entities::Point(left, top),
-                                   entities::Point(right, top), entities::Point(right, bottom),
-                                   entities::Point(left, bottom), entities::Point(left, start.y)})
-    outpl.push_back(p);
-  for (size_t i = 1; i <= outline.size(); ++i) outpl.push_back(outline[(smallxi + i) % outline.size()]);
-  outpl.push_back(start);
-  view->DrawFilledPolygon(outpl, 255, 255, 255);
+void AddOutlineFill(std::vector<KeptPicture::Item>& items, BlockManager& block, Color col) {
+  if (Glob::view && blockscreens::HasOutline(block)) Glob::view->AddFillItem(items, block.pointstran[0], col);
+}
+
+void AddPaintOutside(std::vector<KeptPicture::Item>& items, BlockManager& block) {
+  if (Glob::view && blockscreens::HasOutline(block)) Glob::view->AddOutsideItems(items, block.pointstran[0]);
 }

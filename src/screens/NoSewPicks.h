@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "model/BlockManager.h"
+#include "view/KeptPicture.h"
 
 // The blocks a set-up screen picks inside its container block as zones the
 // patterns are not sewn over: touched in the quilt, or made on a defining
@@ -27,8 +28,8 @@ class NoSewPicks {
   bool IsPicked(const BlockManager* block) const;
   // Finished: the picks become no-sew zones.
   void MarkPicked();
-  // Fills the container light green and the picks light red.
-  void FillBlocks() const;
+  // The container filled light green and the picks light red.
+  void AddFills(std::vector<KeptPicture::Item>& items) const;
 
   BlockManagerPtr containerblock;
   // The picks, in the order picked.
@@ -43,6 +44,8 @@ bool HoldsPattern(BlockManager& block);
 // Fills the block's first outline; a block without an outline of three
 // points is left out.
 void FillOutline(BlockManager& block, Uint8 r, Uint8 g, Uint8 b);
-// Paints the View white outside the block's first outline, so that only
+// The same as an item of the View's kept picture.
+void AddOutlineFill(std::vector<KeptPicture::Item>& items, BlockManager& block, Color col);
+// The View painted white outside the block's first outline, so that only
 // what lies inside it shows: the preview of a clip.
-void PaintOutside(BlockManager& block);
+void AddPaintOutside(std::vector<KeptPicture::Item>& items, BlockManager& block);

@@ -131,15 +131,12 @@ bool NoSewZone::FinishClick(Button*) {
 bool NoSewZone::OnBlit() {
   View* view = Glob::view.get();
   if (!view) return true;
-  printf("NoSewZone::OnBlit() view: startx: %f  starty: %f  endx: %f  endy: %f\n", view->startx, view->starty,
-         view->endx, view->endy);
-  picks.FillBlocks();
   QuiltManager& quilt = *Glob::qmgr;
-  SDL_Surface* surface = gui::core::App::screen;
-  for (const BlockManagerPtr& block : quilt.blocks) view->DrawPM(block.get(), surface, Color(0x000000FFu), 1, true, false);
-  for (const PatternManagerPtr& pattern : quilt.patterns)
-    view->DrawPM(pattern.get(), surface, Color(0x005AA0FFu), 3, true, false);
-  for (const BlockManagerPtr& block : picks.curblocks)
-    view->DrawPM(block.get(), surface, Color(0xFF0000FFu), 1, true, false);
+  std::vector<KeptPicture::Item> items;
+  picks.AddFills(items);
+  for (const BlockManagerPtr& block : quilt.blocks) view->AddObjectItems(items, *block, Color(0x000000FFu), 1);
+  for (const PatternManagerPtr& pattern : quilt.patterns) view->AddObjectItems(items, *pattern, Color(0x005AA0FFu), 3);
+  for (const BlockManagerPtr& block : picks.curblocks) view->AddObjectItems(items, *block, Color(0xFF0000FFu), 1);
+  view->DrawKept(std::move(items));
   return true;
 }

@@ -41,53 +41,6 @@ PointList* OutlineOf(const BlockManagerPtr& block) {
   return &block->pointstran[0];
 }
 
-// The visible quilt area outside `outline`: the View's frame and the outline
-// joined by a bridge along the row of the outline's leftmost point.
-PointList OutsideOf(const PointList& outline) {
-  const View& view = *Glob::view;
-  const std::vector<entities::Point>& p = outline.ps;
-  size_t a = 0;
-  for (size_t i = 1; i < p.size(); ++i)
-    if (p[i].x < p[a].x) a = i;
-  const float left = view.startx, bottom = view.starty;
-  const float right = view.startx + view.Width() / view.dpi, top = view.starty + view.Height() / view.dpi;
-  PointList mask;
-  for (const entities::Point& q : {p[a], entities::Point(left, p[a].y), entities::Point(left, top),
-                                   entities::Point(right, top), entities::Point(right, bottom),
-                                   entities::Point(left, bottom), entities::Point(left, p[a].y)})
-    mask.ps.push_back(q);
-  for (size_t k = 0; k <= p.size(); ++k) mask.ps.push_back(p[(a + k) % p.size()]);
-  mask.ps.push_back(p[a]);
-  return mask;
-}
-
-// A filled polygon as an item of the View's kept picture, keyed by its
-// points and colour; `reach` holds every pixel its filling can touch.
-void AddFill(std::vector<KeptPicture::Item>& items, PointList polygon, PixelBox reach, Color col) {
-  static const uint64_t kFillItem = std::hash<std::string>()("Placement fill");
-  uint64_t points = 1469598103934665603ull;
-  for (const entities::Point& q : polygon.ps)
-    for (float v : {q.x, q.y}) points = (points ^ KeyWord(v)) * 1099511628211ull;
-  std::vector<uint64_t> key{kFillItem, points, polygon.ps.size(), col.GetUint32()};
-  items.push_back({std::move(key), reach, [polygon = std::move(polygon), col]() mutable {
-                     Glob::view->DrawFilledPolygon(polygon, col.GetR(), col.GetG(), col.GetB());
-                   }});
-}
-
-// The pixels about the outline's points, stretched to the View's edges
-// where the filling holds far points.
-PixelBox ReachOfOutline(const PointList& outline) {
-  const View& view = *Glob::view;
-  entities::Point low = outline.ps.front(), high = low;
-  for (const entities::Point& q : outline.ps) {
-    low = entities::Point(std::min(low.x, q.x), std::min(low.y, q.y));
-    high = entities::Point(std::max(high.x, q.x), std::max(high.y, q.y));
-  }
-  const PixelBox r = view.ReachOf(low, high, 1);
-  const long w = view.ScreenX(view.endx), h = view.Height();
-  return PixelBox{std::min(r.x0, w - 1), std::min(r.y0, h - 1), std::max(r.x1, 1L), std::max(r.y1, 1L)};
-}
-
 }  // namespace
 
 void QScaler::DrawItem(PointManager* pm, Color col, Uint8 width) {
@@ -102,20 +55,17 @@ bool QScaler::OnBlit() {
   BlockManagerPtr block = quilt.curblocks.empty() ? BlockManagerPtr() : quilt.curblocks[0];
   PointList* outline = OutlineOf(block);
   // Without a current block outline the previews fall back to the ordinary
-  // picture. The previews are drawn over the View's kept picture; the white
-  // outside a clipping block reaches over the whole View.
+  // picture. The previews are drawn over the View's kept picture.
   if ((blocktype == "clipping" || blocktype == "nosewzone") && outline) {
     std::vector<KeptPicture::Item> items;
-    const PixelBox zone = ReachOfOutline(*outline);
     if (blocktype == "clipping") {
-      AddFill(items, *outline, zone, Color(192, 255, 192));
+      view->AddFillItem(items, *outline, Color(192, 255, 192));
       AddEntryPatterns(items, true);
-      const SDL_Surface* display = gui::core::App::screen;
-      AddFill(items, OutsideOf(*outline), PixelBox{0, 0, display->w - 1L, display->h - 1L}, Color(255, 255, 255));
+      view->AddOutsideItems(items, *outline);
       for (const BlockManagerPtr& b : quilt.blocks) view->AddObjectItems(items, *b, kBlack, 1);
     } else {
       AddEntryPatterns(items, true);
-      AddFill(items, *outline, zone, Color(255, 192, 192));
+      view->AddFillItem(items, *outline, Color(255, 192, 192));
       for (const BlockManagerPtr& b : quilt.blocks) view->AddObjectItems(items, *b, b == block ? kRed : kBlack, 1);
     }
     AddEntryPatterns(items, false);

@@ -153,9 +153,10 @@ void Repeat::UpdateView() {
         label->SetFontColor(255, 0, 0);
       else
         label->SetFontColor(255, 255, 255);
-      label->Update();
     }
   }
+  // The read-outs share the panel: drawn once for all of them.
+  if (win) win->Update();
   if (active <= 2 && curzoomstate == ZoomOff && !measureon && !(quilt.curpats.empty() && quilt.curblocks.empty()) &&
       !Screen::ZoomLocked())
     ZoomFull();

@@ -2,6 +2,8 @@
 // the modify screen and the copies themselves.
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <vector>
 
 #include "app/InterfaceManager.h"
 #include "app/core/Glob.h"
@@ -45,30 +47,43 @@ void Repeat::FlipForRow(PointManager* item, int r) const {
   if (even ? flipy1 : flipy2) Toggle(item, &PointManager::flipy);
 }
 
+// Each copy is an item of the View's kept picture, so that a touch that
+// adds a column draws only that column. A copy of a mirrored row mirrors
+// its item while it is drawn and puts it back, transform stamp and all, so
+// that the copies' keys stay those of the unmirrored item.
 bool Repeat::OnBlit() {
   View* view = Glob::view.get();
   if (!view || !Glob::qmgr) return false;
-  SDL_Surface* surface = gui::core::App::screen;
   view->showstartend = true;
   const std::vector<PointManager*> selection = Selection();
+  std::vector<KeptPicture::Item> items;
   for (const BlockManagerPtr& b : Glob::qmgr->blocks)
-    if (!Selected(selection, b.get())) view->DrawPM(b.get(), surface, Color(0, 0, 0, 255), 1, true, false);
+    if (!Selected(selection, b.get())) view->AddObjectItems(items, *b, Color(0, 0, 0, 255), 1);
   for (const PatternManagerPtr& p : Glob::qmgr->patterns)
-    if (!Selected(selection, p.get())) view->DrawPM(p.get(), surface, Color(0, 90, 160, 255), 3, true, false);
+    if (!Selected(selection, p.get())) view->AddObjectItems(items, *p, Color(0, 90, 160, 255), 3);
   const bool fromscaler = Glob::ifmgr && Glob::ifmgr->GetAlll("repeatmodify") == 1;
-  // The rows of one parity share their flips: each item is transformed once
-  // for them, drawn at every cell, and put back.
-  for (int parity = 0; parity < 2 && parity < vertrepeat; ++parity)
-    for (PointManager* item : selection) {
-      FlipForRow(item, parity);
-      item->CalcTrans(0);
+  for (int parity = 0; parity < 2 && parity < vertrepeat; ++parity) {
+    const bool mirrorx = parity == 0 ? flipx1 : flipx2, mirrory = parity == 0 ? flipy1 : flipy2;
+    for (PointManager* item : selection)
       for (int c = 0; c < horrepeat; ++c)
-        for (int r = parity; r < vertrepeat; r += 2)
-          if (!(c == 0 && r == 0 && fromscaler) && CellTaken(c, r))
-            view->DrawPM(item, surface, Color(255, 0, 0, 255), 3, c * hordist, -r * vertdist);
-      FlipForRow(item, parity);
-      item->CalcTrans(0);
-    }
+        for (int r = parity; r < vertrepeat; r += 2) {
+          if ((c == 0 && r == 0 && fromscaler) || !CellTaken(c, r)) continue;
+          view->AddMovedObjectItem(items, *item, Color(255, 0, 0, 255), 3,
+                                   entities::Point(c * hordist, -r * vertdist), mirrorx, mirrory);
+          if (!mirrorx && !mirrory) continue;
+          std::function<void()>& draw = items.back().draw;
+          draw = [this, item, parity, draw] {
+            const unsigned long stamp = item->transformstamp;
+            FlipForRow(item, parity);
+            item->CalcTrans(0);
+            draw();
+            FlipForRow(item, parity);
+            item->CalcTrans(0);
+            item->transformstamp = stamp;
+          };
+        }
+  }
+  view->DrawKept(std::move(items));
   return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "app/DideveRid.h"
 #include "app/InterfaceManager.h"
@@ -117,13 +118,17 @@ bool SplitPattern::OnBlit() {
     view.DrawQuilt(Color(kOtherColour), false);
     return true;
   }
+  // The rest of the quilt is drawn over the View's kept picture; the split
+  // pattern over it.
   PatternManagerPtr selected = quilt.curpats.front();
+  std::vector<KeptPicture::Item> items;
   for (const PatternManagerPtr& p : quilt.patterns)
-    if (p != selected) view.DrawPM(p.get(), gui::core::App::screen, Color(kOtherColour), 3, true, false);
+    if (p != selected) view.AddObjectItems(items, *p, Color(kOtherColour), 3);
   for (const BlockManagerPtr& b : quilt.blocks) {
     const bool chosen = std::find(quilt.curblocks.begin(), quilt.curblocks.end(), b) != quilt.curblocks.end();
-    view.DrawPM(b.get(), gui::core::App::screen, Color(chosen ? kSelectedBlockColour : kBlockColour), 1, true, false);
+    view.AddObjectItems(items, *b, Color(chosen ? kSelectedBlockColour : kBlockColour), 1);
   }
+  view.DrawKept(std::move(items));
   view.DrawPMSplit(selected.get(), gui::core::App::screen, splitpoint, Color(kBeforeColour), Color(kAfterColour), 3);
   view.DrawTarget(splitpoint, Color(kBeforeColour));
   return true;

@@ -177,8 +177,19 @@ class View : public gui::widgets::Widget {
   // The items of a pattern or block as DrawPM draws it with its centre
   // cross: its lines, then the cross.
   void AddObjectItems(std::vector<KeptPicture::Item>& items, PointManager& pm, Color col, Uint8 width);
+  // The item of a copy of the object moved by shift inches, as the moved
+  // DrawPM draws it; mirrorx and mirrory say that the drawing may mirror it
+  // about its placement point.
+  void AddMovedObjectItem(std::vector<KeptPicture::Item>& items, PointManager& pm, Color col, Uint8 width,
+                          entities::Point shift, bool mirrorx, bool mirrory);
   // The pixels about the quilt rectangle from low to high, widened by margin.
   PixelBox ReachOf(entities::Point low, entities::Point high, int margin) const;
+  // The polygon filled as DrawFilledPolygon fills it, keyed by its points
+  // and colour.
+  void AddFillItem(std::vector<KeptPicture::Item>& items, PointList polygon, Color col);
+  // The View painted white outside the closed outline, so that only what
+  // lies inside it shows: the preview of a clip.
+  void AddOutsideItems(std::vector<KeptPicture::Item>& items, const PointList& outline);
   // The open quilt's stitch path coloured by how each stretch is travelled
   // and what is sewn already, with "S" and "E" labels numbered in stitching
   // order; drawclipped keeps the path inside the sewing run's clip
@@ -241,6 +252,11 @@ class View : public gui::widgets::Widget {
   void DrawBatteryOrSnapCounter(bool fullsize);
   void DrawProjectTime();
   void RebuildViewpoints();
+  // The key of an item of kind `kind` drawing the object in col and width:
+  // it differs whenever the object's drawing would.
+  std::vector<uint64_t> ObjectKey(uint64_t kind, PointManager& pm, Color col, Uint8 width);
+  // Every pixel the filling of the polygon can touch.
+  PixelBox FillReach(const PointList& polygon) const;
   // The items of DrawQuilt.
   std::vector<KeptPicture::Item> QuiltItems(QuiltManager& qm, Color col, bool sequencevisible);
 

@@ -21,6 +21,7 @@
 #include "QuiltPoint.h"
 #include "support/AppFixture.h"
 #include "support/StandInScreen.h"
+#include "support/ViewPixels.h"
 #include "view/View.h"
 
 namespace {
@@ -127,6 +128,30 @@ TEST_F(ClipScreens, ThePreviewShowsOnlyWhatTheClipKeeps) {
   ASSERT_TRUE(Show("ClipPattern", container));
   EXPECT_EQ(quiltpoint::ColourAt({-1.5f, 1.07f}), (std::vector<int>{255, 255, 255})) << "outside: painted over";
   EXPECT_EQ(quiltpoint::ColourAt({2, 1 + 8.0f / 14}), (std::vector<int>{255, 0, 0})) << "inside: the clip pattern in red";
+}
+
+// Both previews are drawn over the View's kept picture: a pick on the clip
+// screen, and a pattern of the quilt moved under the clip block's preview
+// (inside the white and out of it), must look as a full drawing does.
+TEST_F(ClipScreens, EachChangeLeavesThePreviewAsAFullDrawingWould) {
+  PatternManagerPtr other = quilttest::SquarePattern({14, 6}, 2);
+  quilt().Add(other);
+  Selected(kZigZag);
+  ASSERT_TRUE(Show("ClipPattern", container));
+  Glob::view->Update();
+  for (int touch = 0; touch < 2; ++touch) {
+    quiltpoint::TouchAt(*app, {6, 5.5f});
+    EXPECT_TRUE(testsupport::RedrawnAsAFullDrawing(*Glob::view)) << "pick " << touch;
+  }
+  for (const char* blocktype : {"clipping", "nosewzone"}) {
+    ASSERT_TRUE(Show("ClipBlock", middle, blocktype));
+    Glob::view->Update();
+    for (const Point& to : {Point(5.5f, 4), Point(12, 7)}) {
+      other->offset = to;
+      other->tainted = true;
+      EXPECT_TRUE(testsupport::RedrawnAsAFullDrawing(*Glob::view)) << blocktype << " " << to.x;
+    }
+  }
 }
 
 TEST_F(ClipScreens, AContainerWithoutAnOutlineIsRefused) {

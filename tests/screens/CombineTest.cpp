@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "ReshapeFixture.h"
 #include "screens/Combine.h"
+#include "support/ViewPixels.h"
 
 using namespace reshapescreens;
 using gui::widgets::ScriptedAnswers;
@@ -67,6 +70,29 @@ TEST_F(CombineTest, PatternsAreTouchedAndConfirmedInOrder) {
   Press("next.but");
   EXPECT_EQ(Text("instructionsa.label"), "How do you want to connect this pattern?");
   EXPECT_EQ(Offered(), (Buttons{"continous.but", "tiedown.but", "jumpstitch.but"}));
+}
+
+// What is not in the chain is drawn over the View's kept picture: a
+// pattern touched, taken into the chain, and another touched must each
+// look as a full drawing does.
+TEST_F(CombineTest, EachStepLeavesTheViewAsAFullDrawingWould) {
+  TwoPatterns(0.5f);
+  AddLine({{2, 3}, {14, 4}});
+  Start();
+  Glob::view->Update();
+  const struct {
+    const char* what;
+    std::function<void()> step;
+  } steps[] = {
+      {"the first touched", [&] { Touch(Point(7, 10)); }},
+      {"taken into the chain", [&] { Press("next.but"); }},
+      {"the next touched", [&] { Touch(Point(10.5f, 13)); }},
+      {"undone", [&] { Press("undo.but"); }},
+  };
+  for (const auto& s : steps) {
+    s.step();
+    EXPECT_TRUE(testsupport::RedrawnAsAFullDrawing(*Glob::view)) << s.what;
+  }
 }
 
 TEST_F(CombineTest, NearEndsRunOnAndOthersAsk) {

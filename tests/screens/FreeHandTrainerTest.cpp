@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <tuple>
 
@@ -14,6 +15,7 @@
 #include "sdl/sdl.h"
 #include "support/OnTheBoard.h"
 #include "support/StandInScreen.h"
+#include "support/ViewPixels.h"
 #include "view/View.h"
 
 namespace {
@@ -213,6 +215,30 @@ TEST_F(FreeHandTrainerTest, DrawsTheTargetDotAndTheWorm) {
   const auto dot = pixel(entities::Point(needle.x + 0.5f, needle.y - 5 / view.dpi));
   EXPECT_GT(std::get<2>(dot), std::get<0>(dot));
   EXPECT_GT(std::get<2>(dot), std::get<1>(dot));
+}
+
+}  // namespace
+
+namespace {
+
+// A setting changed at rest draws the game afresh over the View's kept
+// picture of the path, and must look as a full drawing does.
+TEST_F(FreeHandTrainerTest, EachSettingLeavesTheViewAsAFullDrawingWould) {
+  Open(0.5f);
+  screen->OnThreadLoop();
+  const struct {
+    const char* what;
+    std::function<void()> change;
+  } changes[] = {
+      {"a longer worm", [&] { screen->WormLengthChange(2, 1, true); }},
+      {"a bigger dot", [&] { screen->DotSizeChange(20, 10, true); }},
+      {"the path faded", [&] { screen->PatternFadeChange(80, 50, true); }},
+      {"along the path", [&] { Glob::qmgr->seqmgr->curdistance = 3; }},
+  };
+  for (const auto& c : changes) {
+    c.change();
+    EXPECT_TRUE(testsupport::RedrawnAsAFullDrawing(*Glob::view)) << c.what;
+  }
 }
 
 }  // namespace

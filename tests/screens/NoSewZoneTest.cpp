@@ -14,6 +14,7 @@
 #include "QuiltPoint.h"
 #include "support/AppFixture.h"
 #include "support/StandInScreen.h"
+#include "support/ViewPixels.h"
 #include "view/View.h"
 
 namespace {
@@ -69,6 +70,17 @@ TEST_F(NoSewZoneTest, TouchesPickAndUnpickOtherBlocks) {
   EXPECT_EQ(quiltpoint::ColourAt({5.5f, 10.7f}), kLightGreen);
   quiltpoint::TouchAt(*app, {0, 10});
   EXPECT_EQ(Picks(), std::vector<BlockManagerPtr>{right}) << "the container is never picked";
+}
+
+// A pick or an unpick draws afresh only about the block over the View's
+// kept picture, and must look as a full drawing does.
+TEST_F(NoSewZoneTest, EachTouchLeavesTheViewAsAFullDrawingWould) {
+  ASSERT_TRUE(Open());
+  Glob::view->Update();
+  for (const Point& at : {Point(6.5f, 10), Point(13.5f, 10), Point(6.5f, 10)}) {
+    quiltpoint::TouchAt(*app, at);
+    EXPECT_TRUE(testsupport::RedrawnAsAFullDrawing(*Glob::view)) << at.x;
+  }
 }
 
 TEST_F(NoSewZoneTest, FinishedMarksExactlyThePicksAndAFreshShowClearsThem) {

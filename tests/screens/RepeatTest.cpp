@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "screens/QScaler.h"
 #include "support/AppFixture.h"
 #include "support/StandInScreen.h"
+#include "support/ViewPixels.h"
 #include "view/DrawingFixture.h"
 #include "view/View.h"
 
@@ -183,6 +185,47 @@ TEST_F(RepeatTest, PreviewDrawsARedCopyWhereFinishedPutsIt) {
   // half an inch along each copy.
   for (const Point& cell : {Point(5.5f, 5), Point(17.5f, 5), Point(11.5f, 9)}) EXPECT_TRUE(red(cell.x, cell.y));
   for (const Point& cell : {Point(11.5f, 5), Point(5.5f, 9), Point(17.5f, 9)}) EXPECT_FALSE(red(cell.x, cell.y));
+}
+
+// Each copy is drawn over the View's kept picture: a grid grown, shrunk,
+// moved apart, thinned or mirrored must look as a full drawing does, and a
+// mirrored row leaves the pattern itself as it was.
+TEST_F(RepeatTest, EachChangeOfTheGridLeavesTheViewAsAFullDrawingWould) {
+  PatternManagerPtr p = quilttest::Outline<PatternManager>({{-1, 0}, {1, 0.5f}, {0, 1}}, {5, 5});
+  quilt().Add(p);
+  quilt().Add(quilttest::SquarePattern({20, 3}, 2));
+  quilt().Add(quilttest::SquareBlock({14, 14}, 3));
+  quilt().curpats = {p};
+  quilt().curblocks.clear();
+  ASSERT_TRUE(Open());
+  view->dpi = 20;
+  view->startx = view->starty = 0;
+  view->CalcEndAndViewpoints();
+  Grid(2, 2, 4, -3, 0);
+  view->Update();
+  p->CalcTrans(0);
+  const float minx = p->minx, maxx = p->maxx, miny = p->miny;
+  const struct {
+    const char* what;
+    std::function<void()> change;
+  } changes[] = {
+      {"a column more", [&] { repeat->horrepeat = 3; }},
+      {"a row more", [&] { repeat->vertrepeat = 3; }},
+      {"the columns apart", [&] { repeat->hordist = 5; }},
+      {"thinned", [&] { repeat->checkboard = 1; }},
+      {"odd rows mirrored", [&] { repeat->flipx2 = repeat->flipy2 = true; }},
+      {"even rows mirrored", [&] { repeat->flipx1 = true; }},
+      {"a column less", [&] { repeat->horrepeat = 2; }},
+  };
+  for (const auto& c : changes) {
+    c.change();
+    EXPECT_TRUE(testsupport::RedrawnAsAFullDrawing(*view)) << c.what;
+    p->CalcTrans(0);
+    EXPECT_FALSE(p->flipx || p->flipy) << c.what;
+    EXPECT_EQ(p->minx, minx) << c.what;
+    EXPECT_EQ(p->maxx, maxx) << c.what;
+    EXPECT_EQ(p->miny, miny) << c.what;
+  }
 }
 
 TEST_F(RepeatTest, ModifyAndBackKeepsTheGridAndTheFlips) {

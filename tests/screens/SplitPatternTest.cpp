@@ -2,6 +2,7 @@
 
 #include "ReshapeFixture.h"
 #include "screens/SplitPattern.h"
+#include "support/ViewPixels.h"
 
 using namespace reshapescreens;
 
@@ -56,6 +57,17 @@ TEST_F(SplitPatternTest, ADragCarriesSelectionAndPointAlong) {
   Send(SDL_MOUSEBUTTONUP, Point(11, 15));
   Press("split.but");
   EXPECT_EQ(quilt().patterns.size(), 2u);
+}
+
+// The patterns not split are drawn over the View's kept picture: a touch
+// moving the split point from one pattern to the other, and back, must
+// each look as a full drawing does.
+TEST_F(SplitPatternTest, EachTouchLeavesTheViewAsAFullDrawingWould) {
+  Glob::view->Update();
+  for (const Point& at : {Point(8, 10.3f), Point(12, 19.8f), Point(6, 10)}) {
+    Touch(at);
+    EXPECT_TRUE(testsupport::RedrawnAsAFullDrawing(*Glob::view)) << at.x << ", " << at.y;
+  }
 }
 
 TEST_F(SplitPatternTest, EachCutCanBeTakenBack) {

@@ -238,6 +238,34 @@ TEST_F(KeptPictureTest, ABackgroundPictureChangedUnderTheKeptPictureIsDrawn) {
   ExpectAsFull("taken away");
 }
 
+// The View painted white outside a block's outline, as a clip preview
+// paints it, over the quilt's patterns and under the other blocks: as the
+// block is dragged about, every pixel is that of a full drawing.
+TEST_F(KeptPictureTest, TheWhiteOutsideADraggedOutlineIsThatOfAFullDrawing) {
+  BlockManagerPtr dragged = quilt->blocks[1];
+  auto draw = [&](bool full) {
+    if (full) view->ForgetKeptPicture();
+    Underlay();
+    dragged->CalcTrans(0);
+    std::vector<KeptPicture::Item> items;
+    for (const PatternManagerPtr& p : quilt->patterns) view->AddObjectItems(items, *p, colour, 3);
+    view->AddOutsideItems(items, dragged->pointstran[0]);
+    // The dragged block's own lines would mark its old and new place: left
+    // out, the painting must mark them itself.
+    for (const BlockManagerPtr& b : quilt->blocks)
+      if (b != dragged) view->AddObjectItems(items, *b, Color(0, 0, 0, 255), 1);
+    view->DrawKept(std::move(items));
+    return Shot();
+  };
+  draw(false);
+  for (const Point& to : {Point(1.5f, 0.4f), Point(1.5f, 3), Point(-4, 2.6f), Point(9, -5)}) {
+    dragged->SetOffset(to, false);
+    dragged->tainted = true;
+    const std::vector<Uint32> kept = draw(false);
+    EXPECT_EQ(0, Differing(kept, draw(true))) << to.x << ", " << to.y;
+  }
+}
+
 TEST_F(KeptPictureTest, AQuiltOpenedInsteadIsDrawnWhole) {
   Select({4});
   ExpectAsFull("the first quilt");
