@@ -28,10 +28,6 @@ void SlideToMainPage(Screen& screen) {
   screen.showkeypad = screen.showplusminus = false;
 }
 
-void SetChoice(gui::widgets::SettingsWidget* widget, const std::string& text) {
-  if (widget) widget->SetValString(text, true, true);
-}
-
 const std::vector<std::string>& EnabledDisabled() {
   static const std::vector<std::string> values = {"Enabled", "Disabled"};
   return values;
@@ -91,8 +87,8 @@ void BlockFittingScreen::ShowFittingKeys(bool fromone) {
     const int stored = Glob::app->ReadInt(key);
     return stored == 1 || (fromone && stored > 1) ? "Disabled" : "Enabled";
   };
-  SetChoice(config1sw, shown("blockfit.noflip"));
-  SetChoice(config2sw, shown("blockfit.norotation"));
+  gui::widgets::SelectChoice(config1sw, shown("blockfit.noflip"));
+  gui::widgets::SelectChoice(config2sw, shown("blockfit.norotation"));
 }
 
 bool BlockFittingScreen::ConfigClick(gui::widgets::Button*) {

@@ -19,7 +19,7 @@ using gui::widgets::Button;
 namespace {
 
 const entities::Point kUnset(-10000, -10000);
-const Uint32 kOtherColour = 0x005AA0FFu, kBeforeColour = 0xFF0000FFu, kAfterColour = 0x80C400FFu;
+const Uint32 kSplitOtherColour = 0x005AA0FFu, kBeforeColour = 0xFF0000FFu, kAfterColour = 0x80C400FFu;
 const Uint32 kSelectedBlockColour = 0xFF0000FFu;
 
 }  // namespace
@@ -114,12 +114,12 @@ bool SplitPattern::OnBlit() {
   View& view = *Glob::view;
   QuiltManager& quilt = *Glob::qmgr;
   if (!HasSplitPoint() || quilt.curpats.empty()) {
-    view.DrawQuilt(Color(kOtherColour), false);
+    view.DrawQuilt(Color(kSplitOtherColour), false);
     return true;
   }
   PatternManagerPtr selected = quilt.curpats.front();
   for (const PatternManagerPtr& p : quilt.patterns)
-    if (p != selected) view.DrawPM(p.get(), gui::core::App::screen, Color(kOtherColour), 3, true, false);
+    if (p != selected) view.DrawPM(p.get(), gui::core::App::screen, Color(kSplitOtherColour), 3, true, false);
   for (const BlockManagerPtr& b : quilt.blocks) {
     const bool chosen = std::find(quilt.curblocks.begin(), quilt.curblocks.end(), b) != quilt.curblocks.end();
     view.DrawPM(b.get(), gui::core::App::screen, Color(chosen ? kSelectedBlockColour : kBlockColour), 1, true, false);
