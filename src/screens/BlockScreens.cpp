@@ -57,8 +57,6 @@ void AlignRightColumn(gui::widgets::Button* button) {
 
 }  // namespace blockscreens
 
-using blockscreens::SetChoice;
-
 BlockFittingScreen::BlockFittingScreen(const std::string& screenname)
     : Screen(screenname, Window), config1sw(nullptr), config2sw(nullptr) {}
 

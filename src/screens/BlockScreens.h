@@ -21,8 +21,6 @@ namespace blockscreens {
 void SlideToConfigPage(Screen& screen);
 void SlideToMainPage(Screen& screen);
 
-// Selects `text` of a choice widget and tells its listener, as a touch would.
-void SetChoice(gui::widgets::SettingsWidget* widget, const std::string& text);
 // A switch showing "Enabled" or "Disabled" for a key that holds 1 when the
 // thing is disabled.
 const std::vector<std::string>& EnabledDisabled();

@@ -59,7 +59,7 @@ bool PathPattern::FinishClick(gui::widgets::Button*) {
     }
     if (answer != "No") {
       Glob::app->SetInt("anotherpathdisabled", 1);
-      blockscreens::SetChoice(config1sw, "Disabled");
+      gui::widgets::SelectChoice(config1sw, "Disabled");
     }
   }
   lastpathname.clear();
