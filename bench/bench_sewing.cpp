@@ -74,11 +74,11 @@ void BM_MarkerDragStep(benchmark::State& state) {
   const SequenceManager seq = WavyPath(unsigned(state.range(0)));
   Glob::view.reset(new View(gui::core::Rect(0, 0, 768, 682)));
   Glob::view->CalcDisplay(0, -5, 10, 10, false, 10);
-  benchmark::DoNotOptimize(seq.GetSequencePointNearScreenPoint(0, 0));
+  benchmark::DoNotOptimize(seq.GetSequencePointNearScreenPoint(Glob::view->Touch(0, 0)));
   int x = 0;
   for (auto _ : state) {
     x = (x + 37) % 768;
-    benchmark::DoNotOptimize(seq.GetSequencePointNearScreenPoint(x, 341));
+    benchmark::DoNotOptimize(seq.GetSequencePointNearScreenPoint(Glob::view->Touch(x, 341)));
   }
   Glob::view.reset();
 }

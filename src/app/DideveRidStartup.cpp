@@ -128,6 +128,7 @@ void LoadKernelModule(const char* module, const char* failure) {
 
 DideveRid::DideveRid(int width, int height, bool fullscreen) : displaywidth(width), displayheight(height) {
   Glob::app.reset(this);
+  Glob::config = this;
   idletimer.start();
   keydowntime.start();
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "app/core/Glob.h"
 #include "gui/core/App.h"
 #include "gui/widgets/Button.h"
 #include "gui/widgets/Label.h"
@@ -252,10 +253,12 @@ InterfaceManager::InterfaceManager()
   msgtext = new gui::widgets::BoldLabel(msgwin.get(), "MsgText", gui::core::Rect(80, 80, 608, 30), "",
                                         gui::widgets::Label::Center);
   LoadOverlayImages();
+  Glob::progress = this;
 }
 
 InterfaceManager::~InterfaceManager() {
   printf("IFMGR::~InterfaceManager()\n");
+  if (Glob::progress == this) Glob::progress = nullptr;
   progmb.reset();
   FreeOverlayImages();
   msgtext = nullptr;

@@ -1,12 +1,12 @@
 #include "entities/ProgressPoll.h"
 
-#include "app/InterfaceManager.h"
 #include "app/core/Glob.h"
+#include "app/core/ProgressControl.h"
 
 namespace entities {
 
 bool ProgressCancelled() {
-  ProgressControl* progress = Glob::ifmgr.get();
+  ProgressControl* progress = Glob::progress;
   return progress && progress->progactive && progress->UpdateProgressImpl() != 0;
 }
 

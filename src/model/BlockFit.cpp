@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <iostream>
 
-#include "app/DideveRid.h"
+#include "app/core/ConfigStore.h"
+#include "app/core/Glob.h"
+#include "app/core/ProgressControl.h"
 #include "model/BlockManager.h"
 #include "model/ProgressKeepAlive.h"
 #include "mrlib/Timer.h"
@@ -27,8 +29,8 @@ const int MostMoves = 50;
 
 typedef BlockManager::_fitresults FitResult;
 
-// A switch of the configuration; -1 (full search) without an application.
-int ReadSwitch(const char* key) { return Glob::app ? Glob::app->ReadInt(key) : -1; }
+// A switch of the configuration; -1 (full search) without a configuration store.
+int ReadSwitch(const char* key) { return Glob::config ? Glob::config->ReadInt(key) : -1; }
 
 // Sides below an inch count as an inch, so thin shapes get a sensible size.
 float StandardArea(const PointManager& pm) { return std::max(pm.width, 1.0f) * std::max(pm.height, 1.0f); }
@@ -202,7 +204,7 @@ int BlockManager::FitPatOnGrid(PatternManager* pmgr, float areaminx, float aream
       }
     }
   }
-  if (Glob::ifmgr) Glob::ifmgr->HideProgress(false);
+  if (Glob::progress) Glob::progress->HideProgress(false);
   return 0;
 }
 
@@ -215,7 +217,7 @@ int BlockManager::FitPatOnBlock(PatternManagerPtr pmgrin, bool keeporientation) 
 
 int BlockManager::FitPatOnBlock(PatternManagerPtr pmgrin) {
   mrlib::Timer timer;
-  if (Glob::ifmgr) Glob::ifmgr->ShowProgress("Fitting pattern,", 250, 2500, "Cancel", true);
+  if (Glob::progress) Glob::progress->ShowProgress("Fitting pattern,", 250, 2500, "Cancel", true);
   CalcTrans(0);
   // The candidates turn, mirror and scale the hull as it lies now, so the
   // pattern's own placement must not already be in it. Its mirror image in

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/DideveRid.h"
+#include "app/core/ConfigStore.h"
 #include "app/core/Glob.h"
 #include "entities/Line.h"
 #include "model/QuiltManager.h"
@@ -19,11 +19,11 @@ const float Touching = 0.001f;
 const float MaxSamplesPerSegment = 1000000;
 
 std::string ClippingTransitionType() {
-  return Glob::app ? Glob::app->ReadStr("pattern.clippingtransitiontype", "") : std::string();
+  return Glob::config ? Glob::config->ReadStr("pattern.clippingtransitiontype", "") : std::string();
 }
 
-// A missing key, like a missing application, means no limit.
-float CutOff(const char* key) { return Glob::app ? Glob::app->ReadFloat(key) : -1; }
+// A missing key, like a missing configuration store, means no limit.
+float CutOff(const char* key) { return Glob::config ? Glob::config->ReadFloat(key) : -1; }
 
 // Where the stitching is allowed: inside the clip block, outside the zones.
 struct ClipRegion {

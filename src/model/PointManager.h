@@ -19,9 +19,7 @@ enum PointManagerType { All = 0, PatternManager = 1, BlockManager = 2 };
 }
 
 class BlockManager;
-class Color;
 class StreamReader;
-struct SDL_Surface;
 typedef boost::shared_ptr<BlockManager> BlockManagerPtr;
 
 // One pattern or block: its point lists in its own coordinates, the placement
@@ -168,10 +166,6 @@ class PointManager {
   void ClipPoints();
   // The path from p0 to p1 along the outline both lie on, or an empty list.
   PointList GenerateClipTransition(entities::Point p0, entities::Point p1);
-  // On a block: draws the screen line where it lies inside the block and
-  // outside every no-sew zone of the open quilt.
-  void DrawClippedLine(SDL_Surface* surface, int x1, int y1, int x2, int y2, Color col,
-                       unsigned char a, unsigned char width);
 
   // Outlines and queries on the transformed lists. The hull search traces
   // the lists on a grid of `gap`-inch cells; `startp` counts only for an

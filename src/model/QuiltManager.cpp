@@ -5,8 +5,6 @@
 
 #include "app/core/Glob.h"
 #include "entities/Line.h"
-#include "motion/MicroComm.h"
-#include "view/View.h"
 
 using entities::Point;
 
@@ -49,8 +47,8 @@ BlockManagerPtr QuiltManager::GetBlockByIName(const std::string& iname) {
     BlockManagerPtr cliprect = Glob::qmgr->seqmgr->clipblocks.back();
     if (cliprect->GetIName() == iname) return cliprect;
   }
-  if (Glob::view && Glob::view->clipblock && Glob::view->clipblock->GetIName() == iname)
-    return Glob::view->clipblock;
+  if (Glob::qmgr && Glob::qmgr->clipblock && Glob::qmgr->clipblock->GetIName() == iname)
+    return Glob::qmgr->clipblock;
   return BlockManagerPtr();
 }
 
@@ -99,15 +97,14 @@ Point NearestSample(Point pa, Point pb, Point at, float dpi) {
 
 }  // namespace
 
-PointManager* QuiltManager::GetPointManagerNearScreenPoint(int x, int y,
+PointManager* QuiltManager::GetPointManagerNearScreenPoint(const ViewTouch& touch,
                                                            PointManagerType::PointManagerType type,
                                                            Point* retpoint,
                                                            const std::string& excludediname,
                                                            int pixeldist) {
-  const View* view = Glob::view.get();
-  if (!view || x < 0 || y < 0 || !view->IsInside(Uint16(x), Uint16(y))) return nullptr;
-  const Point at(view->InchX(x), view->InchY(y));
-  const float radius = pixeldist / view->dpi;
+  if (!touch.inside) return nullptr;
+  const Point at = touch.at;
+  const float radius = pixeldist / touch.dpi;
   PickCandidate best;
   for (unsigned i = 0; i < pms.size(); i++) {
     PointManager* object = pms[i];
@@ -135,32 +132,30 @@ PointManager* QuiltManager::GetPointManagerNearScreenPoint(int x, int y,
     const PointList& list = best.object->pointstran[best.list];
     *retpoint = best.k + 1 >= list.size()
                     ? list[best.k]
-                    : NearestSample(list[best.k], list[best.k + 1], at, view->dpi);
+                    : NearestSample(list[best.k], list[best.k + 1], at, touch.dpi);
   }
   return best.object;
 }
 
-PatternManagerPtr QuiltManager::GetPatternNearScreenPoint(int x, int y, Point* retpoint,
+PatternManagerPtr QuiltManager::GetPatternNearScreenPoint(const ViewTouch& touch, Point* retpoint,
                                                           const std::string& excludediname,
                                                           int pixeldist) {
-  PointManager* picked = GetPointManagerNearScreenPoint(x, y, PointManagerType::PatternManager,
+  PointManager* picked = GetPointManagerNearScreenPoint(touch, PointManagerType::PatternManager,
                                                         retpoint, excludediname, pixeldist);
   return picked ? GetPatternByIName(picked->GetIName()) : PatternManagerPtr();
 }
 
-BlockManagerPtr QuiltManager::GetBlockNearScreenPoint(int x, int y, Point* retpoint,
+BlockManagerPtr QuiltManager::GetBlockNearScreenPoint(const ViewTouch& touch, Point* retpoint,
                                                       const std::string& excludediname,
                                                       int pixeldist) {
-  PointManager* picked = GetPointManagerNearScreenPoint(x, y, PointManagerType::BlockManager,
+  PointManager* picked = GetPointManagerNearScreenPoint(touch, PointManagerType::BlockManager,
                                                         retpoint, excludediname, pixeldist);
   return picked ? GetBlockByIName(picked->GetIName()) : BlockManagerPtr();
 }
 
 // Works on this quilt, which is the open quilt wherever the screens call it.
-BlockManagerPtr QuiltManager::ReAlign() {
-  Point position(0, 0);
-  if (Glob::micro && Glob::micro->connected) Glob::micro->GetXY(&position.x, &position.y);
-  const Point shift = position - refp;
+BlockManagerPtr QuiltManager::ReAlign(Point needle) {
+  const Point shift = needle - refp;
   for (const BlockManagerPtr& block : blocks) {
     block->SetTainted();
     block->SetOffsetX(block->offset.x + shift.x);
@@ -174,10 +169,10 @@ BlockManagerPtr QuiltManager::ReAlign() {
     std::printf(
         "......realign old offs (%.2f, %.2f) curpos (%.2f, %.2f) refp (%.2f, %.2f) newoffs "
         "(%.2f, %.2f)\n",
-        old.x, old.y, position.x, position.y, refp.x, refp.y, pattern->offset.x,
+        old.x, old.y, needle.x, needle.y, refp.x, refp.y, pattern->offset.x,
         pattern->offset.y);
   }
-  refp = position;
+  refp = needle;
   return BlockManagerPtr();
 }
 

@@ -5,7 +5,11 @@
 
 #include "model/MultiPointManager.h"
 #include "model/SequenceManager.h"
-#include "sdl/sdl.h"
+#include "model/ViewTouch.h"
+
+// The background picture is a surface that the screens load and the view
+// draws; the quilt only holds it.
+struct SDL_Surface;
 
 // The quilt document: its patterns and blocks, name, description, reference
 // point, work-in-progress flag, stitching order and background picture, and
@@ -22,8 +26,8 @@ class QuiltManager : public MultiPointManager {
 
   struct BGImage {
     entities::Point center;
-    sdl::SurfacePtr img;
-    sdl::SurfacePtr zoomedimg;
+    boost::shared_ptr<SDL_Surface> img;
+    boost::shared_ptr<SDL_Surface> zoomedimg;
     float zoomeddpi = 0;
     float zoomedscale = 0;
     float zoomedrotation = 0;
@@ -41,6 +45,9 @@ class QuiltManager : public MultiPointManager {
   bool wip;
   SequenceManagerPtr seqmgr;
   BGImage bgimage;
+  // The block the placement screen's clip action works with, or null; on the
+  // open quilt, GetBlockByIName finds it last.
+  BlockManagerPtr clipblock;
 
   QuiltManager();
   ~QuiltManager() override;
@@ -62,24 +69,25 @@ class QuiltManager : public MultiPointManager {
   bool IsWorkInProgress() const { return wip; }
 
   // Lookup by internal name. Blocks are searched in this quilt, then as the
-  // clip rectangle of the open quilt's sewing run, then as the view's clip block.
+  // clip rectangle of the open quilt's sewing run, then as the open quilt's
+  // clip block.
   PatternManagerPtr GetPatternByIName(const std::string& iname);
   BlockManagerPtr GetBlockByIName(const std::string& iname);
 
-  // The object whose outline passes nearest to a screen point, within
-  // `pixeldist` pixels; null without a view or outside it.
-  PointManager* GetPointManagerNearScreenPoint(int x, int y,
+  // The object whose outline passes nearest to a touch, within `pixeldist`
+  // pixels; null for a touch off the view or with no view.
+  PointManager* GetPointManagerNearScreenPoint(const ViewTouch& touch,
                                                PointManagerType::PointManagerType type,
                                                entities::Point* retpoint,
                                                const std::string& excludediname, int pixeldist);
-  PatternManagerPtr GetPatternNearScreenPoint(int x, int y, entities::Point* retpoint,
+  PatternManagerPtr GetPatternNearScreenPoint(const ViewTouch& touch, entities::Point* retpoint,
                                               const std::string& excludediname, int pixeldist);
-  BlockManagerPtr GetBlockNearScreenPoint(int x, int y, entities::Point* retpoint,
+  BlockManagerPtr GetBlockNearScreenPoint(const ViewTouch& touch, entities::Point* retpoint,
                                           const std::string& excludediname, int pixeldist);
 
   // Moves every object so that the reference point falls under the needle,
   // which becomes the new reference point. Returns null.
-  BlockManagerPtr ReAlign();
+  BlockManagerPtr ReAlign(entities::Point needle);
 
   static int ReadFileHeader(const std::string& filename);
   // Replaces the file only when the whole quilt was written: 0 or -1.

@@ -3,9 +3,9 @@
 #include <iostream>
 #include <set>
 
-#include "app/DideveRid.h"
-#include "app/InterfaceManager.h"
+#include "app/core/ConfigStore.h"
 #include "app/core/Glob.h"
+#include "app/core/ProgressControl.h"
 #include "entities/Line.h"
 #include "model/ProgressKeepAlive.h"
 #include "model/QuiltManager.h"
@@ -61,7 +61,7 @@ void SequenceManager::AppendPattern(const PatternManagerPtr& pattern,
 
 int SequenceManager::GenerateSequence() {
   mrlib::Timer timer;
-  float overlapdist = Glob::app ? Glob::app->ReadFloat("machine.endoverlapdist") : 0;
+  float overlapdist = Glob::config ? Glob::config->ReadFloat("machine.endoverlapdist") : 0;
   if (!(overlapdist > 0)) overlapdist = 0;
   QuiltManager* quilt = Glob::qmgr.get();
   if (!quilt) {
@@ -95,7 +95,7 @@ int SequenceManager::GenerateSequence() {
       }
     }
   }
-  if (Glob::ifmgr) Glob::ifmgr->ShowProgress("Updating sequence.", 250, -1, "Cancel", true);
+  if (Glob::progress) Glob::progress->ShowProgress("Updating sequence.", 250, -1, "Cancel", true);
   pathindex.reset();
   startpoints.clear();
   endpoints.clear();
@@ -139,7 +139,7 @@ int SequenceManager::GenerateSequence() {
             << "  sequence.size(): " << sequence.size() << "  timer: " << timer.curms()
             << "ms\n";
   updatetimer.start();
-  if (Glob::ifmgr) Glob::ifmgr->HideProgress(true);
+  if (Glob::progress) Glob::progress->HideProgress(true);
   return 0;
 }
 

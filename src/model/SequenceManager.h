@@ -10,6 +10,7 @@
 #include "entities/PointList.h"
 #include "model/BlockManager.h"
 #include "model/PatternManager.h"
+#include "model/ViewTouch.h"
 #include "mrlib/Timer.h"
 
 // One point of the generated stitch path.
@@ -132,7 +133,9 @@ class SequenceManager {
   // Exactly what FindDistanceFromPoint(findpoint, 0, 10000, false) finds,
   // searching only the samples near the point.
   float NearestDistanceOnPath(entities::Point findpoint) const;
-  std::pair<SequencePoint, bool> GetSequencePointNearScreenPoint(int x, int y) const;
+  // The path point nearest a touch, within 20 pixels, wherever the touch lies;
+  // nothing with no view (dpi 0). The travel between patterns is not offered.
+  std::pair<SequencePoint, bool> GetSequencePointNearScreenPoint(const ViewTouch& touch) const;
 
  private:
   double GetClip(const char* edge);

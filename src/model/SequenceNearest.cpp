@@ -5,11 +5,9 @@
 #include <limits>
 #include <vector>
 
-#include "app/core/Glob.h"
 #include "entities/Line.h"
 #include "model/SegmentIndex.h"
 #include "model/SequenceManager.h"
-#include "view/View.h"
 
 using entities::Point;
 
@@ -154,11 +152,10 @@ float SequenceManager::NearestDistanceOnPath(Point findpoint) const {
   return result;
 }
 
-std::pair<SequencePoint, bool> SequenceManager::GetSequencePointNearScreenPoint(int x, int y) const {
-  const View* view = Glob::view.get();
-  if (!view || sequence.size() < 2) return std::make_pair(SequencePoint(), false);
-  const Point at(view->InchX(x), view->InchY(y));
-  const float radius = TouchPixels / view->dpi;
+std::pair<SequencePoint, bool> SequenceManager::GetSequencePointNearScreenPoint(const ViewTouch& touch) const {
+  if (touch.dpi <= 0 || sequence.size() < 2) return std::make_pair(SequencePoint(), false);
+  const Point at = touch.at;
+  const float radius = TouchPixels / touch.dpi;
   float best = radius;
   size_t chosen = sequence.size();
   Index().segments.Search(at, best, [&](size_t i, float& bestd) {

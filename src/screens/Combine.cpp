@@ -181,7 +181,7 @@ bool Combine::OnMouseButtonDown(const SDL_MouseButtonEvent* event) {
     printf("Combine::OnMouseButtonDown() Glob::qmgr is null\n");
     return true;
   }
-  PatternManagerPtr picked = Glob::qmgr->GetPatternNearScreenPoint(event->x, event->y, nullptr, "", kPickPixels);
+  PatternManagerPtr picked = Glob::qmgr->GetPatternNearScreenPoint(TouchOnView(event->x, event->y), nullptr, "", kPickPixels);
   if (!picked || InChain(picked)) return true;
   curpat = picked;
   screenmode = joinpats.empty() ? SwapSENext : SwapSEUndoNext;

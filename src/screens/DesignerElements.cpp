@@ -228,7 +228,7 @@ bool Designer::OnMouseButtonUpModifyElements(const SDL_MouseButtonEvent* event) 
   }
   puts("Designer::OnMouseButtonUpModifyElements() We are selecting/deselecting pm's");
   QuiltManager& q = *Glob::qmgr;
-  PointManager* picked = q.GetPointManagerNearScreenPoint(event->x, event->y, PointManagerType::All, nullptr, "", 20);
+  PointManager* picked = q.GetPointManagerNearScreenPoint(TouchOnView(event->x, event->y), PointManagerType::All, nullptr, "", 20);
   if (picked && picked->IsVisible()) {
     const std::string iname = picked->GetIName();
     bool selected = false;

@@ -142,7 +142,7 @@ bool Designer::OnMouseButtonDownDeleteElements(const SDL_MouseButtonEvent* event
     dbelements.clear();
   }
   QuiltManager& q = *Glob::qmgr;
-  PointManager* picked = q.GetPointManagerNearScreenPoint(event->x, event->y, PointManagerType::All, nullptr, "", 20);
+  PointManager* picked = q.GetPointManagerNearScreenPoint(TouchOnView(event->x, event->y), PointManagerType::All, nullptr, "", 20);
   if (picked && picked->IsVisible()) {
     if (picked->GetType() == PointManagerType::PatternManager)
       Toggle(dpelements, q.GetPatternByIName(picked->GetIName()));

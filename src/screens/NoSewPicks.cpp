@@ -31,7 +31,7 @@ bool NoSewPicks::CollectNewBlocks() {
 bool NoSewPicks::Toggle(int x, int y) {
   QuiltManager& quilt = *Glob::qmgr;
   if (quilt.curblocks.empty()) return false;
-  BlockManagerPtr found = quilt.GetBlockNearScreenPoint(x, y, nullptr, quilt.curblocks[0]->GetIName(), Screen::kPickPixels);
+  BlockManagerPtr found = quilt.GetBlockNearScreenPoint(TouchOnView(x, y), nullptr, quilt.curblocks[0]->GetIName(), Screen::kPickPixels);
   if (!found) {
     puts("No block found");
     return false;

@@ -105,7 +105,7 @@ void QEditMain::OnHide(bool) { Glob::view->SaveZoom(); }
 
 void QEditMain::Pick(int x, int y) {
   QuiltManager& quilt = *Glob::qmgr;
-  PatternManagerPtr pattern = quilt.GetPatternNearScreenPoint(x, y, nullptr, "", kPickPixels);
+  PatternManagerPtr pattern = quilt.GetPatternNearScreenPoint(TouchOnView(x, y), nullptr, "", kPickPixels);
   quilt.curpats.clear();
   if (pattern && curzoomstate == ZoomOff) quilt.curpats.push_back(pattern);
   RedrawView();

@@ -81,7 +81,7 @@ void QScaler::ClipBlock() {
   if (blocktype == "nosewzone") {
     clipblock->nosewzone = true;
     clipblock = FrameAroundQuilt();
-    Glob::view->clipblock = clipblock;
+    quilt.clipblock = clipblock;
   }
   float full = 0, clipped = 0;
   TrialClip(clipblock, &full, &clipped);
@@ -172,7 +172,7 @@ void QScaler::FinishClip(const std::string& blocktype, const std::string& result
     quilt.curblocks = savedblocks;
   }
   Glob::ifmgr->HideProgress(false);
-  Glob::view->clipblock.reset();
+  quilt.clipblock.reset();
   quilt.RemoveEmptyCalcedPatterns();
   if (!result.empty())
     Glob::ifmgr->ShowScreen("QEditMainBlock");

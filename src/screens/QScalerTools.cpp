@@ -57,7 +57,7 @@ bool QScaler::StartEndClick(gui::widgets::Button*) {
 bool QScaler::DragStartEnd(int x, int y) {
   QuiltManager& quilt = *Glob::qmgr;
   if (quilt.curpats.empty() || !newpat) return false;
-  if (!quilt.GetPatternNearScreenPoint(x, y, &startend, "", kPickPixels)) return false;
+  if (!quilt.GetPatternNearScreenPoint(TouchOnView(x, y), &startend, "", kPickPixels)) return false;
   PatternManager& current = *quilt.curpats[0];
   current.CalcTrans(0);
   const std::vector<PointList>& lists = current.pointstran;

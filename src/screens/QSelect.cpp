@@ -158,7 +158,7 @@ bool QSelect::OnMouseButtonDown(const SDL_MouseButtonEvent* event) {
 
 void QSelect::PickAny(int x, int y) {
   QuiltManager& quilt = *Glob::qmgr;
-  PointManager* touched = quilt.GetPointManagerNearScreenPoint(x, y, PointManagerType::All, nullptr, "", kPickPixels);
+  PointManager* touched = quilt.GetPointManagerNearScreenPoint(TouchOnView(x, y), PointManagerType::All, nullptr, "", kPickPixels);
   if (!touched) return;
   const std::string iname = touched->GetIName();
   bool wasselected = false;
@@ -180,7 +180,7 @@ void QSelect::PickAny(int x, int y) {
 void QSelect::PickPattern(int x, int y) {
   QuiltManager& quilt = *Glob::qmgr;
   entities::Point nearest;
-  PatternManagerPtr pattern = quilt.GetPatternNearScreenPoint(x, y, &nearest, "", kPickPixels);
+  PatternManagerPtr pattern = quilt.GetPatternNearScreenPoint(TouchOnView(x, y), &nearest, "", kPickPixels);
   if (!pattern) return;
   if (Action() == "PathPattern" && pattern->points.size() > 1) {
     Glob::view->FlashMessage("NOT A PATH PATTERN", 500, 32);

@@ -153,7 +153,7 @@ void QSelectModal::UpdateView() {
 bool QSelectModal::OnMouseButtonDown(const SDL_MouseButtonEvent* event) {
   QuiltManager& quilt = *Glob::qmgr;
   if (Mode() == "Block" || Mode() == "RefBlock") {
-    BlockManagerPtr block = quilt.GetBlockNearScreenPoint(event->x, event->y, nullptr, "", kPickPixels);
+    BlockManagerPtr block = quilt.GetBlockNearScreenPoint(TouchOnView(event->x, event->y), nullptr, "", kPickPixels);
     if (!block) return true;
     if (multi) {
       selectionpanel::Toggle(quilt.curblocks, block);
@@ -164,7 +164,7 @@ bool QSelectModal::OnMouseButtonDown(const SDL_MouseButtonEvent* event) {
     }
     selectionpanel::ShowContinueWhen(*this, !quilt.curblocks.empty());
   } else if (Mode() == "Pattern") {
-    PatternManagerPtr pattern = quilt.GetPatternNearScreenPoint(event->x, event->y, nullptr, "", kPickPixels);
+    PatternManagerPtr pattern = quilt.GetPatternNearScreenPoint(TouchOnView(event->x, event->y), nullptr, "", kPickPixels);
     if (!pattern) return true;
     if (multi)
       selectionpanel::Toggle(quilt.curpats, pattern);

@@ -195,7 +195,7 @@ void ReAlign::PickAt(int x, int y) {
   QuiltManager* quilt = Glob::qmgr.get();
   const View& view = *Glob::view;
   entities::Point online;
-  if (quilt->GetPatternNearScreenPoint(x, y, &online, "", kPickPixels)) {
+  if (quilt->GetPatternNearScreenPoint(TouchOnView(x, y), &online, "", kPickPixels)) {
     refp = online;
     realignmode = 1;
     refpoint = true;

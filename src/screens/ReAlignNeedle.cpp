@@ -50,7 +50,9 @@ bool ReAlign::OkClick(Button*) {
   quilt->refp = refp;
   quilt->CalcDimensions();
   const float oldminx = quilt->minx, oldminy = quilt->miny;
-  quilt->ReAlign();
+  entities::Point needle(0, 0);
+  if (MotorsConnected()) Glob::micro->GetXY(&needle.x, &needle.y);
+  quilt->ReAlign(needle);
   quilt->CalcDimensions();
   printf("%f %f %f %f\n", oldminx, oldminy, quilt->minx, quilt->miny);
   View& view = *Glob::view;

@@ -128,7 +128,7 @@ bool Sequence::OnMouseMotion(const SDL_MouseMotionEvent* motion) {
 
 bool Sequence::MouseHandler(int x, int y) {
   if (sequencemode != 1 || activescreen == "Erase") return true;
-  PatternManagerPtr pattern = Quilt().GetPatternNearScreenPoint(x, y, nullptr, "", kPickPixels);
+  PatternManagerPtr pattern = Quilt().GetPatternNearScreenPoint(TouchOnView(x, y), nullptr, "", kPickPixels);
   if (!pattern) return true;
   SequenceManager& order = Order();
   if (order.Contains(pattern)) return true;
@@ -286,7 +286,7 @@ bool Sequence::RemoveClick(gui::widgets::Button*) {
 }
 
 bool Sequence::ToggleRemoval(int x, int y) {
-  PatternManagerPtr pattern = Quilt().GetPatternNearScreenPoint(x, y, nullptr, "", kPickPixels);
+  PatternManagerPtr pattern = Quilt().GetPatternNearScreenPoint(TouchOnView(x, y), nullptr, "", kPickPixels);
   if (!pattern) return true;
   const std::string iname = pattern->GetIName();
   for (const std::string& name : Order().patinames) {

@@ -51,7 +51,7 @@ void SewQuilt::PickReference(int x, int y, bool snaptoreference) {
   QuiltManager& quilt = *Glob::qmgr;
   const View& view = *Glob::view;
   Point onpattern;
-  if (quilt.GetPatternNearScreenPoint(x, y, &onpattern, "", kPointReach)) {
+  if (quilt.GetPatternNearScreenPoint(TouchOnView(x, y), &onpattern, "", kPointReach)) {
     restart = quilt.refp = onpattern;
     quilt.refpoint = true;
     snappointfound = false;
@@ -187,7 +187,7 @@ void SewQuilt::DragMarker(int x, int y) {
   const bool onpath = InsideClip(at).DistanceTo(at) == 0 && at.x >= seq.minx && at.x <= seq.maxx &&
                       at.y >= seq.miny && at.y <= seq.maxy;
   const std::pair<SequencePoint, bool> found =
-      onpath ? seq.GetSequencePointNearScreenPoint(x, y) : std::make_pair(SequencePoint(), false);
+      onpath ? seq.GetSequencePointNearScreenPoint(Glob::view->Touch(x, y)) : std::make_pair(SequencePoint(), false);
   pausedist = -1;
   if (found.second) {
     pausemark = found.first.x;

@@ -131,7 +131,7 @@ bool SplitPattern::OnBlit() {
 
 bool SplitPattern::PickAt(int x, int y) {
   entities::Point nearest;
-  PatternManagerPtr picked = Glob::qmgr->GetPatternNearScreenPoint(x, y, &nearest, "", kPickPixels);
+  PatternManagerPtr picked = Glob::qmgr->GetPatternNearScreenPoint(TouchOnView(x, y), &nearest, "", kPickPixels);
   if (!picked) return false;
   splitpoint = nearest;
   Glob::qmgr->SetCurrentPattern(picked);

@@ -29,6 +29,16 @@ View::View(gui::widgets::Widget* parentwidget, const gui::core::Rect& r) : Widge
   Glob::view.reset(this);
 }
 
+ViewTouch View::Touch(int x, int y) const {
+  ViewTouch touch;
+  touch.inside = x >= 0 && y >= 0 && IsInside(Uint16(x), Uint16(y));
+  touch.at = entities::Point(InchX(x), InchY(y));
+  touch.dpi = dpi;
+  return touch;
+}
+
+ViewTouch TouchOnView(int x, int y) { return Glob::view ? Glob::view->Touch(x, y) : ViewTouch(); }
+
 View::View(const gui::core::Rect& r) : Widget(nullptr, "View", r) {
   Construct();
   dpi = 20;

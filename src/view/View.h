@@ -59,6 +59,8 @@ class View : public gui::widgets::Widget {
   // A View pixel in quilt inches; pixel y grows downwards.
   float InchX(int x) const { return x / dpi + startx; }
   float InchY(int y) const { return (Height() - y) / dpi + starty; }
+  // A View pixel as the model's picks take a touch.
+  ViewTouch Touch(int x, int y) const;
 
   int ShowCrossHair(float x, float y);
   int HideCrossHair();
@@ -143,6 +145,10 @@ class View : public gui::widgets::Widget {
   // Moved by the offset and drawn only where it lies inside `block`.
   int DrawClippedPM(PointManager* pm, SDL_Surface* surface, Color col, Uint8 width, PointManager* block,
                     float offx, float offy);
+  // On a closed block: the screen line where it lies inside the block and
+  // outside every no-sew zone of the open quilt, never on the view's edges.
+  void DrawClippedLine(PointManager& block, SDL_Surface* surface, int x1, int y1, int x2, int y2,
+                       Color col, Uint8 width) const;
   // -1 when there is nothing to mark.
   int DrawPMStartAndEndPoints(PointManager* pm, SDL_Surface* surface, float offx, float offy);
   // A cross at the placement point: green for a pattern, black for a block.
@@ -197,8 +203,6 @@ class View : public gui::widgets::Widget {
   FontPtr font;
   FontPtr arial8, arial16, arial16b, arial20, arial26, arial32;
   FontPtr snapmsg;
-  // The block the placement screen's clip action works with, or null.
-  BlockManagerPtr clipblock;
   char debugstr[256];
   std::string flashmessagestr;
   int flashmessagefontsize;
@@ -263,3 +267,7 @@ class View : public gui::widgets::Widget {
   KeptPicture kept;
 
 };
+
+// A touch at View pixel (x, y) on the program's View (Glob::view); with no
+// View, a touch on nothing.
+ViewTouch TouchOnView(int x, int y);

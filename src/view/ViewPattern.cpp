@@ -12,6 +12,24 @@ using entities::Point;
 
 namespace {
 
+// The quilt view's drawable area: its edges are never drawn on.
+const int MaxPixelX = 767;
+const int MaxPixelY = 680;
+
+void SetPixel(SDL_Surface* surface, int x, int y, Color col) {
+  if (!surface || x < 0 || y < 0 || x >= surface->w || y >= surface->h) return;
+  const bool locked = SDL_MUSTLOCK(surface);
+  if (locked && SDL_LockSurface(surface) < 0) return;
+  if (surface->format->BytesPerPixel == 4) {
+    const Uint32 pixel =
+        SDL_MapRGBA(surface->format, col.GetR(), col.GetG(), col.GetB(), col.GetA());
+    static_cast<Uint32*>(surface->pixels)[y * surface->pitch / 4 + x] = pixel;
+  } else {
+    std::printf("Error: Unknown bitdepth!\n");
+  }
+  if (locked) SDL_UnlockSurface(surface);
+}
+
 const Color kCenterPattern(0x00FF00FFu);
 const Color kCenterBlock(0x000000FFu);
 const Color kEffectPoint(0x00B400FFu);
@@ -245,6 +263,42 @@ int View::DrawPMAfterPoint(PointManager* pm, SDL_Surface* surface, Point splitp,
   return 0;
 }
 
+void View::DrawClippedLine(PointManager& block, SDL_Surface* surface, int x1, int y1, int x2,
+                           int y2, Color col, Uint8 width) const {
+  block.CalcTrans(0);
+  if (block.type != PointManagerType::BlockManager || !block.IsClosed()) {
+    std::printf(
+        "PointManager::DrawClippedLine() Cannot drawclipped line, not a block or is not "
+        "closed.\n");
+    return;
+  }
+  const double length = std::hypot(double(x2) - x1, double(y2) - y1);
+  const double xstep = (x2 - x1) / length, ystep = (y2 - y1) / length;
+  const long steps = long(std::floor(length));
+  const std::string ownname = block.GetIName();
+  double curx = x1, cury = y1;
+  for (long i = 0; i < steps; i++, curx += xstep, cury += ystep) {
+    const int cx = int(std::nearbyint(curx)), cy = int(std::nearbyint(cury));
+    const Point m(InchX(cx), InchY(cy));
+    if (!block.IsPointInside(m)) continue;
+    bool vetoed = false;
+    if (Glob::qmgr) {
+      for (const BlockManagerPtr& zone : Glob::qmgr->blocks) {
+        if (zone->GetIName() == ownname || !zone->nosewzone) continue;
+        zone->CalcTrans(0);
+        if (zone->IsClosed() && zone->IsPointInside(m)) {
+          vetoed = true;
+          break;
+        }
+      }
+    }
+    if (vetoed || cx < 1 || cx > MaxPixelX || cy < 1 || cy > MaxPixelY) continue;
+    SetPixel(surface, cx, cy, col);
+    if (width >= 2) SetPixel(surface, cx + 1, cy, col);
+    if (width >= 3) SetPixel(surface, cx, cy + 1, col);
+  }
+}
+
 int View::DrawClippedPM(PointManager* pm, SDL_Surface* surface, Color col, Uint8 width, PointManager* block,
                         float offx, float offy) {
   if (!block || !pm || !pm->isvisible) return 0;
@@ -254,7 +308,7 @@ int View::DrawClippedPM(PointManager* pm, SDL_Surface* surface, Color col, Uint8
   }
   if (!HasDrawableLists(*pm) || OffView(*pm, offx, offy)) return 0;
   const Point shift(offx, offy);
-  auto draw = [&](Pixel a, Pixel b) { block->DrawClippedLine(surface, a.x, a.y, b.x, b.y, col, 255, width); };
+  auto draw = [&](Pixel a, Pixel b) { DrawClippedLine(*block, surface, a.x, a.y, b.x, b.y, col, width); };
   for (const PointList& pl : pm->pointstran) {
     if (pl.size() == 0) continue;
     const Pixel first{ScreenX(pl[0].x + offx), ScreenY(pl[0].y + offy)};

@@ -312,20 +312,18 @@ TEST_F(Quilt, LookupByINameReachesTheClipRectangles) {
   EXPECT_EQ(cliprect, other.GetBlockByIName(cliprect->GetIName()));
   EXPECT_FALSE(other.GetBlockByIName("none"));
 
-  Glob::view.reset(new View(gui::core::Rect(0, 0, 768, 682)));
-  Glob::view->clipblock = SquareBlock(Point(9, 9));
-  EXPECT_EQ(Glob::view->clipblock, other.GetBlockByIName(Glob::view->clipblock->GetIName()));
-  Glob::view.reset();
+  open().clipblock = SquareBlock(Point(9, 9));
+  EXPECT_EQ(open().clipblock, other.GetBlockByIName(open().clipblock->GetIName()));
 }
 
-TEST_F(Quilt, ReAlignWithoutTheMotionBoardMovesByMinusTheReferencePoint) {
+TEST_F(Quilt, ReAlignToANeedleAtTheOriginMovesByMinusTheReferencePoint) {
   PatternManagerPtr pattern = SquarePattern(Point(5, 5));
   BlockManagerPtr block = SquareBlock(Point(1, 2));
   open().Add(pattern);
   open().Add(block);
   open().refp = Point(2, 3);
   testing::internal::CaptureStdout();
-  EXPECT_FALSE(open().ReAlign());
+  EXPECT_FALSE(open().ReAlign(Point(0, 0)));
   EXPECT_EQ(
       "......realign old offs (5.00, 5.00) curpos (0.00, 0.00) refp (2.00, 3.00) newoffs (3.00, "
       "2.00)\n",
@@ -361,7 +359,7 @@ class Picking : public Quilt {
   PointManager* Pick(float x, float y, PointManagerType::PointManagerType type, Point* at,
                      const std::string& exclude = "") {
     testing::internal::CaptureStdout();
-    PointManager* picked = open().GetPointManagerNearScreenPoint(X(x), Y(y), type, at, exclude, 20);
+    PointManager* picked = open().GetPointManagerNearScreenPoint(TouchOnView(X(x), Y(y)), type, at, exclude, 20);
     testing::internal::GetCapturedStdout();
     return picked;
   }
@@ -380,8 +378,8 @@ TEST_F(Picking, TheNearestOutlineWinsPatternsBeforeBlocks) {
   line->SetFaded(true);
   EXPECT_EQ(twin.get(), Pick(3, 1.5f, PointManagerType::All, &at));
   EXPECT_EQ(nullptr, Pick(3, 2.5f, PointManagerType::BlockManager, &at));
-  EXPECT_EQ(twin, open().GetBlockNearScreenPoint(X(3), Y(1.5f), nullptr, "", 20));
-  EXPECT_FALSE(open().GetPatternNearScreenPoint(X(3), Y(1.5f), nullptr, "", 20));
+  EXPECT_EQ(twin, open().GetBlockNearScreenPoint(TouchOnView(X(3), Y(1.5f)), nullptr, "", 20));
+  EXPECT_FALSE(open().GetPatternNearScreenPoint(TouchOnView(X(3), Y(1.5f)), nullptr, "", 20));
 }
 
 TEST_F(Picking, ATransitionLineGivesTheEndOfItsList) {
@@ -393,7 +391,7 @@ TEST_F(Picking, ATransitionLineGivesTheEndOfItsList) {
 TEST_F(Picking, NothingOutsideTheViewOrWithoutOne) {
   Point at;
   EXPECT_EQ(nullptr, Pick(1, 0, PointManagerType::All, &at));
-  EXPECT_EQ(nullptr, open().GetPointManagerNearScreenPoint(-5, 10, PointManagerType::All, &at, "", 20));
+  EXPECT_EQ(nullptr, open().GetPointManagerNearScreenPoint(TouchOnView(-5, 10), PointManagerType::All, &at, "", 20));
   Glob::view.reset();
   EXPECT_EQ(nullptr, Pick(3, 1.5f, PointManagerType::All, &at));
 }

@@ -138,7 +138,7 @@ TEST(NearestOnPath, TouchPicksTheSegmentAPlainWalkPicks) {
         const float d = entities::Line(order.sequence[i], order.sequence[i + 1]).DistanceTo(at);
         if (d < best) best = d, chosen = i;
       }
-      const std::pair<SequencePoint, bool> found = order.GetSequencePointNearScreenPoint(x, y);
+      const std::pair<SequencePoint, bool> found = order.GetSequencePointNearScreenPoint(view.Touch(x, y));
       ASSERT_EQ(found.second, chosen != order.sequence.size()) << kind.name << " " << x << "," << y;
       if (found.second) {
         EXPECT_NEAR(found.first.distance, order.sequence[chosen].distance + Point(found.first).DistanceTo(order.sequence[chosen]), 1e-3)

@@ -269,7 +269,7 @@ TEST_F(Walk, TouchingThePathButNotTheTravelBetweenPatterns) {
   SetPath({{1, 1}, {5, 1}, {5, 9}, {9, 9}});
   order.endpoints = {1, 3};
   auto touch = [&](float x, float y) {
-    return order.GetSequencePointNearScreenPoint(int(x * 20), int(682 - y * 20));
+    return order.GetSequencePointNearScreenPoint(TouchOnView(int(x * 20), int(682 - y * 20)));
   };
   std::pair<SequencePoint, bool> found = touch(3, 1.2f);
   ASSERT_TRUE(found.second);

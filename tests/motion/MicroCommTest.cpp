@@ -685,7 +685,7 @@ TEST_F(MicroCommLink, MotorStatusShowsFreshLiftStatesInThePanelLabel) {
 }
 
 TEST_F(MicroCommLink, ReAlignMovesTheQuiltFromItsReferencePointToTheNeedle) {
-  Connect();
+  MicroComm& link = Connect();
   Control("hand 476 -238");  // the needle stands at (2, -1)
   QuiltManager quilt;
   PatternManagerPtr pattern = quilttest::SquarePattern(Point(5, 5));
@@ -694,7 +694,9 @@ TEST_F(MicroCommLink, ReAlignMovesTheQuiltFromItsReferencePointToTheNeedle) {
   quilt.Add(block);
   quilt.refp = Point(0.5f, 0.5f);
 
-  quilt.ReAlign();
+  Point needle;
+  ASSERT_EQ(0, link.GetXY(&needle.x, &needle.y));
+  quilt.ReAlign(needle);
   EXPECT_EQ(Point(6.5f, 3.5f), pattern->offset);
   EXPECT_EQ(Point(2.5f, 0.5f), block->offset);
   EXPECT_EQ(Point(2, -1), quilt.refp) << "the needle is the new reference point";

@@ -199,7 +199,7 @@ TEST_F(QScalerClip, OutcomesOfTheConfirmation) {
       EXPECT_EQ(scaler->initialcurpatinames, std::vector<std::string>({half->iname, outside->iname}));
     }
     EXPECT_EQ(block->nosewzone, c.blocktype == "nosewzone");
-    EXPECT_FALSE(Glob::view->clipblock);
+    EXPECT_FALSE(quilt().clipblock);
     EXPECT_EQ(Glob::app->ReadStr("pattern.clippingtransitiontype", ""), "Jumpstitch");
   }
 }

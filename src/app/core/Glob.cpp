@@ -17,6 +17,8 @@ boost::shared_ptr<QuiltManager> Glob::qmgr;
 boost::shared_ptr<View> Glob::view;
 boost::shared_ptr<InterfaceManager> Glob::ifmgr;
 boost::shared_ptr<MicroComm> Glob::micro;
+ConfigStore* Glob::config = nullptr;
+ProgressControl* Glob::progress = nullptr;
 timeval Glob::timer = TimeOfDay();
 
 void Glob::RestartTimer() { timer = TimeOfDay(); }

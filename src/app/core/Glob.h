@@ -3,7 +3,9 @@
 
 #include <boost/shared_ptr.hpp>
 
+class ConfigStore;
 class DideveRid;
+class ProgressControl;
 class QuiltManager;
 class View;
 class InterfaceManager;
@@ -19,6 +21,13 @@ struct Glob {
   static boost::shared_ptr<View> view;
   static boost::shared_ptr<InterfaceManager> ifmgr;
   static boost::shared_ptr<MicroComm> micro;
+
+  // The application's configuration store and the screen manager's progress
+  // box as their base classes, for code below the application (the model,
+  // tools) that does not know those classes. DideveRid and InterfaceManager
+  // enter themselves here when made and leave when destroyed; null until then.
+  static ConfigStore* config;
+  static ProgressControl* progress;
 
   // Time of day at program load; work loops may restart it for timing lines
   // of their own. Diagnostics only.
