@@ -20,7 +20,7 @@ struct ListWithTransition {
   Transition t;
 };
 
-PointManager PatternOf(const std::vector<ListWithTransition>& lists) {
+PointManager ListsPattern(const std::vector<ListWithTransition>& lists) {
   PointManager pm(PointManagerType::PatternManager);
   for (const ListWithTransition& given : lists) {
     PointList list;
@@ -43,7 +43,7 @@ void ExpectNearTransform(Point expected, Point actual, float tolerance = 1e-5f) 
 }
 
 TEST(CalcTrans, RunsOnlyWhileTainted) {
-  PointManager pm = PatternOf({{{{0, 0}, {1, 0}}, TransitionType::Continuous}});
+  PointManager pm = ListsPattern({{{{0, 0}, {1, 0}}, TransitionType::Continuous}});
   EXPECT_EQ(0, pm.CalcTrans(0));
   pm.pointstran[0][0] = Point(9, 9);
   EXPECT_EQ(0, pm.CalcTrans(0));
@@ -78,7 +78,7 @@ TEST(CalcTrans, ThinsOnlyDenseListsAboveTheThreshold) {
 }
 
 TEST(CalcTrans, ScalesRotatesFlipsThenMoves) {
-  PointManager pm = PatternOf({{{{1, 0}, {0, 0}}, TransitionType::Continuous}});
+  PointManager pm = ListsPattern({{{{1, 0}, {0, 0}}, TransitionType::Continuous}});
   pm.SetScale(2, false);
   pm.SetRotation(float(M_PI / 2), false);
   pm.SetFlipX(true, false);
@@ -116,7 +116,7 @@ TEST(CalcTrans, JoinsListsByTheirTransition) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    PointManager pm = PatternOf(c.lists);
+    PointManager pm = ListsPattern(c.lists);
     pm.CalcTrans(0);
     ASSERT_EQ(c.expectedlists, pm.pointstran.size());
     EXPECT_EQ(c.lasttype, pm.pointstran.back().TransType());
@@ -124,14 +124,14 @@ TEST(CalcTrans, JoinsListsByTheirTransition) {
 }
 
 TEST(CalcTrans, JoinedTouchingListsShareTheirMeetingPoint) {
-  PointManager pm = PatternOf({{{{0, 0}, {1, 0}}, TransitionType::TieOff},
+  PointManager pm = ListsPattern({{{{0, 0}, {1, 0}}, TransitionType::TieOff},
                                {{{1, 0}, {2, 0}}, TransitionType::TieOff}});
   pm.CalcTrans(0);
   EXPECT_EQ(3u, pm.pointstran.at(0).size());
 }
 
 TEST(CalcTrans, ScrubsNaNPointsAndLists) {
-  PointManager pm = PatternOf({{{{NaN, 0}, {0, 0}, {1, NaN}, {2, 0}}, TransitionType::TieOff},
+  PointManager pm = ListsPattern({{{{NaN, 0}, {0, 0}, {1, NaN}, {2, 0}}, TransitionType::TieOff},
                                {{{NaN, NaN}}, TransitionType::TieOff}});
   EXPECT_EQ(0, pm.CalcTrans(0));
   ASSERT_EQ(1u, pm.points.size());
@@ -139,7 +139,7 @@ TEST(CalcTrans, ScrubsNaNPointsAndLists) {
 }
 
 TEST(CalcTrans, OnlyNaNLeavesTheOffsetAsTheOnlySnapPoint) {
-  PointManager pm = PatternOf({{{{NaN, 1}, {2, NaN}}, TransitionType::TieOff}});
+  PointManager pm = ListsPattern({{{{NaN, 1}, {2, NaN}}, TransitionType::TieOff}});
   pm.SetOffset(3, 4, false);
   EXPECT_EQ(0, pm.CalcTrans(0));
   EXPECT_TRUE(pm.pointstran.empty());
@@ -148,14 +148,14 @@ TEST(CalcTrans, OnlyNaNLeavesTheOffsetAsTheOnlySnapPoint) {
 }
 
 TEST(CalcTrans, NaNOffsetIsReset) {
-  PointManager pm = PatternOf({{{{0, 0}, {1, 0}}, TransitionType::TieOff}});
+  PointManager pm = ListsPattern({{{{0, 0}, {1, 0}}, TransitionType::TieOff}});
   pm.SetOffset(NaN, 2, false);
   pm.CalcTrans(0);
   ExpectNearTransform(Point(0, 0), pm.GetOffset(), 0);
 }
 
 TEST(CalcTrans, SnapPointsAreExtremesOffsetAndEnds) {
-  PointManager pm = PatternOf({{{{0, 0}, {2, 1}, {1, 3}, {-1, 2}}, TransitionType::TieOff}});
+  PointManager pm = ListsPattern({{{{0, 0}, {2, 1}, {1, 3}, {-1, 2}}, TransitionType::TieOff}});
   pm.SetOffset(10, 0, false);
   PointList snaps = pm.GetSnapPoints();
   const Point expected[] = {{12, 1}, {9, 2}, {11, 3}, {10, 0}, {10, 0}, {10, 0}, {9, 2}};
@@ -164,7 +164,7 @@ TEST(CalcTrans, SnapPointsAreExtremesOffsetAndEnds) {
 }
 
 TEST(CalcTrans, UnknownClipBlockLeavesThePatternUnclipped) {
-  PointManager pm = PatternOf({{{{0, 0}, {1, 0}}, TransitionType::TieOff}});
+  PointManager pm = ListsPattern({{{{0, 0}, {1, 0}}, TransitionType::TieOff}});
   pm.SetClipToBlock("12345");
   testing::internal::CaptureStdout();
   EXPECT_EQ(0, pm.CalcTrans(0));
@@ -190,7 +190,7 @@ TEST(CalcTrans, GeneratedPatternIsRegenerated) {
 }
 
 TEST(CommitTrans, BakesAPlainPatternInPlace) {
-  PointManager pm = PatternOf({{{{0, 0}, {2, 0}, {2, 1}}, TransitionType::TieOff}});
+  PointManager pm = ListsPattern({{{{0, 0}, {2, 0}, {2, 1}}, TransitionType::TieOff}});
   pm.SetRotation(float(M_PI / 6), false);
   pm.SetScale(1.5f, false);
   pm.SetOffset(3, 4, false);
@@ -223,7 +223,7 @@ TEST(CommitTrans, BakesAGeneratedPatternInPlace) {
 }
 
 TEST(CenterPoints, FixOffsetKeepsThePatternInPlace) {
-  PointManager pm = PatternOf({{{{2, 2}, {4, 6}}, TransitionType::TieOff}});
+  PointManager pm = ListsPattern({{{{2, 2}, {4, 6}}, TransitionType::TieOff}});
   pm.CenterPoints(true);
   ExpectNearTransform(Point(3, 4), pm.GetOffset(), 0);
   ExpectNearTransform(Point(-1, -2), pm.points[0][0], 0);
@@ -250,7 +250,7 @@ TEST(UnCalcEPointsTran, InvertsTheTransform) {
 }
 
 TEST(ReverseOrder, ReversesListsAndKeepsEachJoin) {
-  PointManager pm = PatternOf({{{{0, 0}, {1, 0}}, TransitionType::TieOff},
+  PointManager pm = ListsPattern({{{{0, 0}, {1, 0}}, TransitionType::TieOff},
                                {{{5, 0}, {6, 0}}, TransitionType::JumpStitch},
                                {{{9, 0}, {10, 0}}, TransitionType::Continuous}});
   pm.ReverseOrder();
@@ -263,7 +263,7 @@ TEST(ReverseOrder, ReversesListsAndKeepsEachJoin) {
 }
 
 TEST(PointAtDistance, WalksThePathIncludingJumps) {
-  PointManager pm = PatternOf({{{{0, 0}, {2, 0}}, TransitionType::TieOff},
+  PointManager pm = ListsPattern({{{{0, 0}, {2, 0}}, TransitionType::TieOff},
                                {{{2, 3}, {4, 3}}, TransitionType::TieOff}});
   struct Case {
     float distance;
@@ -290,7 +290,7 @@ TEST_F(CalcTransWithProgressBox, GivesTheSameResult) {
   ASSERT_TRUE(Glob::ifmgr);
   Glob::ifmgr->progactive = true;
   Glob::ifmgr->progcancelclicked = true;
-  PointManager pm = PatternOf({{{{1, 0}, {0, 0}}, TransitionType::Continuous}});
+  PointManager pm = ListsPattern({{{{1, 0}, {0, 0}}, TransitionType::Continuous}});
   pm.SetRotation(float(M_PI / 2), false);
   EXPECT_EQ(0, pm.CalcTrans(0));
   ExpectNearTransform(Point(0, 1), pm.pointstran[0][0]);

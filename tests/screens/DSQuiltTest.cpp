@@ -18,15 +18,15 @@
 #include "model/SequenceManager.h"
 #include "mrlib/filesystem.h"
 #include "support/AppFixture.h"
+#include "support/Library.h"
 #include "support/StandInScreen.h"
 
 namespace {
 
 using gui::widgets::ScriptedAnswers;
+using testsupport::kWip;
 namespace stdfs = std::filesystem;
 typedef std::vector<std::string> Names;
-
-const char kWip[] = "userdata/quilts/Work In Progress/";
 
 class DSQuiltTest : public testsupport::GuiAppFixture {
  protected:
