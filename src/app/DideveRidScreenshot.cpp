@@ -22,12 +22,11 @@ const int kMaxScreenshots = 50;
 // The camera symbol stays up at least this long, so the operator sees it.
 const uint64_t kCameraFeedbackMs = 200;
 
-std::string ScreenshotFolder() { return mrlib::ProgramRoot() + "screenshots"; }
 
 std::string SnapFileName(int number) {
   char name[32];
   snprintf(name, sizeof name, "/snap%02d.png", number);
-  return ScreenshotFolder() + name;
+  return mrlib::ScreenshotFolder() + name;
 }
 
 // libpng's output goes through these so that a short write or a failed flush
@@ -110,7 +109,7 @@ void ShowCameraFeedback(bool on) {
 }  // namespace
 
 void DideveRid::ResumeScreenshots() {
-  const std::string folder = ScreenshotFolder();
+  const std::string folder = mrlib::ScreenshotFolder();
   snapfileno = 0;
   screenshotenabled = false;
   if (!fs::is_directory(folder)) return;
@@ -128,8 +127,8 @@ void DideveRid::ResumeScreenshots() {
 void DideveRid::TakeScreenshot() {
   if (!screenshotenabled) {
     screenshotenabled = true;
-    fs::remove_all(ScreenshotFolder(), true);
-    fs::create_directory(ScreenshotFolder());
+    fs::remove_all(mrlib::ScreenshotFolder(), true);
+    fs::create_directory(mrlib::ScreenshotFolder());
     snapfileno = 1;
   }
   // A series resumed after a restart starts from the number of pictures it

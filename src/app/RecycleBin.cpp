@@ -7,6 +7,7 @@
 
 #include "app/DideveRid.h"
 #include "mrlib/filesystem.h"
+#include "mrlib/mrlib.h"
 #include "mrlib/paths.h"
 
 namespace fs = mrlib::filesystem;
@@ -36,13 +37,6 @@ const std::string kProgressSuffixEnd = "PROGRESS)";
 const size_t kProgressSuffixLength = 14;
 const int kNameAttempts = 1000;
 
-bool EndsWith(const std::string& text, const std::string& end) {
-  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
-void CreateFolderIfMissing(const std::string& folder) {
-  if (!fs::exists(folder)) fs::create_directory(folder);
-}
 
 }  // namespace
 
@@ -55,7 +49,7 @@ void DideveRid::MoveToRecycleBin(std::string filename, RecycleBinType::RecycleBi
     return;
   }
   std::string stem = filename.substr(0, filename.size() - 4);
-  if (EndsWith(stem, kProgressSuffixEnd)) stem.resize(stem.size() - kProgressSuffixLength);
+  if (mrlib::endswith(stem, kProgressSuffixEnd)) stem.resize(stem.size() - kProgressSuffixLength);
   const std::string leaf = fs::leaf(stem);
 
   std::string target;
@@ -69,14 +63,14 @@ void DideveRid::MoveToRecycleBin(std::string filename, RecycleBinType::RecycleBi
            "this shouldn't be possible.\n");
     return;
   }
-  CreateFolderIfMissing(bin.folder);
+  fs::create_missing_directory(bin.folder);
   fs::rename(filename, target);
   CleanRecycleBin(rbt);
 }
 
 void DideveRid::CleanRecycleBin(RecycleBinType::RecycleBinType rbt) {
   const Bin bin = BinOf(rbt);
-  CreateFolderIfMissing(bin.folder);
+  fs::create_missing_directory(bin.folder);
   if (!fs::is_directory(bin.folder)) {
     printf("DideveRid::CleanRecycleBin() '%s' is not a directory.\n", bin.folder.c_str());
     return;

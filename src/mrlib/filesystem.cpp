@@ -252,6 +252,10 @@ int create_directory(std::string path) {
   return ::mkdir(path.c_str(), 0755);
 }
 
+void create_missing_directory(const std::string& path) {
+  if (!exists(path)) create_directory(path);
+}
+
 int copy_file(std::string from, std::string to) {
   std::cout << "fs::copy_file(" << from << ", " << to << ")\n";
   FILE* source = ::fopen(from.c_str(), "rb");

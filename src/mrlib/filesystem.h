@@ -69,6 +69,8 @@ FILE* fopen(const char* path, const char* mode);
 int remove(std::string path, bool flag = false);
 int rename(std::string from, std::string to);
 int create_directory(std::string path);
+// Makes the folder unless something of that name is there already.
+void create_missing_directory(const std::string& path);
 
 // Copies a file's bytes. 0 only when every write and the close of the
 // destination succeeded.

@@ -102,6 +102,10 @@ std::string tolower(std::string input) {
   return input;
 }
 
+bool endswith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
 bool stringsort(const std::string& a, const std::string& b) {
   // The program keeps the "C" locale, whose lower case is plain ASCII: folded
   // here without a library call per character, for catalogs of thousands.

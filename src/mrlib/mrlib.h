@@ -47,6 +47,8 @@ std::vector<T> circlecircleintersect(T c0, float r0, T c1, float r1) {
 std::string toupper(std::string input);
 std::string tolower(std::string input);
 
+bool endswith(const std::string& text, const std::string& end);
+
 // Case-insensitive strict ordering of names, usable as a sort comparison.
 bool stringsort(const std::string& a, const std::string& b);
 

@@ -25,6 +25,12 @@ std::string UsbDrivePath() { return FromEnvironment("MARLO_USBDRIVE", "/root/usb
 
 bool UsbDriveIsFolder() { return FromEnvironment("MARLO_USBFOLDER", "") == "1"; }
 
+std::string ProgramFile(const std::string& relative) { return ProgramRoot() + relative; }
+
+std::string UsbDriveFile(const std::string& relative) { return UsbDrivePath() + "/" + relative; }
+
+std::string ScreenshotFolder() { return ProgramFile("screenshots"); }
+
 std::string SystemPath(const std::string& absolutepath) {
   std::string sysroot = FromEnvironment("MARLO_SYSROOT", "");
   while (!sysroot.empty() && sysroot.back() == '/') sysroot.pop_back();

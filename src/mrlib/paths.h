@@ -15,6 +15,14 @@ std::string UsbDrivePath();
 // inserted, mounted and unmounted without a device (a developer's run).
 bool UsbDriveIsFolder();
 
+// `relative` under the program root, and under the USB drive's mount point.
+std::string ProgramFile(const std::string& relative);
+std::string UsbDriveFile(const std::string& relative);
+
+// Where screenshots are saved: "screenshots" under the program root, without
+// a final '/'.
+std::string ScreenshotFolder();
+
 // An absolute path of the running system (/sys, /proc, /etc, /dev) as seen
 // under MARLO_SYSROOT, so tests can lay out files the machine lacks. Without
 // the variable the path is returned unchanged.

@@ -9,6 +9,7 @@
 #include "app/InterfaceManager.h"
 #include "app/core/Glob.h"
 #include "gui/widgets/MessageBox.h"
+#include "gui/widgets/SettingsWidget.h"
 #include "model/QuiltManager.h"
 #include "motion/MicroComm.h"
 #include "mrlib/mrlib.h"
@@ -98,7 +99,7 @@ bool BlockDigitize::OnShow(bool) {
   }
   activescreen = "Main";
   MoveScreenOffsetTo(0, 10, true);
-  blockscreens::SetChoice(config1sw, Glob::app->ReadInt("addanotherblockdisabled") < 0 ? "Enabled" : "Disabled");
+  gui::widgets::SelectChoice(config1sw, Glob::app->ReadInt("addanotherblockdisabled") < 0 ? "Enabled" : "Disabled");
   if (screenargs[0] == "Block")
     ShowWidget("BlockDigitize.config.but", false);
   else

@@ -245,7 +245,7 @@ void BlockDigitize::AskForAnotherBlock() {
   curblocksbefore.clear();
   if (answer != "No") {
     Glob::app->SetInt("addanotherblockdisabled", 1);
-    blockscreens::SetChoice(config1sw, "Disabled");
+    gui::widgets::SelectChoice(config1sw, "Disabled");
   }
   Glob::ifmgr->ShowScreen("QEditMain");
 }

@@ -37,8 +37,6 @@ void AlignRightColumn(gui::widgets::Button* button) {
 
 }  // namespace blockscreens
 
-using blockscreens::SetChoice;
-
 BlockFittingScreen::BlockFittingScreen(const std::string& screenname)
     : Screen(screenname, Window), config1sw(nullptr), config2sw(nullptr) {}
 
@@ -67,8 +65,8 @@ void BlockFittingScreen::ShowFittingKeys(bool fromone) {
     const int stored = Glob::app->ReadInt(key);
     return stored == 1 || (fromone && stored > 1) ? "Disabled" : "Enabled";
   };
-  SetChoice(config1sw, shown("blockfit.noflip"));
-  SetChoice(config2sw, shown("blockfit.norotation"));
+  gui::widgets::SelectChoice(config1sw, shown("blockfit.noflip"));
+  gui::widgets::SelectChoice(config2sw, shown("blockfit.norotation"));
 }
 
 bool BlockFittingScreen::ConfigClick(gui::widgets::Button*) {

@@ -19,7 +19,6 @@ namespace blockscreens {
 
 // The configuration-page helpers, under the name the block screens know.
 using configpage::EnabledDisabled;
-using configpage::SetChoice;
 using configpage::SlideToConfigPage;
 using configpage::SlideToMainPage;
 

@@ -3,11 +3,6 @@
 #include <vector>
 
 class Screen;
-namespace gui {
-namespace widgets {
-class SettingsWidget;
-}  // namespace widgets
-}  // namespace gui
 
 // Screens of several kinds keep a configuration page one display width
 // right of their main page, with Enabled/Disabled switches on it.
@@ -18,8 +13,6 @@ namespace configpage {
 void SlideToConfigPage(Screen& screen);
 void SlideToMainPage(Screen& screen);
 
-// Selects `text` of a choice widget and tells its listener, as a touch would.
-void SetChoice(gui::widgets::SettingsWidget* widget, const std::string& text);
 // A switch showing "Enabled" or "Disabled" for a key that holds 1 when the
 // thing is disabled.
 const std::vector<std::string>& EnabledDisabled();

@@ -24,10 +24,6 @@ namespace fs = mrlib::filesystem;
 
 namespace {
 
-void CreateFolderIfMissing(const std::string& folder) {
-  if (!fs::exists(folder)) fs::create_directory(folder);
-}
-
 // The first quilt file the work-in-progress catalog lists; "" when none.
 std::string FirstWorkInProgressQuilt() {
   for (const std::string& entry : fs::listdir(std::string(kWorkInProgressFolder) + "/", true, false)) {
@@ -174,7 +170,7 @@ void DirectorySelector::StartNewWorkInProgress() {
   quilt.Init();
   quilt.SetName("UNSAVED");
   quilt.wip = true;
-  CreateFolderIfMissing(kWorkInProgressFolder);
+  fs::create_missing_directory(kWorkInProgressFolder);
   const std::string path = WorkInProgressFile(quilt);
   if (quilt.WriteFile(path) != 0) printf("DirectorySelector::SelectClick() could not write '%s'\n", path.c_str());
   Glob::ifmgr->ShowScreen("QEditAdd");

@@ -20,7 +20,7 @@ using gui::core::Rect;
 namespace {
 
 // A handle or an edge is grabbed from closer than this.
-const float kGrabPixels = 20;
+const float kDistortGrabPixels = 20;
 const Color kHandleColour(0x00B400FFu);
 const Color kGrabbedEdgeColour(0xFF0000FFu);
 
@@ -95,12 +95,12 @@ bool Distort::OnMouseButtonDown(const SDL_MouseButtonEvent* button) {
   const float dpi = Glob::view->dpi;
   dragpoint = dragline = -1;
   for (int i = 0; i < 4 && dragpoint < 0; ++i)
-    if (fourpoint[i].DistanceTo(touch) * dpi < kGrabPixels) {
+    if (fourpoint[i].DistanceTo(touch) * dpi < kDistortGrabPixels) {
       dragpoint = i;
       printf("Detected near point: %d\n", i);
     }
   for (int i = 0; i < 4 && dragpoint < 0 && dragline < 0; ++i)
-    if (Line(fourpoint[i], fourpoint[(i + 1) % 4]).DistanceTo(touch) * dpi < kGrabPixels) {
+    if (Line(fourpoint[i], fourpoint[(i + 1) % 4]).DistanceTo(touch) * dpi < kDistortGrabPixels) {
       dragline = i;
       printf("Detected mousedown on line: %d\n", i);
     }

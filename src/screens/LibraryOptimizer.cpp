@@ -16,6 +16,7 @@
 #include "model/PatternManager.h"
 #include "model/QuiltManager.h"
 #include "mrlib/filesystem.h"
+#include "mrlib/mrlib.h"
 #include "mrlib/paths.h"
 #include "mrlib/process.h"
 
@@ -34,14 +35,10 @@ const float kThinningDegree = 0.5f;
 
 std::string UserData() { return mrlib::ProgramRoot() + "userdata/"; }
 
-bool EndsWith(const std::string& text, const std::string& end) {
-  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
 int CountFiles(const std::string& folder, const std::string& extension) {
   int count = 0;
   for (const std::string& entry : fs::listdir(folder, false, true))
-    if (entry.size() > 3 && EndsWith(entry, extension)) ++count;
+    if (entry.size() > 3 && mrlib::endswith(entry, extension)) ++count;
   return count;
 }
 
@@ -201,11 +198,11 @@ LibraryOptimizer::FileResult LibraryOptimizer::OptimizeFile(const std::string& p
   FileResult result{FileResult::Skipped, fs::file_size(path), 0};
   if (result.before <= 0) return result;
   int rewritten;
-  if (EndsWith(path, ".vlp"))
+  if (mrlib::endswith(path, ".vlp"))
     rewritten = RewritePointFile<PatternManager>(path);
-  else if (EndsWith(path, ".vlb"))
+  else if (mrlib::endswith(path, ".vlb"))
     rewritten = RewritePointFile<BlockManager>(path);
-  else if (EndsWith(path, ".vlq"))
+  else if (mrlib::endswith(path, ".vlq"))
     rewritten = RewriteQuiltFile(path);
   else
     return result;
@@ -229,7 +226,7 @@ void LibraryOptimizer::RewriteFile(const std::string& path) {
     return;
   }
   const int percent = int(100 - (result.after * 100) / result.before);
-  AddLine(Format(EndsWith(path, ".vlq") ? "%s: optimized by %d%%\n" : "%s: size decreased by %d%%\n", name,
+  AddLine(Format(mrlib::endswith(path, ".vlq") ? "%s: optimized by %d%%\n" : "%s: size decreased by %d%%\n", name,
                  percent));
 }
 

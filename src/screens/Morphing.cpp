@@ -20,7 +20,7 @@ using gui::core::Rect;
 namespace {
 
 // Smooth resamples the stitches this far apart before they bend.
-const float kDenseStep = 0.01f;
+const float kMorphDenseStep = 0.01f;
 
 }  // namespace
 
@@ -147,7 +147,7 @@ void Morphing::Deform(int x, int y) {
       item.SetTainted();
       item.CalcTrans(0);
       if (smooth)
-        for (PointList& list : item.pointstran) list.Interpolate(kDenseStep);
+        for (PointList& list : item.pointstran) list.Interpolate(kMorphDenseStep);
       reshape::Sweep(item.pointstran, centre, curradius, drag);
     }
   }

@@ -12,7 +12,7 @@
 namespace {
 
 // Copies further apart than this are joined by the operator's transition.
-const float kJoinTolerance = 0.015f;
+const float kPathJoinTolerance = 0.015f;
 
 }  // namespace
 
@@ -34,7 +34,7 @@ bool PathPattern::FinishClick(gui::widgets::Button*) {
   }
   SetTextWidget("PathPattern.Main.instruction.label", "Finalizing pattern, please wait...", false);
   TransitionType::TransitionType join;
-  if (!copychain::ChooseJoin(pathpatterns, kJoinTolerance, transsw->GetValString(), &join)) {
+  if (!copychain::ChooseJoin(pathpatterns, kPathJoinTolerance, transsw->GetValString(), &join)) {
     copychain::AddApart(pathpatterns);
     lastpathname.clear();
     Glob::ifmgr->ShowScreen("QEditMain");
@@ -59,7 +59,7 @@ bool PathPattern::FinishClick(gui::widgets::Button*) {
     }
     if (answer != "No") {
       Glob::app->SetInt("anotherpathdisabled", 1);
-      configpage::SetChoice(config1sw, "Disabled");
+      gui::widgets::SelectChoice(config1sw, "Disabled");
     }
   }
   lastpathname.clear();

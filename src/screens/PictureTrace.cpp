@@ -40,8 +40,6 @@ float Lightness(SDL_Surface* s, int x, int y) {
   return (r + g + b) / 768.0f;
 }
 
-int Clamped(int v, int low, int high) { return std::min(std::max(v, low), high); }
-
 // The samples of one line or column: from 0 to 1 in steps, counted, so that
 // the last one lands on the far edge however small the step is.
 long SampleCount(double step) { return long(std::floor(1.0 / step * (1 + 1e-6))) + 1; }
@@ -70,7 +68,7 @@ float PicturePattern::GetPixelPerc(float xperc, float yperc) {
   float sum = 0;
   for (int i = 0; i < 2; ++i)
     for (int j = 0; j < 2; ++j) {
-      const int column = Clamped(x0 + i, 0, s->w - 1), row = Clamped(y0 + j, 0, s->h - 1);
+      const int column = std::clamp(x0 + i, 0, s->w - 1), row = std::clamp(y0 + j, 0, s->h - 1);
       sum += Lightness(s, column, (s->h - 1) - row) * wx[i] * wy[j];
     }
   return invert ? sum : 1 - sum;

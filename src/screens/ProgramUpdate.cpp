@@ -29,12 +29,10 @@ const char* const kPackageNames[] = {"vl.update.tar.gz", "vl.update.tar", "marlo
 const char kCopyMark[] = "vl.update";
 const char kUpdateScript[] = "bin/marloupdate.sh";
 const char kT360Member[] = "t360enabled";
-const char kLibraries[][9] = {"patterns", "blocks", "quilts"};
+const char kUpdatedLibraries[][9] = {"patterns", "blocks", "quilts"};
 const unsigned kRestartWaitSeconds = 3;
 
-std::string Drive(const std::string& name) { return mrlib::UsbDrivePath() + "/" + name; }
-std::string Root(const std::string& relative) { return mrlib::ProgramRoot() + relative; }
-std::string WorkFolder() { return Root(".update"); }
+std::string WorkFolder() { return mrlib::ProgramFile(".update"); }
 
 // A copy of the package the drive already holds under another name, e.g.
 // "vl.update(2).tar.gz": the mark with at least one character after it.
@@ -120,9 +118,9 @@ void ProgramUpdate::FinishWork() {
 
 std::string ProgramUpdate::FindPackage() {
   for (const std::string name : kPackageNames) {
-    if (!fs::exists(Drive(name))) continue;
+    if (!fs::exists(mrlib::UsbDriveFile(name))) continue;
     AddLine(name + " found.");
-    return Drive(name);
+    return mrlib::UsbDriveFile(name);
   }
   // Only a single copy under another name stands in for the package: of
   // several, nobody can tell which is the one meant.
@@ -137,12 +135,12 @@ std::string ProgramUpdate::FindPackage() {
   }
   if (copies.empty()) return "";
   AddLine(copies[0] + " found.");
-  return Drive(copies[0]);
+  return mrlib::UsbDriveFile(copies[0]);
 }
 
 void ProgramUpdate::InstallUpdate() {
   // Only a script that the package itself brings may run.
-  if (fs::exists(Root(kUpdateScript))) fs::remove(Root(kUpdateScript));
+  if (fs::exists(mrlib::ProgramFile(kUpdateScript))) fs::remove(mrlib::ProgramFile(kUpdateScript));
   const std::string package = FindPackage();
   fflush(stdout);
   if (package.empty()) return;
@@ -180,11 +178,11 @@ void ProgramUpdate::InstallUpdate() {
     AddLine("The update could not be installed; the program is unchanged.");
     return;
   }
-  if (fs::exists(Root(kUpdateScript))) {
+  if (fs::exists(mrlib::ProgramFile(kUpdateScript))) {
     AddLine("Executing batch process...");
-    const int status = mrlib::runprocess({Root(kUpdateScript)}).status;
+    const int status = mrlib::runprocess({mrlib::ProgramFile(kUpdateScript)}).status;
     sync();
-    fs::remove(Root(kUpdateScript));
+    fs::remove(mrlib::ProgramFile(kUpdateScript));
     if (status != 0) {
       install.PutBack();
       AddLine("The update script failed; the program is unchanged.");
@@ -198,10 +196,10 @@ void ProgramUpdate::InstallUpdate() {
 void ProgramUpdate::CopyHelpToDrive() {
   printf("Saving Help Files...\n");
   AddLine("Transferring help files...");
-  const std::string helpfolder = Drive("help");
+  const std::string helpfolder = mrlib::UsbDriveFile("help");
   fs::remove_all(helpfolder, true);
   bool copied = fs::create_directory(helpfolder) == 0;
-  for (const std::string& file : fs::listdir(Root("data/help"), true, false)) {
+  for (const std::string& file : fs::listdir(mrlib::ProgramFile("data/help"), true, false)) {
     const std::string name = fs::leaf(file);
     if (name.size() > 5 && name.compare(name.size() - 5, 5, ".help") == 0)
       copied = fs::copy_file(file, helpfolder + "/" + name) == 0 && copied;
@@ -212,8 +210,8 @@ void ProgramUpdate::CopyHelpToDrive() {
 }
 
 void ProgramUpdate::ReloadLibraries() {
-  for (const std::string library : kLibraries) {
-    const std::string archive = Drive(library + ".tar.gz");
+  for (const std::string library : kUpdatedLibraries) {
+    const std::string archive = mrlib::UsbDriveFile(library + ".tar.gz");
     if (!fs::exists(archive)) continue;
     const bool counts = library != "blocks";
     if (counts) AddLine(library == "patterns" ? "Loading pattern archive..." : "Loading quilt archive...");

@@ -24,7 +24,7 @@ using gui::widgets::Button;
 
 namespace {
 
-const char kInstructions[] = "QEditMain.instructions.label";
+const char kQEditInstructions[] = "QEditMain.instructions.label";
 const char kTouchAPattern[] = "Touch a pattern to see its properties.";
 const char kUnsavedFolder[] = "userdata/quilts/UNSAVED/";
 
@@ -88,14 +88,14 @@ void QEditMain::UpdateView() {
   win->Update();
 }
 
-void QEditMain::OnZoomOn() { SetTextWidget(kInstructions, "Touch the screen to zoom.", false); }
+void QEditMain::OnZoomOn() { SetTextWidget(kQEditInstructions, "Touch the screen to zoom.", false); }
 
 void QEditMain::OnZoomOff() {
   if (Glob::qmgr->patterns.empty()) {
-    HideWidget(kInstructions, false);
+    HideWidget(kQEditInstructions, false);
   } else {
-    SetTextWidget(kInstructions, kTouchAPattern, false);
-    ShowWidget(kInstructions, false);
+    SetTextWidget(kQEditInstructions, kTouchAPattern, false);
+    ShowWidget(kQEditInstructions, false);
   }
 }
 

@@ -25,11 +25,6 @@ bool FromGenerator(const std::string& previous) { return previous == "PathPatter
 
 bool ClippingBlockType(const std::string& blocktype) { return blocktype == "clipping" || blocktype == "nosewzone"; }
 
-// Selects the entry `text` of a choice widget and tells its listener, as a
-// touch would; a text it does not offer changes nothing.
-void SetChoice(gui::widgets::SettingsWidget* widget, const std::string& text) {
-  if (widget) widget->SetValString(text, true, true);
-}
 
 }  // namespace
 
@@ -288,7 +283,7 @@ void QScaler::EnterPatternType() {
     ShowWidget("QScaler.config.but", false);
     HideWidget("QScaler.left.arrow", false);
   }
-  SetChoice(config3sw, Glob::app->ReadInt("anotherblockpatterndisabled") == 1 ? "Disabled" : "Enabled");
+  gui::widgets::SelectChoice(config3sw, Glob::app->ReadInt("anotherblockpatterndisabled") == 1 ? "Disabled" : "Enabled");
 }
 
 void QScaler::EnterBlockType() {
@@ -300,7 +295,7 @@ void QScaler::EnterBlockType() {
   if (!clipblockvisit) return;
   ShowWidget("QScaler.config.but", false);
   HideWidget("QScaler.left.arrow", false);
-  SetChoice(config1sw, Glob::app->ReadInt("clipoffpromptdisabled") == 1 ? "Disabled" : "Enabled");
+  gui::widgets::SelectChoice(config1sw, Glob::app->ReadInt("clipoffpromptdisabled") == 1 ? "Disabled" : "Enabled");
   // A missing or negative limit means 50; bounding it first would store 0.
   float limit = Glob::app->ReadFloat("clipping.patternlosspercent");
   if (limit < 0) limit = 50;

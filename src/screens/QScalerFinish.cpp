@@ -13,11 +13,11 @@
 namespace {
 
 // A snap point is picked up by the needle from closer than this.
-const float kGrabPixels = 20;
+const float kScalerGrabPixels = 20;
 // In the second stretch step the anchor's neighbourhood cannot be picked.
 const float kAnchorClearance = 0.25f;
 // The idle step redraws at most this often.
-const unsigned kRedrawIntervalMs = 33;
+const unsigned kScalerRedrawIntervalMs = 33;
 
 std::string Arg(const std::vector<std::string>& args, size_t i) { return i < args.size() ? args[i] : std::string(); }
 
@@ -122,7 +122,7 @@ bool QScaler::OnThreadLoop() {
     for (size_t i = 0; i < snaps.ps.size(); ++i) {
       if (scalermode == Stretch2 && snaps.ps[i].DistanceTo(anchorp) < kAnchorClearance) continue;
       const float d = snaps.ps[i].DistanceTo(needle);
-      if (d < best && d * view->dpi < kGrabPixels) {
+      if (d < best && d * view->dpi < kScalerGrabPixels) {
         view->cursnap = int(i);
         best = d;
       }
@@ -148,7 +148,7 @@ bool QScaler::OnThreadLoop() {
 void QScaler::RequestRedraw() { redrawpending = true; }
 
 void QScaler::RedrawIfDue() {
-  if (!redrawpending || redrawtimer.curms() < kRedrawIntervalMs) return;
+  if (!redrawpending || redrawtimer.curms() < kScalerRedrawIntervalMs) return;
   redrawpending = false;
   redrawtimer.start();
   if (Glob::view) Glob::view->Update();

@@ -11,7 +11,7 @@
 
 namespace {
 
-const double kPi = 3.141592653589793;
+const double kScalerPi = 3.141592653589793;
 // Sizes of 0.001 in or less cannot be scaled to a length.
 const float kNoSize = 0.001f;
 
@@ -23,7 +23,7 @@ float QScaler::WrapAngle(float u) {
   return u;
 }
 
-float QScaler::WholeDegrees(float u) { return float(std::round(double(u) * 180 / kPi) * kPi / 180); }
+float QScaler::WholeDegrees(float u) { return float(std::round(double(u) * 180 / kScalerPi) * kScalerPi / 180); }
 
 bool QScaler::Mirrored(const PointManager& item) { return item.flipx != item.flipy; }
 
@@ -74,7 +74,7 @@ void QScaler::OnViewKeypadEnter(float v) {
       // Reduced in floating point, so that no typed value overflows.
       double c = -double(v);
       if (c > 360) c -= 360 * std::trunc(c / 360);
-      const float r = float(c * kPi / 180);
+      const float r = float(c * kScalerPi / 180);
       rotationdisplay = std::fabs(r);
       item->SetRotation(r, false);
       break;
@@ -149,7 +149,7 @@ bool QScaler::StepSize(float PointManager::*factor, float size, float bias, int 
 // (up for a mirrored item).
 void QScaler::TurnByKey(float degrees) {
   PointManager* item = EditedItem();
-  const float turn = float(degrees * kPi / 180);
+  const float turn = float(degrees * kScalerPi / 180);
   const float rotation = Mirrored(*item) ? item->rotation + turn : item->rotation - turn;
   item->SetRotation(WholeDegrees(WrapAngle(rotation)), false);
   rotationdisplay = WholeDegrees(WrapAngle(rotationdisplay + turn));

@@ -13,7 +13,7 @@
 
 namespace {
 
-const double kFullTurn = 6.283185307179586;
+const double kScalerFullTurn = 6.283185307179586;
 // Two pi less half a degree: a read-out this close to a full turn shows 0.
 const double kAlmostFullTurn = 6.274458660919615;
 const char* const kModeButtons[] = {"QScaler.width.but", "QScaler.height.but",   "QScaler.rotation.but",
@@ -143,11 +143,11 @@ bool QScaler::UndoClick(gui::widgets::Button*) {
   UnsetAllBold();
   Glob::qmgr->PopUndoStack();
   if (PointManager* item = EditedItem()) {
-    float r = float(kFullTurn - item->rotation);
+    float r = float(kScalerFullTurn - item->rotation);
     if (r > kAlmostFullTurn)
-      r = float(r - kFullTurn);
+      r = float(r - kScalerFullTurn);
     else if (r < 0)
-      r = float(r + kFullTurn);
+      r = float(r + kScalerFullTurn);
     rotationdisplay = float(std::round(r * 180 / M_PI) * M_PI / 180);
   }
   RedrawView();

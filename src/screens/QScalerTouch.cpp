@@ -13,7 +13,7 @@ namespace {
 // A touch picks an own snap point from closer than this; a dragged snap
 // point lands on another object's snap point from closer than the second.
 const float kFingerReachPixels = 40;
-const float kSnapPixels = 20;
+const float kScalerSnapPixels = 20;
 // Moving the finger this many pixels farther from the placement point adds
 // 1.0 to the factor.
 const double kPixelsPerFactor = 500;
@@ -53,7 +53,7 @@ bool QScaler::ForeignSnapPoint(entities::Point probe, entities::Point* found) {
     if (!(scalertype == Block && !quilt.curblocks.empty() && block == quilt.curblocks[0])) visit(block.get());
   for (const PatternManagerPtr& pattern : quilt.patterns)
     if (!(scalertype == Pattern && !quilt.curpats.empty() && pattern == quilt.curpats[0])) visit(pattern.get());
-  return best * Glob::view->dpi < kSnapPixels;
+  return best * Glob::view->dpi < kScalerSnapPixels;
 }
 
 bool QScaler::GridRounding(entities::Point* p) const {

@@ -20,9 +20,9 @@ using gui::widgets::Button;
 namespace {
 
 // Any snap point is nearer than this.
-const float kFarAway = 100000;
+const float kSelectFarAway = 100000;
 
-struct Mode {
+struct SelectMode {
   const char* action;  // "" matches any action
   const char* kind;    // "" any kind; "other" any kind but "Pattern"
   const char* title;
@@ -35,7 +35,7 @@ struct Mode {
 // The first row that matches the action and the kind applies. The two
 // "SavePattern" rows are told apart by the context key "filetype" before the
 // table is searched.
-const Mode kModes[] = {
+const SelectMode kSelectModes[] = {
     {"Modify", "Pattern", "Modify Pattern", "Select pattern(s) to modify", 1, true, "ModifyPattern"},
     {"Modify", "other", "Modify Block", "Select a block to modify", -1, false, "ModifyBlock"},
     {"Copy", "Pattern", "Copy Pattern", "Select pattern(s) to copy", 1, true, "CopyPattern"},
@@ -58,7 +58,7 @@ const Mode kModes[] = {
     {"", "RefBlock", "Select Reference Block", "Select a block", 0, false, "None"},
 };
 
-bool Matches(const Mode& mode, const std::string& action, const std::string& kind) {
+bool Matches(const SelectMode& mode, const std::string& action, const std::string& kind) {
   const std::string wanted = mode.kind;
   const bool kindmatches = wanted.empty() || (wanted == "other" ? kind != "Pattern" : kind == wanted);
   return (mode.action[0] == '\0' || action == mode.action) && kindmatches;
@@ -125,7 +125,7 @@ void QSelect::UpdateView() {
   std::string action = Action();
   if (action == "SavePattern" && !Glob::ifmgr->GetAll("filetype").empty()) action = "ExportPattern";
   bool selectall = false;
-  for (const Mode& mode : kModes) {
+  for (const SelectMode& mode : kSelectModes) {
     if (!Matches(mode, action, Kind())) continue;
     if (mode.action[0] == '\0')
       printf("QSelect::UpdateView() Unable to detemine mode, just checking if we are in block select mode\n");
@@ -198,7 +198,7 @@ void QSelect::PickBlock(int x, int y) {
   QuiltManager& quilt = *Glob::qmgr;
   const entities::Point touch(Glob::view->InchX(x), Glob::view->InchY(y));
   BlockManagerPtr nearest;
-  float best = kFarAway;
+  float best = kSelectFarAway;
   for (const BlockManagerPtr& block : quilt.blocks) {
     for (const entities::Point& snap : block->GetSnapPoints().ps) {
       const float distance = std::hypot(snap.x - touch.x, snap.y - touch.y);

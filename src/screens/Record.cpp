@@ -154,8 +154,8 @@ void Record::CreateConfigPage() {
 bool Record::OnShow(bool back) {
   activescreen = "Main";
   MoveScreenOffsetTo(0, 10, true);
-  configpage::SetChoice(config1sw, Glob::app->ReadInt("anotherlinepatterndisabled") < 0 ? "Enabled" : "Disabled");
-  configpage::SetChoice(config2sw,
+  gui::widgets::SelectChoice(config1sw, Glob::app->ReadInt("anotherlinepatterndisabled") < 0 ? "Enabled" : "Disabled");
+  gui::widgets::SelectChoice(config2sw,
                           Glob::app->ReadInt("deletesavedlinepatternsdisabled") < 0 ? "Enabled" : "Disabled");
   if (Contour())
     ShowWidget("Record.config.but", false);

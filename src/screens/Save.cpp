@@ -17,7 +17,7 @@ using gui::core::Rect;
 
 namespace {
 
-const char kInstructions[] = "Save.instructions.label";
+const char kSaveInstructions[] = "Save.instructions.label";
 
 struct Kind {
   const char* kind;
@@ -75,7 +75,7 @@ bool Save::OnShow(bool) {
   }
   ShowWidget("Save.back.but", false);
   if (screenargs.size() >= 2 && screenargs[1] == "Move") HideWidget("Save.back.but", false);
-  gui::widgets::Widget* instructions = FindChildWidget(kInstructions);
+  gui::widgets::Widget* instructions = FindChildWidget(kSaveInstructions);
   if (!instructions) {
     printf("Save::OnShow(bool backpressed) failed, no Save.instructions.label\n");
     return false;

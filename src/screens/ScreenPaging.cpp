@@ -4,7 +4,6 @@
 #include <iostream>
 
 #include "gui/core/App.h"
-#include "gui/widgets/SettingsWidget.h"
 #include "mrlib/Timer.h"
 #include "screens/ConfigPage.h"
 #include "screens/Screen.h"
@@ -114,10 +113,6 @@ void SlideToMainPage(Screen& screen) {
   screen.screenoffset = 0;
   screen.subscreen.clear();
   screen.showkeypad = screen.showplusminus = false;
-}
-
-void SetChoice(gui::widgets::SettingsWidget* widget, const std::string& text) {
-  if (widget) widget->SetValString(text, true, true);
 }
 
 const std::vector<std::string>& EnabledDisabled() {

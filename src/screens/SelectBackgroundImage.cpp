@@ -18,7 +18,7 @@ using gui::widgets::Button;
 
 namespace {
 
-const char kDeleteButton[] = "SelectBackgroundImage.deleteimage.but";
+const char kImageDeleteButton[] = "SelectBackgroundImage.deleteimage.but";
 const char kSelectButton[] = "SelectBackgroundImage.select.but";
 
 }  // namespace
@@ -80,7 +80,7 @@ bool SelectBackgroundImage::OnShow(bool) {
   return true;
 }
 
-void SelectBackgroundImage::FillList() { picturefolder::Fill(*this, listbox, scrollbar, kDeleteButton, kSelectButton); }
+void SelectBackgroundImage::FillList() { picturefolder::Fill(*this, listbox, scrollbar, kImageDeleteButton, kSelectButton); }
 
 void SelectBackgroundImage::OnHide(bool) { curfilename.clear(); }
 

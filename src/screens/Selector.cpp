@@ -45,7 +45,7 @@ const char kTouchPattern[] = "Select a catalog and touch the pattern";
 const char kTouchQuilt[] = "Select a catalog and touch the quilt";
 const char kTouchBlocks[] = "Select a catalog and touch the blocks";
 
-const ModeRow kModes[] = {
+const ModeRow kSelectorModes[] = {
     {"Pattern", "Select", Selector::Pattern, "PatternSelect", "Pattern Selector", kTouchPattern,
      "you want to use.", "Continue", false},
     {"Pattern", "Designer", Selector::Pattern, "PatternSelect", "Pattern Selector", kTouchPattern,
@@ -77,7 +77,7 @@ const ModeRow kModes[] = {
 };
 
 const ModeRow* FindMode(const std::string& kind, const std::string& purpose) {
-  for (const ModeRow& row : kModes)
+  for (const ModeRow& row : kSelectorModes)
     if (kind == row.kind && purpose == row.purpose) return &row;
   return nullptr;
 }

@@ -14,8 +14,8 @@
 
 namespace {
 
-const float kClosedGap = 0.05f;
-const float kLowestHeight = 0.01f;
+const float kCheckClosedGap = 0.05f;
+const float kCheckLowestHeight = 0.01f;
 const float kNarrowestWidth = 0.05f;
 const char kLineUp[] = "lineupstartendenabled";
 
@@ -62,7 +62,7 @@ Selector::UseCheck Selector::CheckUse(Preview& preview) {
 
 bool Selector::FitsAPath(PatternManager& pattern) {
   return HasStroke(pattern.pointstran) && pattern.width >= kNarrowestWidth &&
-         pattern.height >= kLowestHeight * pattern.width;
+         pattern.height >= kCheckLowestHeight * pattern.width;
 }
 
 Selector::UseCheck Selector::CheckPantograph(Preview& preview, PatternManager& pattern) {
@@ -78,7 +78,7 @@ Selector::UseCheck Selector::CheckPantograph(Preview& preview, PatternManager& p
     const entities::Point start = Start(pattern.points), end = End(pattern.points);
     pattern.SetRotation(mrlib::calcangle(end.x - start.x, start.y - end.y), false);
     pattern.CalcTrans(0);
-    toosmallafterlineup = pattern.height < kLowestHeight;
+    toosmallafterlineup = pattern.height < kCheckLowestHeight;
     pattern.SetRotation(0, false);
     pattern.CalcTrans(0);
   }
@@ -90,7 +90,7 @@ Selector::UseCheck Selector::CheckPantograph(Preview& preview, PatternManager& p
       return Refused;
     }
     Glob::app->SetInt(kLineUp, -1);
-  } else if (pattern.height < kLowestHeight) {
+  } else if (pattern.height < kCheckLowestHeight) {
     MarkPick(preview);
     box.Popup("Pattern height is too small.", "", "Continue", "", "");
     ClearAndRedraw();
@@ -103,7 +103,7 @@ Selector::UseCheck Selector::CheckPantograph(Preview& preview, PatternManager& p
     return Refused;
   }
   const entities::Point start = Start(pattern.pointstran), end = End(pattern.pointstran);
-  if (start.DistanceTo(end) < kClosedGap) {
+  if (start.DistanceTo(end) < kCheckClosedGap) {
     MarkPick(preview);
     if (secondrow) {
       box.Popup("No closed pattern is allowed on alternate rows.", "", "Continue", "", "");
@@ -120,7 +120,7 @@ Selector::UseCheck Selector::CheckPantograph(Preview& preview, PatternManager& p
   }
   if (std::fabs(start.x - end.x) >= pattern.width / 2) return Accepted;
   MarkPick(preview);
-  const bool uneven = std::fabs(start.y - end.y) > kClosedGap;
+  const bool uneven = std::fabs(start.y - end.y) > kCheckClosedGap;
   if (uneven && LineUpOn()) return Accepted;
   if (uneven) {
     const std::string answer = box.Popup("This pattern has large overlap.", "Do you want to line up start/end points?",
@@ -150,7 +150,7 @@ Selector::UseCheck Selector::CheckLinePattern(Preview& preview, PatternManager& 
   }
   const entities::Point start = Start(pattern.pointstran), end = End(pattern.pointstran);
   printf("\nDISTANCE: %f  Width: %f\n\n", start.DistanceTo(end), pattern.width);
-  if (start.DistanceTo(end) < kClosedGap) {
+  if (start.DistanceTo(end) < kCheckClosedGap) {
     MarkPick(preview);
     if (box.Popup("This is not a Line Pattern.", "Do you want to convert it?", "Yes", "No", "") == "No") {
       ClearAndRedraw();

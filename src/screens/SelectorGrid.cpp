@@ -17,8 +17,8 @@ namespace {
 
 // Rows the View's alphabet strip fills at its bottom; the overlays end above it.
 const int kStripHeight = 51;
-const Color kBlack(0x000000FFu);
-const Color kSelected(0xFF0000FFu);
+const Color kGridBlack(0x000000FFu);
+const Color kGridSelected(0xFF0000FFu);
 const Color kNameBar(0x0000A0FFu);
 const Color kPatternBlue(0x005AA0FFu);
 const Color kWhiteWash(0xFFFFFFC8u);
@@ -123,7 +123,7 @@ void Selector::DrawGrid() {
     const int w = preview.rect.w, h = preview.rect.h;
     if (x >= viewwidth || x + w <= 0) continue;
     Outline(screen, x, y, x + w, y + h);
-    sdl::box(screen, x, y + h - 20, x + w, y + h, preview.selected ? kSelected : kNameBar);
+    sdl::box(screen, x, y + h - 20, x + w, y + h, preview.selected ? kGridSelected : kNameBar);
 
     PatternManagerPtr pattern;
     BlockManagerPtr block;
@@ -160,7 +160,7 @@ void Selector::DrawGrid() {
       view.arial20->Blit(message, x + (w - view.arial20->Width(message)) / 2, y + h / 2);
       continue;
     }
-    const Color colour = preview.selected ? kSelected : kPatternBlue;
+    const Color colour = preview.selected ? kGridSelected : kPatternBlue;
     if (quilt) {
       view.DrawQuilt(quilt, colour, false);
       continue;
@@ -202,7 +202,7 @@ void Selector::DrawPrintPage() {
   for (const PatternManagerPtr& selected : SelectedPatterns())
     if ((pattern = selected)) break;
   if (!pattern) return;
-  view.DrawPM(pattern.get(), screen, kBlack, 3, true, false);
+  view.DrawPM(pattern.get(), screen, kGridBlack, 3, true, false);
 
   const std::string name = pattern->GetName();
   view.arial20->Blit(" Pattern: " + SearchResultName(name), 15, H - 309);

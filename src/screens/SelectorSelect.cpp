@@ -29,7 +29,7 @@ void SetParam(PointManager& pattern, const std::string& name, PointEffects::Effe
 }
 
 // The three control points of the arc and the polyline, around the origin.
-void ControlPoints(PointManager& pattern, float w, float h) {
+void ArcControlPoints(PointManager& pattern, float w, float h) {
   PointList list;
   for (entities::Point p : {entities::Point(-0.4f * w, -0.4f * h), entities::Point(0, 0.2f * h),
                             entities::Point(0.4f * w, -0.4f * h)})
@@ -217,7 +217,7 @@ bool Selector::MakeComputerArtPattern() {
     made->SetTainted();
     made->offset = place;
     if (name == "Double Spiral") SetParam(*made, "numofspirals", PointEffects::EffectParam(5.0));
-    if (name == "Arc" || name == "Polyline") ControlPoints(*made, w, h);
+    if (name == "Arc" || name == "Polyline") ArcControlPoints(*made, w, h);
     if (name == "Baptist Fan") {
       SetParam(*made, "size", PointEffects::EffectParam(5.0));
       SetParam(*made, "number", PointEffects::EffectParam(10));

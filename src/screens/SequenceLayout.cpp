@@ -21,8 +21,8 @@ using gui::widgets::Button;
 
 namespace {
 
-const Color kBlock(0x000000FFu), kFree(0x005AA0FFu), kEven(0x00C400FFu), kOdd(0x80C400FFu);
-const Color kEditing(0xFF00FFFFu), kTieOff(0x3232FFFFu), kJump(0x32FF32FFu), kRemoval(0xFF0000FFu);
+const Color kLayoutBlock(0x000000FFu), kFree(0x005AA0FFu), kEven(0x00C400FFu), kOdd(0x80C400FFu);
+const Color kEditing(0xFF00FFFFu), kLayoutTieOff(0x3232FFFFu), kJump(0x32FF32FFu), kRemoval(0xFF0000FFu);
 const Uint8 kConnectionWidth = 3;
 
 // Every button that UpdateView may show, hidden first.
@@ -277,7 +277,7 @@ void Sequence::DrawOrder() {
   SDL_Surface* display = gui::core::App::screen;
   std::vector<KeptPicture::Item> items;
 
-  for (const BlockManagerPtr& b : quilt.blocks) view.AddObjectItems(items, *b, kBlock, 1);
+  for (const BlockManagerPtr& b : quilt.blocks) view.AddObjectItems(items, *b, kLayoutBlock, 1);
   for (const PatternManagerPtr& p : quilt.patterns)
     if (!order.Contains(p)) view.AddObjectItems(items, *p, kFree, 3);
 
@@ -297,7 +297,7 @@ void Sequence::DrawOrder() {
     if (i == order.current)
       col = kEditing;
     else if (order.GetTrans(i) == TransitionType::TieOff)
-      col = kTieOff;
+      col = kLayoutTieOff;
     else if (order.GetTrans(i) == TransitionType::JumpStitch)
       col = kJump;
     const int ax = view.ScreenX(a.x), ay = view.ScreenY(a.y), bx = view.ScreenX(b.x), by = view.ScreenY(b.y);

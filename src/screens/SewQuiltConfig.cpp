@@ -17,7 +17,7 @@ using namespace StitchModeEnums;
 namespace {
 
 // On/off keys hold 1 and -1.
-int OnOff(bool on) { return on ? 1 : -1; }
+int OnOffSetting(bool on) { return on ? 1 : -1; }
 
 void GenerateSequence() {
   if (Glob::qmgr && Glob::qmgr->seqmgr) Glob::qmgr->seqmgr->GenerateSequence();
@@ -101,7 +101,7 @@ int SewQuilt::Config1Change(std::string newval, std::string) {
 // being adjusted.
 int SewQuilt::Config2Change(std::string newval, std::string) {
   const bool applied = newval == "Applied";
-  Glob::app->SetInt("adjust.applyzoomlock", OnOff(applied));
+  Glob::app->SetInt("adjust.applyzoomlock", OnOffSetting(applied));
   if (applied) {
     if (Glob::app->ReadInt("zoomlock") >= 0)
       CalcDisplay(curpos.x - panwidth / 2, curpos.y - panwidth / 2, panwidth, panwidth, true, 10);
@@ -133,13 +133,13 @@ int SewQuilt::Config5Change(float newval, float, bool) {
 }
 
 int SewQuilt::Config6Change(std::string newval, std::string) {
-  Glob::app->SetInt("machine.securingss", OnOff(newval == "Enabled"));
+  Glob::app->SetInt("machine.securingss", OnOffSetting(newval == "Enabled"));
   return 0;
 }
 
 int SewQuilt::Config7Change(std::string newval, std::string) {
   const bool applied = newval == "Applied";
-  Glob::app->SetInt("realign.applyzoomlock", OnOff(applied));
+  Glob::app->SetInt("realign.applyzoomlock", OnOffSetting(applied));
   if (!applied)
     ZoomFull();
   else if (Glob::app->ReadInt("zoomlock") >= 0)
@@ -149,12 +149,12 @@ int SewQuilt::Config7Change(std::string newval, std::string) {
 }
 
 int SewQuilt::Config8Change(std::string newval, std::string) {
-  Glob::app->SetInt("adjustbeforestartenabled", OnOff(newval == "Enabled"));
+  Glob::app->SetInt("adjustbeforestartenabled", OnOffSetting(newval == "Enabled"));
   return 0;
 }
 
 int SewQuilt::Config9Change(std::string newval, std::string) {
-  Glob::app->SetInt("QAAmotorsup", OnOff(newval == "Lifted"));
+  Glob::app->SetInt("QAAmotorsup", OnOffSetting(newval == "Lifted"));
   return 0;
 }
 

@@ -20,10 +20,10 @@ using namespace StitchModeEnums;
 
 namespace {
 
-const Color kRed(255, 0, 0, 255);
-const Color kMagenta(255, 0, 255, 255);
+const Color kSewRed(255, 0, 0, 255);
+const Color kSewMagenta(255, 0, 255, 255);
 const Color kNeedleLines[] = {Color(0, 200, 0, 150), Color(0, 200, 0, 150), Color(0, 0, 0, 150)};
-const Color kMarkerLines[] = {Color(255, 127, 255, 255), kMagenta, Color(127, 0, 127, 255)};
+const Color kMarkerLines[] = {Color(255, 127, 255, 255), kSewMagenta, Color(127, 0, 127, 255)};
 const Color kTweakLines[] = {Color(100, 100, 240, 150), Color(100, 100, 240, 150), Color(0, 0, 0, 150)};
 const size_t kTraceLength = 100;
 const size_t kTraceDrop = 10;
@@ -32,7 +32,7 @@ const size_t kTraceDrop = 10;
 // of exactly two 0.05 in steps lands a little either side of 0.1 in.
 const double kUnmovedClipLine = 0.1 + 0.001;
 
-void Line(int x0, int y0, int x1, int y1, Color c) {
+void ScreenLine(int x0, int y0, int x1, int y1, Color c) {
   lineRGBA(gui::core::App::screen, Sint16(x0), Sint16(y0), Sint16(x1), Sint16(y1), c.GetR(), c.GetG(), c.GetB(),
            c.GetA());
 }
@@ -44,11 +44,11 @@ void Circle(int x, int y, int radius, Color c) {
 // Three 1-pixel lines side by side: rightwards of a vertical line, downwards
 // of a horizontal one.
 void VerticalTriple(int x, int y0, int y1, const Color (&colors)[3]) {
-  for (int i = 0; i < 3; ++i) Line(x + i, y0, x + i, y1, colors[i]);
+  for (int i = 0; i < 3; ++i) ScreenLine(x + i, y0, x + i, y1, colors[i]);
 }
 
 void HorizontalTriple(int y, int x0, int x1, const Color (&colors)[3]) {
-  for (int i = 0; i < 3; ++i) Line(x0, y + i, x1, y + i, colors[i]);
+  for (int i = 0; i < 3; ++i) ScreenLine(x0, y + i, x1, y + i, colors[i]);
 }
 
 // A point drawn thick: at its pixel, one to the right and one down.
@@ -89,7 +89,7 @@ bool SewQuilt::OnBlit() {
   }
   DrawClipLines();
   if (showdwellpoints && curdwellmode != DwellOff)
-    for (const SequencePoint& p : seq.dwellpoints) ThickCircle(view.ScreenX(p.x), view.ScreenY(p.y), 2, kRed);
+    for (const SequencePoint& p : seq.dwellpoints) ThickCircle(view.ScreenX(p.x), view.ScreenY(p.y), 2, kSewRed);
   DrawTrace();
   return true;
 }
@@ -106,12 +106,12 @@ void SewQuilt::DrawObstructionTest() {
     const float lag = level == 0 ? curspeed : 10 * executing.DistanceTo(Point(micro.Xbuf[next], micro.Ybuf[next]));
     snprintf(view.debugstr, sizeof view.debugstr, "bacc: %.2f dist: %.2f curspeed: %.2f lag: %.2f", bumpacc,
              curpos.DistanceTo(executing), curspeed, lag);
-    view.DrawTarget(executing, kRed);
+    view.DrawTarget(executing, kSewRed);
     const int x = view.ScreenX(executing.x), y = view.ScreenY(executing.y);
     const float reach = 0.2f * lag;
     Circle(x, y, int(view.dpi * reach), Color(0, 255, 0, 255));
     Circle(x, y, int(view.dpi * ((bumpadjust + 0.5f) * 0.5f + reach)), Color(0, 255, 0, 255));
-    Circle(x, y, int(view.dpi * (bumpadjust + 0.5f + reach)), kRed);
+    Circle(x, y, int(view.dpi * (bumpadjust + 0.5f + reach)), kSewRed);
   }
   view.DrawTarget(Point(micro.Xbuf[0], micro.Ybuf[0]), Color(0, 0, 255, 255));
 }
@@ -121,16 +121,16 @@ void SewQuilt::DrawModeTargets() {
   if (stitchmode != StitchMode::Restart && stitchmode != StitchMode::ReAlign) return;
   View& view = *Glob::view;
   const Point target = stitchmode == StitchMode::Restart ? restart : Point(Glob::qmgr->refp);
-  view.DrawTarget(target, kRed);
+  view.DrawTarget(target, kSewRed);
   if (snappointfound) ThickCircle(view.ScreenX(target.x), view.ScreenY(target.y), 20, Color(0, 180, 0, 255));
   if (stitchmode == StitchMode::Restart && restart.DistanceTo(restartnext) > 0.001f)
-    view.DrawDirection(restart, restartnext, kRed, false);
+    view.DrawDirection(restart, restartnext, kSewRed, false);
 }
 
 void SewQuilt::DrawPauseMarker() {
   View& view = *Glob::view;
   const int x = view.ScreenX(pausemark);
-  if (firststop < 10000 && (!stopatpoint || pausedist >= 0)) view.DrawTarget(Point(pausemark, firststop), kMagenta);
+  if (firststop < 10000 && (!stopatpoint || pausedist >= 0)) view.DrawTarget(Point(pausemark, firststop), kSewMagenta);
   if (pausedist >= 0 && stopatpoint) HorizontalTriple(view.ScreenY(firststop), 0, view.Width(), kMarkerLines);
   VerticalTriple(x, 36, view.Height(), kMarkerLines);
   gui::draw::Font font("", 16);
@@ -138,7 +138,7 @@ void SewQuilt::DrawPauseMarker() {
   if (stopatpoint) {
     font.SetColor(char(255), 0, char(255));
   } else {
-    sdl::box(gui::core::App::screen, x - 22, 20, x + 24, 36, kMagenta);
+    sdl::box(gui::core::App::screen, x - 22, 20, x + 24, 36, kSewMagenta);
     font.SetColor(char(255), char(255), char(255));
   }
   font.Blit("STOP", x - 20, 20);
@@ -159,13 +159,13 @@ void SewQuilt::DrawClipLines() {
                                {kRightLine, seq.GetRightClip(), initialclipmaxx}};
   for (const ClipDrawing& l : lines) {
     if (stitchmode != StitchMode::Clip && std::fabs(l.value - l.initial) <= kUnmovedClipLine) continue;
-    const Color color = l.line == clipselected ? kRed : Color(0, 0, 0, 255);
+    const Color color = l.line == clipselected ? kSewRed : Color(0, 0, 0, 255);
     if (Horizontal(l.line)) {
       const int y = view.ScreenY(float(l.value));
-      for (int i = 0; i < 40; ++i) Line(20 * i, y, 20 * i + 10, y, color);
+      for (int i = 0; i < 40; ++i) ScreenLine(20 * i, y, 20 * i + 10, y, color);
     } else {
       const int x = view.ScreenX(float(l.value));
-      for (int i = 0; i < 46; ++i) Line(x, 20 * i, x, 20 * i + 10, color);
+      for (int i = 0; i < 46; ++i) ScreenLine(x, 20 * i, x, 20 * i + 10, color);
     }
   }
 }

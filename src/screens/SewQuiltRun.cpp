@@ -25,7 +25,7 @@ using namespace StitchModeEnums;
 
 namespace {
 
-const char kUnsavedFolder[] = "userdata/quilts/UNSAVED";
+const char kSewUnsavedFolder[] = "userdata/quilts/UNSAVED";
 const char kUnsavedFile[] = "UNSAVED.vlp";
 
 bool FolderExists(const char* path) {
@@ -445,11 +445,11 @@ void SewQuilt::Autosave() {
     const bool wip = quilt.wip;
     quilt.notsaved = true;
     quilt.wip = false;
-    const std::string file = std::string(kUnsavedFolder) + "/" + kUnsavedFile;
-    if (EnsureFolder(kUnsavedFolder) && quilt.WriteFile(file) == 0) {
-      for (const std::string& entry : fs::listdir(std::string(kUnsavedFolder) + "/", false, false)) {
+    const std::string file = std::string(kSewUnsavedFolder) + "/" + kUnsavedFile;
+    if (EnsureFolder(kSewUnsavedFolder) && quilt.WriteFile(file) == 0) {
+      for (const std::string& entry : fs::listdir(std::string(kSewUnsavedFolder) + "/", false, false)) {
         if (entry == kUnsavedFile) continue;
-        const std::string path = std::string(kUnsavedFolder) + "/" + entry;
+        const std::string path = std::string(kSewUnsavedFolder) + "/" + entry;
         if (fs::is_directory(path))
           fs::remove_all(path, true);
         else

@@ -16,7 +16,7 @@ namespace {
 
 // Reach of a touch, in pixels.
 const int kPointReach = 20;
-const int kLineReach = 40;
+const int kTouchLineReach = 40;
 // Touches this close to the bottom of the view belong to the toolbar.
 const int kToolbarBand = 51;
 // Touches at or above this row take the pause marker by its handle.
@@ -89,7 +89,7 @@ void SewQuilt::PressInAdjust(int x, int y) {
   distancesw->SetVisible(false, false);
   HideWidget("SewQuilt.cursnap.but", false);
   win->Update();
-  if (markon && std::abs(x - view.ScreenX(pausemark)) < kLineReach) {
+  if (markon && std::abs(x - view.ScreenX(pausemark)) < kTouchLineReach) {
     marking = true;
     stopatpoint = y > kMarkerHandle;
     if (!stopatpoint) {
@@ -112,7 +112,7 @@ void SewQuilt::PressInAdjust(int x, int y) {
                            {kRightLine, x - view.ScreenX(float(seq.GetRightClip())), &showleftright},
                            {kTopLine, y - view.ScreenY(float(seq.GetTopClip())), &showupdown}};
   for (const Reach& r : reaches) {
-    if (std::abs(r.gap) >= kLineReach) continue;
+    if (std::abs(r.gap) >= kTouchLineReach) continue;
     clipselected = r.line;
     *r.arrows = true;
     break;

@@ -14,13 +14,13 @@
 
 namespace {
 
-std::string Format(const char* format, const std::string& label, int value) {
+std::string LabelledValue(const char* format, const std::string& label, int value) {
   char text[160];
   snprintf(text, sizeof text, format, label.c_str(), value);
   return text;
 }
 
-std::string Format(const char* format, const std::string& label, double value) {
+std::string LabelledValue(const char* format, const std::string& label, double value) {
   char text[160];
   snprintf(text, sizeof text, format, label.c_str(), value);
   return text;
@@ -29,7 +29,7 @@ std::string Format(const char* format, const std::string& label, double value) {
 // A name from a table, or the number when the value lies beyond it.
 std::string Named(const std::string& label, int value, const char* const* names, int count) {
   if (value >= 0 && value < count) return label + ": " + names[value];
-  return Format("%s: %d", label, value);
+  return LabelledValue("%s: %d", label, value);
 }
 
 // The tablets whose backlight the page sets.
@@ -99,7 +99,7 @@ std::string SewSetup::RowText(int row) const {
       return Named(label, value, names, machines::kModelCount);
     }
     if (row == 2) return Named(label, value, machines::kStitchControls, machines::kStitchControlCount);
-    if (row == 9) return Format("%s: %.2f", label, value / 100.0);
+    if (row == 9) return LabelledValue("%s: %.2f", label, value / 100.0);
   } else if (screenmode == Preferences) {
     switch (row) {
       case 0: {
@@ -117,18 +117,18 @@ std::string SewSetup::RowText(int row) const {
         if (value == 0) return label + ": OFF";
         if (value == 1) return label + ": 1";
         if (value >= 8) return label + ": CONTINUOUS";
-        return Format("%s: %d", label, 5 * value - 5);
+        return LabelledValue("%s: %d", label, 5 * value - 5);
       case 4:
         return value > 0 ? "Timers: OFF" : "Timers: ON";
       case 5:
-        return BrightnessShown() ? Format("%s: %d", label, value + 1) : "";
+        return BrightnessShown() ? LabelledValue("%s: %d", label, value + 1) : "";
       case 6:
-        return DideveRid::hwver == MSIWindpad && value > 0 ? Format("%s: %d", label, value) : "";
+        return DideveRid::hwver == MSIWindpad && value > 0 ? LabelledValue("%s: %d", label, value) : "";
     }
   } else if (screenmode == MotorControl && row == 3) {
-    return Format("%s: %.1f", label, value / 10.0);
+    return LabelledValue("%s: %.1f", label, value / 10.0);
   }
-  return Format("%s: %d", label, value);
+  return LabelledValue("%s: %d", label, value);
 }
 
 bool SewSetup::OnBlit() {

@@ -86,8 +86,6 @@ RowRule Rule(SewSetup::ScreenMode page, int row) {
   }
 }
 
-int Clamped(int value, int low, int high) { return std::min(std::max(value, low), high); }
-
 // A stored microsecond timing in whole milliseconds.
 int Milliseconds(DideveRid& app, const char* key) { return app.ReadInt(key) / 1000; }
 
@@ -107,8 +105,8 @@ void SewSetup::FillRows() {
   switch (screenmode) {
     case StitchControl:
       v[0] = sysno;
-      v[1] = Clamped(app.ReadInt("machine.model"), 0, machines::kModelCount - 1);
-      v[2] = Clamped(app.ReadInt("machine.stitchcontrol"), 0, machines::kStitchControlCount - 1);
+      v[1] = std::clamp(app.ReadInt("machine.model"), 0, machines::kModelCount - 1);
+      v[2] = std::clamp(app.ReadInt("machine.stitchcontrol"), 0, machines::kStitchControlCount - 1);
       v[3] = app.ReadInt("machine.singlestitch");
       for (int i = 0; i < 5; ++i) v[4 + i] = Milliseconds(app, kTimingKeys[i]);
       v[8] = std::max(v[8], 0);
@@ -117,7 +115,7 @@ void SewSetup::FillRows() {
     case Preferences: {
       v[1] = std::max(app.ReadInt("cursortype"), 0);
       v[2] = std::max(app.ReadInt("cursor"), 0);
-      v[3] = Clamped(app.ReadInt("warningsound"), 0, 8);
+      v[3] = std::clamp(app.ReadInt("warningsound"), 0, 8);
       v[4] = app.ReadInt("timersdisabled");
       v[5] = std::min(AtLeast(app.ReadInt("brightness"), 0, 1), DideveRid::hwver == Zrt250 ? 7 : 10);
       const int speed = app.ReadInt("MSITPspeed");
@@ -137,7 +135,7 @@ void SewSetup::FillRows() {
       v[2] = std::max(app.ReadInt("machine.obstruction.threshold"), 0);
       const float homing = app.ReadFloat("machine.homingspeed");
       v[3] = homing < 0 ? 30 : int((homing + 0.05f) * 10);
-      v[4] = Clamped(app.ReadInt("Xpid"), 8, 25);
+      v[4] = std::clamp(app.ReadInt("Xpid"), 8, 25);
       break;
     }
     default:

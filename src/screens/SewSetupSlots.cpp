@@ -24,7 +24,7 @@ std::string StorePath() { return mrlib::ProgramRoot() + Glob::app->conffilename;
 int WriteSysno(int n) { return mrlib::writefilesafely(SysnoPath(), std::to_string(n) + "\n"); }
 
 // The whole file, or false when it cannot be read.
-bool ReadWhole(const std::string& path, std::string& bytes) {
+bool ReadSlotFile(const std::string& path, std::string& bytes) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream content;
   if (!in || !(content << in.rdbuf())) return false;
@@ -77,7 +77,7 @@ bool SewSetup::SwitchSlot(int n) {
   app.conftainted = true;
   if (app.WriteConfig() != 0) return false;
   std::string oldstore;
-  if (!ReadWhole(StorePath(), oldstore)) return false;
+  if (!ReadSlotFile(StorePath(), oldstore)) return false;
   if (!ConfigStore::CopyFile(ConfigStore::SlotPath(n), StorePath())) return false;
   if (WriteSysno(n) != 0) {
     mrlib::writefilesafely(StorePath(), oldstore);

@@ -20,7 +20,7 @@ using gui::widgets::Button;
 namespace {
 
 const entities::Point kUnset(-10000, -10000);
-const Uint32 kOtherColour = 0x005AA0FFu, kBeforeColour = 0xFF0000FFu, kAfterColour = 0x80C400FFu;
+const Uint32 kSplitOtherColour = 0x005AA0FFu, kBeforeColour = 0xFF0000FFu, kAfterColour = 0x80C400FFu;
 const Uint32 kSelectedBlockColour = 0xFF0000FFu;
 
 }  // namespace
@@ -115,7 +115,7 @@ bool SplitPattern::OnBlit() {
   View& view = *Glob::view;
   QuiltManager& quilt = *Glob::qmgr;
   if (!HasSplitPoint() || quilt.curpats.empty()) {
-    view.DrawQuilt(Color(kOtherColour), false);
+    view.DrawQuilt(Color(kSplitOtherColour), false);
     return true;
   }
   // The rest of the quilt is drawn over the View's kept picture; the split
@@ -123,7 +123,7 @@ bool SplitPattern::OnBlit() {
   PatternManagerPtr selected = quilt.curpats.front();
   std::vector<KeptPicture::Item> items;
   for (const PatternManagerPtr& p : quilt.patterns)
-    if (p != selected) view.AddObjectItems(items, *p, Color(kOtherColour), 3);
+    if (p != selected) view.AddObjectItems(items, *p, Color(kSplitOtherColour), 3);
   for (const BlockManagerPtr& b : quilt.blocks) {
     const bool chosen = std::find(quilt.curblocks.begin(), quilt.curblocks.end(), b) != quilt.curblocks.end();
     view.AddObjectItems(items, *b, Color(chosen ? kSelectedBlockColour : kBlockColour), 1);

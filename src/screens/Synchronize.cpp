@@ -17,7 +17,7 @@ namespace fs = mrlib::filesystem;
 
 namespace {
 
-const char kLibraries[][9] = {"patterns", "blocks", "quilts"};
+const char kSynchronizedLibraries[][9] = {"patterns", "blocks", "quilts"};
 
 // `path` with ".N" added, N the first number from `from` up that names
 // nothing yet.
@@ -128,7 +128,7 @@ void Synchronize::CheckVLDirsForCaseMismatch() {
   SetInstructions("Synchronizing data, please wait.", true);
   HideWidget(kBackButton, true);
   const size_t userdata = mrlib::UserDataPath().size();
-  for (const std::string library : kLibraries) {
+  for (const std::string library : kSynchronizedLibraries) {
     const std::string folder = mrlib::UserDataPath() + library + "/";
     if (!fs::is_directory(folder)) {
       printf("CheckVLDirs() Invalid dir: %s\n", folder.c_str());

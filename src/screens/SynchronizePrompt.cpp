@@ -21,8 +21,8 @@ using gui::widgets::Button;
 
 namespace {
 
-const Color kSelected(0xFF0000FFu);
-const Color kNameBar(0x0000A0FFu);
+const Color kPromptSelected(0xFF0000FFu);
+const Color kPromptNameBar(0x0000A0FFu);
 const Color kModelBlue(0x005AA0FFu);
 const int kWaitMs = 10;
 
@@ -190,7 +190,7 @@ void Synchronize::DrawBox(int index, const Rect& box) {
   SDL_Surface* screen = gui::core::App::screen;
   const int x = box.x, y = box.y, w = box.w, h = box.h;
   rectangleRGBA(screen, Sint16(x), Sint16(y), Sint16(x + w), Sint16(y + h), 0, 0, 0, 255);
-  sdl::box(screen, x, y + h - 20, x + w, y + h, diffselected == index ? kSelected : kNameBar);
+  sdl::box(screen, x, y + h - 20, x + w, y + h, diffselected == index ? kPromptSelected : kPromptNameBar);
 
   PointManager* points = nullptr;
   QuiltManagerPtr quilt;
@@ -220,7 +220,7 @@ void Synchronize::DrawBox(int index, const Rect& box) {
   view.arial16->Blit(name, x + (w - view.arial16->Width(name)) / 2, y + h - 20);
 
   view.FitIntoBox(centre, side, x, y, w, h);
-  const Color colour = diffselected == index ? kSelected : kModelBlue;
+  const Color colour = diffselected == index ? kPromptSelected : kModelBlue;
   if (points)
     view.DrawPM(points, screen, colour, 3, true, false);
   else if (quilt)

@@ -40,7 +40,7 @@ std::string DownloadsCatalog(const std::string& folder) {
 
 bool StartsWithDot(const std::string& name) { return !name.empty() && name[0] == '.'; }
 
-std::string WithoutExtension(const std::string& name) { return name.substr(0, name.size() - 4); }
+std::string WithoutThreeLetterExtension(const std::string& name) { return name.substr(0, name.size() - 4); }
 
 // Syncs, then true while the disk has room for more.
 bool EnoughSpace() {
@@ -183,7 +183,7 @@ void USBLoad::ConvertForeignPattern(const std::string& entry, const std::string&
   } else {
     const std::string rxpfolder = mrlib::ProgramRoot() + "rxp";
     fs::create_directory(rxpfolder);
-    const std::string copypath = mrlib::pathinside(rxpfolder, WithoutExtension(name) + "-MOD", ".rxp");
+    const std::string copypath = mrlib::pathinside(rxpfolder, WithoutThreeLetterExtension(name) + "-MOD", ".rxp");
     FILE* copy = copypath.empty() ? nullptr : fopen(copypath.c_str(), "wb");
     read = foreignpatterns::ReadRx(entry, name, copy, pattern, status);
     if (copy) fclose(copy);
@@ -193,7 +193,7 @@ void USBLoad::ConvertForeignPattern(const std::string& entry, const std::string&
   // A name taken from inside the file names the file only when it is a plain
   // file name as it stands; otherwise the drive file's own name does.
   const std::string inner = pattern.GetName();
-  const std::string stem = !inner.empty() && mrlib::safefilename(inner) == inner ? inner : WithoutExtension(name);
+  const std::string stem = !inner.empty() && mrlib::safefilename(inner) == inner ? inner : WithoutThreeLetterExtension(name);
   std::ostringstream stream;
   const std::string failed = "Failed to Save newly converted pattern: " + name;
   if (pattern.WriteStreamV2(stream) != 0) {

@@ -28,7 +28,7 @@ struct ModeText {
   const char* title;
 };
 
-const ModeText kModes[] = {
+const ModeText kCopyModes[] = {
     {USBLogCopy::Rescue, "Rescue", "Copy System Files to the USB Drive"},
     {USBLogCopy::Archive, "Archive", "Archive Libraries onto USB Drive"},
     {USBLogCopy::Screenshots, "Screenshots", "Copy Screenshots to the USB Drive"},
@@ -43,8 +43,6 @@ const char kTransferError[] = "File Transfer Error";
 const int kPollMs = 45;
 const int kShutdownWaitMs = 3000;
 
-std::string Drive(const std::string& relative) { return mrlib::UsbDrivePath() + "/" + relative; }
-std::string Root(const std::string& relative) { return mrlib::ProgramRoot() + relative; }
 
 bool Run(const std::vector<std::string>& argv) { return mrlib::runprocess(argv).status == 0; }
 
@@ -60,7 +58,7 @@ bool TarExisting(const std::string& archive, const std::vector<std::string>& pat
 // A fresh copy of the kernel log in the program's log folder.
 bool SaveKernelLog() {
   const mrlib::ProcessResult dmesg = mrlib::runprocess({"/bin/dmesg"});
-  return dmesg.status == 0 && mrlib::writefilesafely(Root("log/dmesg.log"), dmesg.output) == 0;
+  return dmesg.status == 0 && mrlib::writefilesafely(mrlib::ProgramFile("log/dmesg.log"), dmesg.output) == 0;
 }
 
 // The folder made afresh: whatever was there is removed first.
@@ -101,7 +99,7 @@ USBLogCopy::Mode USBLogCopy::ChosenMode() const {
 bool USBLogCopy::OnShow(bool) {
   if (Glob::micro) Glob::micro->BeepOff();
   const Mode mode = ChosenMode();
-  for (const ModeText& m : kModes) {
+  for (const ModeText& m : kCopyModes) {
     if (m.mode != mode) continue;
     SetTextWidget("USBLogCopy.title.label", m.title, false);
     subscreen = m.name;
@@ -151,19 +149,19 @@ bool USBLogCopy::SaveRescue() {
   bool ok = true;
   std::vector<std::string> members;
   for (const libraryexport::Library& library : libraryexport::kLibraries) {
-    const std::string archive = Drive(std::string(library.folder) + ".tar.gz");
+    const std::string archive = mrlib::UsbDriveFile(std::string(library.folder) + ".tar.gz");
     fs::remove(archive);
     ok = Run(libraryexport::ArchiveCommand(library.folder, archive)) && ok;
     members.push_back(archive);
   }
-  const std::string logs = Drive("logs.tar.gz");
+  const std::string logs = mrlib::UsbDriveFile("logs.tar.gz");
   fs::remove(logs);
-  ok = TarExisting(logs, {Root("log/"), Root("conf/")}) && ok;
+  ok = TarExisting(logs, {mrlib::ProgramFile("log/"), mrlib::ProgramFile("conf/")}) && ok;
   ok = SaveKernelLog() && ok;
   members.insert(members.end(), {logs, mrlib::SystemPath("/var/log/Xorg.0.log"),
                                  mrlib::SystemPath("/var/log/Xorg.0.log.old"),
                                  mrlib::SystemPath("/root/mousedrv/mousedriver.conf")});
-  const std::string rescue = Drive("rescue.tar.gz");
+  const std::string rescue = mrlib::UsbDriveFile("rescue.tar.gz");
   fs::remove(rescue);
   if (TarExisting(rescue, members)) {
     mrlib::Crypt crypt(Glob::app->PackageKey());
@@ -192,7 +190,7 @@ bool USBLogCopy::RunUnderProgress(const std::string& text, const std::vector<std
 bool USBLogCopy::SaveArchives() {
   bool ok = true;
   for (const libraryexport::Library& library : libraryexport::kLibraries) {
-    const std::string archive = Drive(std::string(library.folder) + ".tar.gz");
+    const std::string archive = mrlib::UsbDriveFile(std::string(library.folder) + ".tar.gz");
     fs::remove(archive);
     ok = RunUnderProgress("Transferring " + std::string(library.folder) + "...",
                           libraryexport::ArchiveCommand(library.folder, archive)) &&
@@ -202,13 +200,13 @@ bool USBLogCopy::SaveArchives() {
 }
 
 bool USBLogCopy::SaveScreenshots() {
-  const std::string shots = Root("screenshots");
+  const std::string shots = mrlib::ProgramFile("screenshots");
   if (!fs::exists(shots)) {
     AddLine("No screenshots found.");
     return true;
   }
   AddLine("Transferring compressed screenshots...");
-  const std::string archive = Drive("screenshots.tar.gz");
+  const std::string archive = mrlib::UsbDriveFile("screenshots.tar.gz");
   fs::remove(archive);
   std::vector<std::string> files;
   for (const std::string& file : fs::listdir(shots, true, false))
@@ -217,7 +215,7 @@ bool USBLogCopy::SaveScreenshots() {
   argv.insert(argv.end(), files.begin(), files.end());
   bool ok = !files.empty() && Run(argv);
 
-  const std::string folder = Drive("screenshots");
+  const std::string folder = mrlib::UsbDriveFile("screenshots");
   ok = FreshFolder(folder) && ok;
   AddLine("Transferring individual screenshots...");
   for (const std::string& file : files) ok = CopyInto(file, folder) && ok;
@@ -227,7 +225,7 @@ bool USBLogCopy::SaveScreenshots() {
 }
 
 void USBLogCopy::ForgetScreenshots() {
-  fs::remove_all(Root("screenshots/"), true);
+  fs::remove_all(mrlib::ProgramFile("screenshots/"), true);
   Glob::app->snapfileno = 1;
   Glob::app->showsnapno = false;
   Glob::app->screenshotenabled = false;
@@ -242,9 +240,9 @@ bool USBLogCopy::SaveSharedFile() {
   Glob::ifmgr->RemoveAll("filename");
   // Only a plain file name: the copy never reads outside tmp/ or the root.
   if (name.empty() || mrlib::safefilename(name) != name) return false;
-  const std::string source = quilt ? Root("tmp/" + name) : Root(name);
-  if (!fs::exists(Drive(folder))) fs::create_directory(Drive(folder));
-  if (CopyInto(source, Drive(folder))) return true;
+  const std::string source = quilt ? mrlib::ProgramFile("tmp/" + name) : mrlib::ProgramFile(name);
+  if (!fs::exists(mrlib::UsbDriveFile(folder))) fs::create_directory(mrlib::UsbDriveFile(folder));
+  if (CopyInto(source, mrlib::UsbDriveFile(folder))) return true;
   AddLine("File write error, USB disk may be full.");
   return false;
 }
@@ -253,9 +251,9 @@ bool USBLogCopy::SaveLogs() {
   printf("Saving Logs...\n");
   AddLine("Transferring logs...");
   bool ok = SaveKernelLog();
-  const std::string archive = Drive("logs.tar.gz");
+  const std::string archive = mrlib::UsbDriveFile("logs.tar.gz");
   fs::remove(archive);
-  return TarExisting(archive, {Root("log/"), Root("conf/"), mrlib::SystemPath("/var/log/Xorg.0.log"),
+  return TarExisting(archive, {mrlib::ProgramFile("log/"), mrlib::ProgramFile("conf/"), mrlib::SystemPath("/var/log/Xorg.0.log"),
                                mrlib::SystemPath("/var/log/Xorg.0.log.old"),
                                mrlib::SystemPath("/root/mousedrv/mousedriver.conf")}) &&
          ok;
@@ -264,20 +262,20 @@ bool USBLogCopy::SaveLogs() {
 bool USBLogCopy::SaveHelp() {
   printf("Saving Help Files...\n");
   AddLine("Transferring help files...");
-  const std::string help = Drive("help");
+  const std::string help = mrlib::UsbDriveFile("help");
   bool ok = FreshFolder(help);
-  for (const std::string& file : fs::listdir(Root("data/help/"), true, false))
+  for (const std::string& file : fs::listdir(mrlib::ProgramFile("data/help/"), true, false))
     if (file.size() > 5 && file.compare(file.size() - 5, 5, ".help") == 0) ok = CopyInto(file, help) && ok;
   fflush(stdout);
   printf("Saving Library Info...\n");
   AddLine("Transferring library directory...");
-  const std::string libraries = Drive("libraries");
+  const std::string libraries = mrlib::UsbDriveFile("libraries");
   ok = FreshFolder(libraries) && ok;
   const char* const lines[] = {"Pattern Library...", "Block Library...", "Quilt Library..."};
   for (int i = 0; i < 3; ++i) {
     const libraryexport::Library& library = libraryexport::kLibraries[i];
     AddLine(lines[i]);
-    const std::string text = libraryexport::Listing(Root("userdata/") + library.folder, library.heading);
+    const std::string text = libraryexport::Listing(mrlib::ProgramFile("userdata/") + library.folder, library.heading);
     ok = mrlib::writefilesafely(libraries + "/" + library.listing, text) == 0 && ok;
   }
   return ok;
@@ -286,7 +284,7 @@ bool USBLogCopy::SaveHelp() {
 bool USBLogCopy::SaveDebug() {
   printf("Saving Debug File...\n");
   AddLine("Transferring debug file...");
-  return fs::copy_file(Root("userdata/debug.tar.gz"), Drive("debug.tar.gz")) == 0;
+  return fs::copy_file(mrlib::ProgramFile("userdata/debug.tar.gz"), mrlib::UsbDriveFile("debug.tar.gz")) == 0;
 }
 
 void USBLogCopy::WaitUntilUnmountedStep() {
@@ -302,7 +300,7 @@ void USBLogCopy::WaitUntilUnmountedStep() {
 
 bool USBLogCopy::BackClick(Button* but) {
   InterfaceManager& ifmgr = *Glob::ifmgr;
-  if (ifmgr.currentmode == SaveScreenshotsMode && fs::exists(Root("screenshots"))) {
+  if (ifmgr.currentmode == SaveScreenshotsMode && fs::exists(mrlib::ProgramFile("screenshots"))) {
     const std::string answer = gui::widgets::MessageBox("ClearScreenshots", true)
                                    .Popup("You have unsaved screenshots.", "Do you want to delete them?", "Yes",
                                           "No", "");

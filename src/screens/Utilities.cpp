@@ -23,7 +23,6 @@ namespace {
 const int kRollerLevel = 50;
 const int kReverseStopMs = 200;
 
-std::string ScreenshotFolder() { return mrlib::ProgramRoot() + "screenshots"; }
 
 // Buttons by layout: which are shown in the main (M) and maintenance (L)
 // layouts; the roller layout shows only reverse and finished.
@@ -136,7 +135,7 @@ void Utilities::UpdateView() {
 }
 
 bool Utilities::OnThreadLoop() {
-  if (fs::exists(ScreenshotFolder()))
+  if (fs::exists(mrlib::ScreenshotFolder()))
     EnableButton(name + ".saveshots.but", false);
   else
     DisableButton(name + ".saveshots.but", "There are no saved screenshots.", "", false);
@@ -231,7 +230,7 @@ bool Utilities::EnableShotsClick(Button*) {
 }
 
 bool Utilities::SaveShotsClick(Button*) {
-  if (fs::exists(ScreenshotFolder())) {
+  if (fs::exists(mrlib::ScreenshotFolder())) {
     Glob::ifmgr->currentmode = SaveScreenshotsMode;
     Glob::ifmgr->ShowScreen("USBLogCopy");
   } else if (Glob::view) {

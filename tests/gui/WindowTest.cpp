@@ -24,7 +24,7 @@ struct Closer : Widget {
 };
 
 // Stands for the application and the screen beneath a box.
-struct Beneath : gui::core::EventHandler {
+struct WindowBeneath : gui::core::EventHandler {
   bool eventMouseButtonDown(const SDL_MouseButtonEvent*) override {
     ++touches;
     return true;
@@ -73,7 +73,7 @@ TEST_F(WindowTest, ModalWindowKeepsItsRectangle) {
 
 TEST_F(WindowTest, TouchOnAChildEndsTheLoopAndOthersAreDropped) {
   OpenDisplay();
-  Beneath beneath;
+  WindowBeneath beneath;
   app->AddEventListener(&beneath);
   Window box("Box", nullptr, Rect(100, 100, 300, 200), "Modal");
   Closer* closer = new Closer(&box, Rect(10, 10, 50, 50));
@@ -88,7 +88,7 @@ TEST_F(WindowTest, TouchOnAChildEndsTheLoopAndOthersAreDropped) {
 
 TEST_F(WindowTest, KeyEndsTheLoopAndReachesTheApplication) {
   OpenDisplay();
-  Beneath beneath;
+  WindowBeneath beneath;
   app->AddEventListener(&beneath);
   Window box("Box", nullptr, Rect(100, 100, 300, 200), "Modal");
   PushKey(SDLK_a);

@@ -30,7 +30,7 @@ Points Rectangle(float x, float y, float w, float h) {
 // its origin, so a placement that confuses the two shows.
 Points LShape() { return {{0, 0}, {3, 0}, {3, 1}, {1, 1}, {1, 2}, {0, 2}, {0, 0}}; }
 
-PatternManagerPtr PatternOf(const Points& outline) {
+PatternManagerPtr OutlinedPattern(const Points& outline) {
   PatternManagerPtr pm(new PatternManager);
   AddOutline(*pm, outline);
   return pm;
@@ -77,7 +77,7 @@ TEST(FitOrder, MostInsideThenLargestWithRightAnglesPreferred) {
 }
 
 TEST_F(BlockFit, GridTriesEveryTurnAndBothMirrorsWhenTheSwitchesAreMissing) {
-  PatternManagerPtr pm = PatternOf(LShape());
+  PatternManagerPtr pm = OutlinedPattern(LShape());
   ASSERT_EQ(0, block.FitPatOnGrid(pm.get(), 6, 6, 6, 6, 1, 3));
   std::set<std::pair<float, bool> > found = TurnsAndMirrors(block.fitresults);
   EXPECT_EQ(2u * 72, found.size());
@@ -90,7 +90,7 @@ TEST_F(BlockFit, GridTriesEveryTurnAndBothMirrorsWhenTheSwitchesAreMissing) {
 TEST_F(BlockFit, SwitchesLimitTheGridToUnturnedAndUnmirrored) {
   SetSwitch("blockfit.noflip", 1);
   SetSwitch("blockfit.norotation", 1);
-  PatternManagerPtr pm = PatternOf(LShape());
+  PatternManagerPtr pm = OutlinedPattern(LShape());
   ASSERT_EQ(0, block.FitPatOnGrid(pm.get(), 4, 4, 8, 8, 3, 4));
   ASSERT_FALSE(block.fitresults.empty());
   std::set<std::pair<float, bool> > found = TurnsAndMirrors(block.fitresults);
@@ -99,7 +99,7 @@ TEST_F(BlockFit, SwitchesLimitTheGridToUnturnedAndUnmirrored) {
 }
 
 TEST_F(BlockFit, GridOfOnePositionTriesTheAreaCorner) {
-  PatternManagerPtr pm = PatternOf(LShape());
+  PatternManagerPtr pm = OutlinedPattern(LShape());
   ASSERT_EQ(0, block.FitPatOnGrid(pm.get(), 5, 7, 9, 9, 1, 5));
   ASSERT_FALSE(block.fitresults.empty());
   for (const Fit& f : block.fitresults) {
@@ -109,7 +109,7 @@ TEST_F(BlockFit, GridOfOnePositionTriesTheAreaCorner) {
 }
 
 TEST_F(BlockFit, GridNeedsTwoScaleSteps) {
-  PatternManagerPtr pm = PatternOf(LShape());
+  PatternManagerPtr pm = OutlinedPattern(LShape());
   pm->SetRotation(0.5f, false);
   block.fitresults.push_back(Fit(0, 1, 100, 0, 0, false));
   EXPECT_EQ(-1, block.FitPatOnGrid(pm.get(), 4, 4, 8, 8, 3, 1));
@@ -118,7 +118,7 @@ TEST_F(BlockFit, GridNeedsTwoScaleSteps) {
 }
 
 TEST_F(BlockFit, FitsAnOutlineAsLargeAsTheBlockAllows) {
-  PatternManagerPtr pm = PatternOf(Rectangle(-1, -0.5f, 2, 1));  // 2 x 1, fits 12 x 12 at about 6
+  PatternManagerPtr pm = OutlinedPattern(Rectangle(-1, -0.5f, 2, 1));  // 2 x 1, fits 12 x 12 at about 6
   EXPECT_EQ(0, block.FitPatOnBlock(pm));
   EXPECT_EQ(100, block.PercentInside(pm.get()));
   EXPECT_GT(pm->GetScale(), 5.5f);
@@ -132,7 +132,7 @@ TEST_F(BlockFit, FitsAPatternFromItsOwnPlacementAndOrigin) {
   // whatever turn, size and mirror image it had before.
   BlockManager tall;
   AddOutline(tall, Rectangle(20, 0, 3, 12));
-  PatternManagerPtr pm = PatternOf(LShape());
+  PatternManagerPtr pm = OutlinedPattern(LShape());
   pm->SetRotation(0.6f, false);
   pm->SetScale(2, false);
   pm->SetFlipX(true, false);

@@ -36,7 +36,7 @@ BlockManager GoldenBlock() {
   return block;
 }
 
-PatternManager PatternOf(std::initializer_list<Point> points) {
+PatternManager OutlineOnly(std::initializer_list<Point> points) {
   PatternManager pm;
   AddOutline(pm, points);
   pm.CalcTrans(0);
@@ -144,9 +144,9 @@ TEST(BlockManager, SnapPoints) {
 
 TEST(BlockManager, PercentInside) {
   BlockManager square = GoldenBlock();  // (1,1)-(3,3)
-  PatternManager inside = PatternOf({{1.5f, 1.5f}, {2.5f, 2.5f}, {2, 1.5f}});
+  PatternManager inside = OutlineOnly({{1.5f, 1.5f}, {2.5f, 2.5f}, {2, 1.5f}});
   EXPECT_EQ(100, square.PercentInside(&inside));
-  PatternManager twoofthree = PatternOf({{1.5f, 1.5f}, {2.5f, 2.5f}, {8, 8}});
+  PatternManager twoofthree = OutlineOnly({{1.5f, 1.5f}, {2.5f, 2.5f}, {8, 8}});
   EXPECT_EQ(66, square.PercentInside(&twoofthree));
   PatternManager none;
   EXPECT_EQ(0, square.PercentInside(&none));
@@ -218,7 +218,7 @@ TEST(BlockManager, QuadTreeOverAVeryThinOutlineIsBuiltQuickly) {
   AddOutline(thin, {{0, 0}, {1e12f, 0.5f}, {0, 1}, {0, 0}});
   EXPECT_TRUE(thin.IsPointInsideQuadTree(Point(9e11f, 0.5f), false));
   EXPECT_FALSE(thin.IsPointInsideQuadTree(Point(9e11f, 0.7f), false));
-  PatternManager probe = PatternOf({{9e11f, 0.5f}, {9e11f, 0.7f}});
+  PatternManager probe = OutlineOnly({{9e11f, 0.5f}, {9e11f, 0.7f}});
   EXPECT_EQ(50, thin.PercentInside(&probe));
 }
 

@@ -18,7 +18,7 @@ typedef bg::model::polygon<BgPoint, false> BgPolygon;
 typedef bg::model::multi_polygon<BgPolygon> BgShape;
 typedef std::vector<Point> Points;
 
-Points Circle(Point c, float r, int n = 360) {
+Points RingCircle(Point c, float r, int n = 360) {
   Points ps;
   for (int i = 0; i <= n; i++) {
     const double a = 2 * M_PI * (i % n) / n;
@@ -115,7 +115,7 @@ TEST_F(ContourRings, FirstRingFollowsTheBufferOfThePatternOutline) {
   const struct {
     const char* name;
     Points outline;
-  } shapes[] = {{"circle", Circle(Point(0, 0), 2)}, {"L", WideL()}};
+  } shapes[] = {{"circle", RingCircle(Point(0, 0), 2)}, {"L", WideL()}};
   for (const auto& shape : shapes) {
     for (float gap : {0.25f, 0.5f, -0.25f}) {
       SCOPED_TRACE(std::string(shape.name) + " gap " + std::to_string(gap));
@@ -146,21 +146,21 @@ TEST_F(ContourRings, EachRepeatRingFollowsTheBufferOfTheRingBefore) {
 }
 
 TEST_F(ContourRings, GapProgressDoublesTheSpacingFromRingToRing) {
-  contour::Rings rings = Rings({Pattern({Circle(Point(0, 0), 2)})}, Echo(0.25f, 100, 4));
+  contour::Rings rings = Rings({Pattern({RingCircle(Point(0, 0), 2)})}, Echo(0.25f, 100, 4));
   ASSERT_EQ(contour::RingCount(rings), 4u);
   const double radii[] = {2.25, 2.75, 3.75, 5.75};
   for (size_t k = 0; k < 4; ++k) EXPECT_NEAR(MeanRadius(rings[k][0], Point(0, 0)), radii[k], 0.01) << k;
 }
 
 TEST_F(ContourRings, RingsClosingInEndWhenTheyCollapse) {
-  contour::Rings rings = Rings({Pattern({Circle(Point(0, 0), 2)})}, Echo(-0.5f, 0, 10));
+  contour::Rings rings = Rings({Pattern({RingCircle(Point(0, 0), 2)})}, Echo(-0.5f, 0, 10));
   EXPECT_EQ(contour::RingCount(rings), 3u) << "radii 1.5, 1 and 0.5; the next one vanishes";
   EXPECT_NEAR(MeanRadius(rings[2][0], Point(0, 0)), 0.5, 0.01);
 }
 
 TEST_F(ContourRings, RaisingAndLoweringRepeatsKeepsTheRingsMade) {
   contour::Settings s = Echo(0.25f, 100, 2);
-  contour::Rings rings = Rings({Pattern({Circle(Point(0, 0), 2)})}, s);
+  contour::Rings rings = Rings({Pattern({RingCircle(Point(0, 0), 2)})}, s);
   const PointList second = rings[1][0];
   s.repeats = 4;
   contour::AddRepeatRings(rings, s, [] { return false; }, nullptr);
@@ -174,7 +174,7 @@ TEST_F(ContourRings, RaisingAndLoweringRepeatsKeepsTheRingsMade) {
 
 TEST_F(ContourRings, ACancelKeepsTheRingsMadeAndAddsEmptyOnes) {
   contour::Settings s = Echo(0.25f, 0, 5);
-  contour::Rings rings(1, contour::FirstRing(contour::PartOutlines({Pattern({Circle(Point(0, 0), 2)})}), s, nullptr));
+  contour::Rings rings(1, contour::FirstRing(contour::PartOutlines({Pattern({RingCircle(Point(0, 0), 2)})}), s, nullptr));
   int asked = 0, added = 0;
   contour::AddRepeatRings(rings, s, [&] { return ++asked > 2; }, [&] { ++added; });
   EXPECT_EQ(rings.size(), 5u);
@@ -185,8 +185,8 @@ TEST_F(ContourRings, ACancelKeepsTheRingsMadeAndAddsEmptyOnes) {
 TEST_F(ContourRings, CrossingOutlinesMergeIntoTheirUnionAndNestedOnesStayApart) {
   const float gap = 0.25f;
   contour::Ring crossing = {PointList(), PointList()};
-  for (const Point& p : Circle(Point(0, 0), 2)) crossing[0].push_back(p);
-  for (const Point& p : Circle(Point(3, 0), 2)) crossing[1].push_back(p);
+  for (const Point& p : RingCircle(Point(0, 0), 2)) crossing[0].push_back(p);
+  for (const Point& p : RingCircle(Point(3, 0), 2)) crossing[1].push_back(p);
   BgShape both;
   bg::union_(Shape(crossing[0]), Shape(crossing[1]), both);
   ASSERT_TRUE(contour::MergeCrossing(crossing, gap / 2));
@@ -195,16 +195,16 @@ TEST_F(ContourRings, CrossingOutlinesMergeIntoTheirUnionAndNestedOnesStayApart) 
       << "within one cell of the merge grid";
 
   contour::Ring nested = {PointList(), PointList()};
-  for (const Point& p : Circle(Point(0, 0), 3)) nested[0].push_back(p);
-  for (const Point& p : Circle(Point(0.5f, 0), 1)) nested[1].push_back(p);
+  for (const Point& p : RingCircle(Point(0, 0), 3)) nested[0].push_back(p);
+  for (const Point& p : RingCircle(Point(0.5f, 0), 1)) nested[1].push_back(p);
   EXPECT_TRUE(contour::MergeCrossing(nested, gap / 2));
   EXPECT_EQ(nested.size(), 2u);
 }
 
 TEST_F(ContourRings, OutlinesTooLargeForTheHullGridStayUnmerged) {
   contour::Ring huge = {PointList(), PointList()};
-  for (const Point& p : Circle(Point(0, 0), 70)) huge[0].push_back(p);
-  for (const Point& p : Circle(Point(10, 0), 70)) huge[1].push_back(p);
+  for (const Point& p : RingCircle(Point(0, 0), 70)) huge[0].push_back(p);
+  for (const Point& p : RingCircle(Point(10, 0), 70)) huge[1].push_back(p);
   EXPECT_FALSE(contour::MergeCrossing(huge, 0.05f));
   EXPECT_EQ(huge.size(), 2u);
   EXPECT_NE(testing::internal::GetCapturedStdout().find("too large"), std::string::npos);
@@ -223,12 +223,12 @@ TEST_F(ContourRings, TheOutlineChosenFollowsTheModeAndTheTouch) {
   ASSERT_EQ(block.size(), 1u);
   EXPECT_NEAR(block[0].PolygonArea(), 7.0f, 0.2f);
 
-  PatternManagerPtr ring = Pattern({Circle(Point(0, 0), 3)});
+  PatternManagerPtr ring = Pattern({RingCircle(Point(0, 0), 3)});
   std::vector<PointList> hole = contour::InsideOutlines({ring}, Point(0.5f, 0.5f));
   ASSERT_EQ(hole.size(), 1u);
   EXPECT_NEAR(hole[0].PolygonArea(), M_PI * 9, M_PI * 9 * 0.05);
   EXPECT_TRUE(contour::InsideOutlines({ring}, Point(5, 5)).empty()) << "outside every pattern";
-  EXPECT_TRUE(contour::InsideOutlines({Pattern({Circle(Point(0, 0), 0.05f, 36)})}, Point(0, 0)).empty())
+  EXPECT_TRUE(contour::InsideOutlines({Pattern({RingCircle(Point(0, 0), 0.05f, 36)})}, Point(0, 0)).empty())
       << "a hole under 0.01 square inch";
 }
 
@@ -242,7 +242,7 @@ TEST_F(ContourRings, LargeOutlinesAreThinnedHarderBeforeTheOffset) {
   contour::ThinLargeOutline(wavy, 2);
   EXPECT_LE(wavy.size(), 5000u);
   PointList small;
-  for (const Point& p : Circle(Point(0, 0), 2, 4000)) small.push_back(p);
+  for (const Point& p : RingCircle(Point(0, 0), 2, 4000)) small.push_back(p);
   contour::ThinLargeOutline(small, 2);
   EXPECT_EQ(small.size(), 4001u) << "at most 5000 points stay as they are";
 }

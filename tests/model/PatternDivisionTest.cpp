@@ -20,7 +20,7 @@ PointList List(const Points& points) {
 }
 
 // Counter-clockwise from its rightmost point, closed.
-PointList Circle(Point c, float r, int n = 72) {
+PointList DividedCircle(Point c, float r, int n = 72) {
   Points ps;
   for (int i = 0; i <= n; i++) {
     const double a = 2 * M_PI * (i % n) / n;
@@ -90,7 +90,7 @@ TEST_F(PatternDivision, PiecesFollowTheShapeOfThePath) {
     // Where each piece starts and ends.
     std::vector<std::pair<Point, Point>> pieces;
   } cases[] = {
-      {"circle through its centre", Circle(Point(0, 0), 2), Horizontal(0), 2,
+      {"circle through its centre", DividedCircle(Point(0, 0), 2), Horizontal(0), 2,
        {{Point(-2, 0), Point(2, 0)}, {Point(2, 0), Point(-2, 0)}}},
       {"figure of eight through its waist", FigureOfEight(), Horizontal(0), 2,
        {{Point(0, 0), Point(0, 0)}, {Point(0, 0), Point(0, 0)}}},
@@ -126,7 +126,7 @@ TEST_F(PatternDivision, ALineThatMissesOrTouchesOnceDividesNothing) {
   const Line lines[] = {Horizontal(5), Line(Point(0, 0), Point(5, 0))};
   for (const Line& line : lines) {
     division::Division d;
-    division::Divide(Circle(Point(0, 0), 2), line, d);
+    division::Divide(DividedCircle(Point(0, 0), 2), line, d);
     EXPECT_FALSE(d.valid) << line.ToStr();
     EXPECT_EQ(d.pieces.size(), 1u);
   }
@@ -143,7 +143,7 @@ TEST_F(PatternDivision, ACutTwiceAtOneVertexLeavesNoPieceWithoutStitches) {
 TEST_F(PatternDivision, TheExitPointLiesTheGapBeyondTheFarCrossing) {
   division::Division d;
   const Line line = Horizontal(0);
-  division::Divide(Circle(Point(0, 0), 2), line, d);
+  division::Divide(DividedCircle(Point(0, 0), 2), line, d);
   EXPECT_NEAR(division::ExitPoint(d, line, 0.5f, true).x, 2.5f, 1e-3);
   EXPECT_NEAR(division::ExitPoint(d, line, 0.5f, false).x, 2, 1e-3) << "halves ignore the gap";
   EXPECT_NEAR(division::ExitPoint(d, line, 5000, true).x, 1000, 1e-2) << "held at the line's end";
@@ -152,7 +152,7 @@ TEST_F(PatternDivision, TheExitPointLiesTheGapBeyondTheFarCrossing) {
 TEST_F(PatternDivision, FinishingOpensOrDividesTheCircle) {
   const Line line = Horizontal(0);
   division::Division d;
-  division::Divide(Circle(Point(0, 0), 2), line, d);
+  division::Divide(DividedCircle(Point(0, 0), 2), line, d);
   division::Finish halves;
   halves.open = true;
   halves.full = false;
@@ -201,7 +201,7 @@ TEST_F(PatternDivision, ChecksScaleWithThePatternWidth) {
   halves.full = false;
   for (const auto& c : cases) {
     division::Division d;
-    division::Divide(Circle(Point(0, 0), 2, 360), Horizontal(c.y), d);
+    division::Divide(DividedCircle(Point(0, 0), 2, 360), Horizontal(c.y), d);
     EXPECT_EQ(division::CheckDivision(d, Horizontal(c.y), halves, 4), c.open) << c.y;
   }
   division::Division none;
@@ -220,7 +220,7 @@ TEST_F(PatternDivision, ChecksScaleWithThePatternWidth) {
 TEST_F(PatternDivision, PantographPiecesRunAlongXOrAreRefused) {
   const Line tilted(Point(-1000, -1000), Point(1000, 1000));
   division::Division d;
-  division::Divide(Circle(Point(0, 0), 2, 360), tilted, d);
+  division::Divide(DividedCircle(Point(0, 0), 2, 360), tilted, d);
   division::Finish panto;
   panto.pantograph = true;
   int refused = -2;

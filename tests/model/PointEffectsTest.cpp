@@ -30,7 +30,7 @@ PointList ListOf(std::initializer_list<Point> points,
   return list;
 }
 
-void ExpectNear(Point expected, Point actual, float tolerance = 1e-4f) {
+void ExpectNearEffect(Point expected, Point actual, float tolerance = 1e-4f) {
   EXPECT_NEAR(expected.x, actual.x, tolerance);
   EXPECT_NEAR(expected.y, actual.y, tolerance);
 }
@@ -38,7 +38,7 @@ void ExpectNear(Point expected, Point actual, float tolerance = 1e-4f) {
 void ExpectCentred(const PointList& list) {
   PointList copy = list;
   copy.CalcDimensions();
-  ExpectNear(Point(0, 0), copy.GetCenter());
+  ExpectNearEffect(Point(0, 0), copy.GetCenter());
 }
 
 Point Degrees(float d) { return Point(std::cos(d * M_PI / 180), std::sin(d * M_PI / 180)); }
@@ -115,7 +115,7 @@ TEST(GenerateRect, TracesTheClosedRectangle) {
   ASSERT_EQ(1u, g.points.size());
   const Point expected[] = {{0, 0}, {2, 0}, {2, 1}, {0, 1}, {0, 0}};
   ASSERT_EQ(5u, g.points[0].size());
-  for (unsigned i = 0; i < 5; i++) ExpectNear(expected[i], g.points[0][i], 0);
+  for (unsigned i = 0; i < 5; i++) ExpectNearEffect(expected[i], g.points[0][i], 0);
   EXPECT_EQ(TransitionType::Continuous, g.points[0].TransType());
 }
 
@@ -138,7 +138,7 @@ TEST(GenerateStar, FivePointsTwoRotationsIsAClosedCentredStar) {
   ASSERT_EQ(0, g.result);
   const PointList& star = g.points.at(0);
   ASSERT_EQ(6u, star.size());
-  ExpectNear(star[0], star[5], 0);
+  ExpectNearEffect(star[0], star[5], 0);
   ExpectCentred(star);
   // Consecutive points are 144 degrees apart on a circle of radius 1.
   float chord = 2 * std::sin(144.0 / 2 * M_PI / 180);
@@ -155,7 +155,7 @@ TEST(GenerateRays, OddCountsDrawAsTheEvenCountBelow) {
   Generated seven = Generate("Rays", Rays(7, "Full"));
   Generated six = Generate("Rays", Rays(6, "Full"));
   ASSERT_EQ(six.points[0].size(), seven.points[0].size());
-  for (unsigned i = 0; i < six.points[0].size(); i++) ExpectNear(six.points[0][i], seven.points[0][i], 0);
+  for (unsigned i = 0; i < six.points[0].size(); i++) ExpectNearEffect(six.points[0][i], seven.points[0][i], 0);
 }
 
 TEST(GenerateRays, FullAndHalfWithFourLines) {
@@ -170,7 +170,7 @@ TEST(GenerateRays, FullAndHalfWithFourLines) {
     SCOPED_TRACE(c.type);
     Generated g = Generate("Rays", Rays(4, c.type));
     ASSERT_EQ(c.expected.size(), g.points.at(0).size());
-    for (unsigned i = 0; i < c.expected.size(); i++) ExpectNear(c.expected[i], g.points[0][i]);
+    for (unsigned i = 0; i < c.expected.size(); i++) ExpectNearEffect(c.expected[i], g.points[0][i]);
   }
 }
 
@@ -178,7 +178,7 @@ TEST(GenerateRays, NegativeLineCounts) {
   EXPECT_EQ(0u, Generate("Rays", Rays(-3, "Full")).points.at(0).size());
   Generated half = Generate("Rays", Rays(-3, "Half"));
   ASSERT_EQ(1u, half.points.at(0).size());
-  ExpectNear(Point(0, 0), half.points[0][0], 0);
+  ExpectNearEffect(Point(0, 0), half.points[0][0], 0);
 }
 
 TEST(GenerateRays, MissingTypeFails) {
@@ -197,7 +197,7 @@ TEST(GenerateSpiral, OneTurnRunsFromTheOriginToJustUnderTheOuterRadius) {
   Generated g = Generate("Spiral", Spiral(1, 0, 2));
   const PointList& spiral = g.points.at(0);
   ASSERT_GT(spiral.size(), 10u);
-  ExpectNear(Point(0, 0), spiral.front(), 0);
+  ExpectNearEffect(Point(0, 0), spiral.front(), 0);
   float lastradius = spiral.back().Length();
   EXPECT_LT(lastradius, 1.0f);
   EXPECT_GT(lastradius, 0.98f);
@@ -211,23 +211,23 @@ TEST(GenerateSpiral, MissingSizeProgressActsAsZero) {
   Generated a = Generate("Spiral", Spiral(3, 1, 4));
   Generated b = Generate("Spiral", with);
   ASSERT_EQ(a.points[0].size(), b.points[0].size());
-  for (unsigned i = 0; i < a.points[0].size(); i++) ExpectNear(a.points[0][i], b.points[0][i], 0);
+  for (unsigned i = 0; i < a.points[0].size(); i++) ExpectNearEffect(a.points[0][i], b.points[0][i], 0);
 }
 
 TEST(GenerateDoubleSpiral, ZeroTurnsGivesTheThreeFixedPoints) {
   Generated g = Generate("DoubleSpiral", Spiral(0, 0, 0));
   const PointList& s = g.points.at(0);
   ASSERT_EQ(3u, s.size());
-  ExpectNear(Point(-1, 0), s[0], 0);
-  ExpectNear(Point(0, 0), s[1], 0);
-  ExpectNear(Point(1, 0), s[2], 0);
+  ExpectNearEffect(Point(-1, 0), s[0], 0);
+  ExpectNearEffect(Point(0, 0), s[1], 0);
+  ExpectNearEffect(Point(1, 0), s[2], 0);
 }
 
 TEST(GenerateDoubleSpiral, IsPointSymmetricThroughTheOrigin) {
   Generated g = Generate("DoubleSpiral", Spiral(2, 0, 0));
   const PointList& s = g.points.at(0);
-  ExpectNear(Point(-1, 0), s.front(), 0);
-  ExpectNear(Point(1, 0), s.back(), 0);
+  ExpectNearEffect(Point(-1, 0), s.front(), 0);
+  ExpectNearEffect(Point(1, 0), s.back(), 0);
   EXPECT_GT(s.size(), 20u);
 }
 
@@ -260,9 +260,9 @@ TEST(GenerateArc, UpperHalfCircleCounterClockwise) {
   ASSERT_EQ(0, g.result);
   const PointList& arc = g.points.at(0);
   ASSERT_EQ(316u, arc.size());
-  ExpectNear(Point(1, 0), arc.front());
-  ExpectNear(Point(-1, 0), arc.back());
-  ExpectNear(Point(0, 1), arc.PointAtDistance(float(M_PI / 2)), 0.01f);
+  ExpectNearEffect(Point(1, 0), arc.front());
+  ExpectNearEffect(Point(-1, 0), arc.back());
+  ExpectNearEffect(Point(0, 1), arc.PointAtDistance(float(M_PI / 2)), 0.01f);
 }
 
 TEST(GenerateArc, StartsAtTheFirstControlPoint) {
@@ -276,8 +276,8 @@ TEST(GenerateArc, StartsAtTheFirstControlPoint) {
   for (const Case& c : cases) {
     Generated g = Generate("Arc", {}, ArcControls(c.p0, c.p1, c.p2));
     const PointList& arc = g.points.at(0);
-    ExpectNear(c.p0, arc.front());
-    ExpectNear(c.p2, arc.back());
+    ExpectNearEffect(c.p0, arc.front());
+    ExpectNearEffect(c.p2, arc.back());
     EXPECT_NEAR(c.midy, arc[arc.size() / 2].y, 0.01);
   }
 }
@@ -298,8 +298,8 @@ TEST(GenerateBaptistFan, OneArcIsTheLeftEdgeAndAQuarterCircle) {
   const PointList& fan = g.points.at(0);
   ASSERT_GE(fan.size(), 3u);
   // Before centring the stroke spans (0,0) to (12,12); it is centred afterwards.
-  ExpectNear(Point(-6, -6), fan[0], 0.01f);
-  ExpectNear(Point(-6, 6), fan[1], 0.01f);
+  ExpectNearEffect(Point(-6, -6), fan[0], 0.01f);
+  ExpectNearEffect(Point(-6, 6), fan[1], 0.01f);
   EXPECT_NEAR(6, fan.back().x, 0.01);
   EXPECT_NEAR(-6, fan.back().y, 0.2);
 }
@@ -308,8 +308,8 @@ TEST(GenerateBaptistFan, TwoArcsWithoutCurvesFollowTheAxes) {
   Generated g = Generate("BaptistFan", Fan(2, 2));
   const PointList& fan = g.points.at(0);
   // Centred by (-1, -1): the stroke starts at the origin and runs along x.
-  ExpectNear(Point(-1, -1), fan[0], 0.01f);
-  ExpectNear(Point(0, -1), fan[1], 0.01f);
+  ExpectNearEffect(Point(-1, -1), fan[0], 0.01f);
+  ExpectNearEffect(Point(0, -1), fan[1], 0.01f);
   EXPECT_NEAR(1, fan.back().x, 0.01);
 }
 

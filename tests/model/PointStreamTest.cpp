@@ -23,8 +23,8 @@ int ReadBytes(PointManager& pm, const std::string& bytes) {
 }
 
 const std::string HeaderV2 = "StitchV2        ";
-const std::string Begin = U32(0) + U32(0);
-const std::string End = U32(1) + U32(0);
+const std::string kStreamBegin = U32(0) + U32(0);
+const std::string kStreamEnd = U32(1) + U32(0);
 
 // The pattern that the golden file pattern_v2.vlp holds.
 PointManager GoldenPattern() {
@@ -134,7 +134,7 @@ TEST(PatternStream, ListEdgeCases) {
 
 TEST(PatternStream, RepeatedPointRecordsComeBackOnce) {
   float records[] = {1, 1, 1, 1, 2, 2};
-  std::string body = Begin + U32(7) + U32(12) + std::string(reinterpret_cast<char*>(records), 24) + End;
+  std::string body = kStreamBegin + U32(7) + U32(12) + std::string(reinterpret_cast<char*>(records), 24) + kStreamEnd;
   PointManager pm(PointManagerType::PatternManager);
   ASSERT_EQ(0, ReadBytes(pm, HeaderV2 + body));
   EXPECT_EQ(2u, pm.NumOfPoints());
@@ -142,8 +142,8 @@ TEST(PatternStream, RepeatedPointRecordsComeBackOnce) {
 
 TEST(PatternStream, SkipsUnknownSections) {
   for (uint32_t type : {2u, 30u}) {
-    std::string bytes = HeaderV2 + Begin + U32(type) + U32(10) + std::string(10, 'z') + U32(4) +
-                        U32(3) + "Zed" + End;
+    std::string bytes = HeaderV2 + kStreamBegin + U32(type) + U32(10) + std::string(10, 'z') + U32(4) +
+                        U32(3) + "Zed" + kStreamEnd;
     PointManager pm(PointManagerType::PatternManager);
     EXPECT_EQ(0, ReadBytes(pm, bytes)) << type;
     EXPECT_EQ("Zed", pm.GetName());
@@ -155,19 +155,19 @@ TEST(PatternStream, RefusesMalformedStreams) {
     const char* what;
     std::string bytes;
   } cases[] = {
-      {"header with a tab", "StitchV2       \t" + Begin + End},
-      {"first section not begin", HeaderV2 + U32(4) + U32(0) + End},
-      {"begin with a size", HeaderV2 + U32(0) + U32(4) + "abcd" + End},
-      {"name of 1024 bytes", HeaderV2 + Begin + U32(4) + U32(1024) + std::string(1024, 'n') + End},
+      {"header with a tab", "StitchV2       \t" + kStreamBegin + kStreamEnd},
+      {"first section not begin", HeaderV2 + U32(4) + U32(0) + kStreamEnd},
+      {"begin with a size", HeaderV2 + U32(0) + U32(4) + "abcd" + kStreamEnd},
+      {"name of 1024 bytes", HeaderV2 + kStreamBegin + U32(4) + U32(1024) + std::string(1024, 'n') + kStreamEnd},
       {"generator name of 1024 bytes",
-       HeaderV2 + Begin + U32(28) + U32(1024) + std::string(1024, 'g') + End},
+       HeaderV2 + kStreamBegin + U32(28) + U32(1024) + std::string(1024, 'g') + kStreamEnd},
       {"parameter key of 1024 bytes",
-       HeaderV2 + Begin + U32(29) + U32(0) + U32(1024) + std::string(1024, 'k') + End},
-      {"opaque of 8 bytes", HeaderV2 + Begin + U32(6) + U32(8) + std::string(8, 'o') + End},
-      {"point count beyond the stream", HeaderV2 + Begin + U32(7) + U32(4000) + End},
-      {"text beyond the stream", HeaderV2 + Begin + U32(8) + U32(900) + "short"},
-      {"skip beyond the stream", HeaderV2 + Begin + U32(40) + U32(0xffffffff) + End},
-      {"no end section", HeaderV2 + Begin + U32(4) + U32(1) + "a"},
+       HeaderV2 + kStreamBegin + U32(29) + U32(0) + U32(1024) + std::string(1024, 'k') + kStreamEnd},
+      {"opaque of 8 bytes", HeaderV2 + kStreamBegin + U32(6) + U32(8) + std::string(8, 'o') + kStreamEnd},
+      {"point count beyond the stream", HeaderV2 + kStreamBegin + U32(7) + U32(4000) + kStreamEnd},
+      {"text beyond the stream", HeaderV2 + kStreamBegin + U32(8) + U32(900) + "short"},
+      {"skip beyond the stream", HeaderV2 + kStreamBegin + U32(40) + U32(0xffffffff) + kStreamEnd},
+      {"no end section", HeaderV2 + kStreamBegin + U32(4) + U32(1) + "a"},
   };
   for (const Case& c : cases) {
     PointManager pm(PointManagerType::PatternManager);

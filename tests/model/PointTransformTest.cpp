@@ -20,7 +20,7 @@ struct ListWithTransition {
   Transition t;
 };
 
-PointManager PatternOf(const std::vector<ListWithTransition>& lists) {
+PointManager ListsPattern(const std::vector<ListWithTransition>& lists) {
   PointManager pm(PointManagerType::PatternManager);
   for (const ListWithTransition& given : lists) {
     PointList list;
@@ -37,13 +37,13 @@ PointList Row(unsigned count, float spacing) {
   return list;
 }
 
-void ExpectNear(Point expected, Point actual, float tolerance = 1e-5f) {
+void ExpectNearTransform(Point expected, Point actual, float tolerance = 1e-5f) {
   EXPECT_NEAR(expected.x, actual.x, tolerance);
   EXPECT_NEAR(expected.y, actual.y, tolerance);
 }
 
 TEST(CalcTrans, RunsOnlyWhileTainted) {
-  PointManager pm = PatternOf({{{{0, 0}, {1, 0}}, TransitionType::Continuous}});
+  PointManager pm = ListsPattern({{{{0, 0}, {1, 0}}, TransitionType::Continuous}});
   EXPECT_EQ(0, pm.CalcTrans(0));
   pm.pointstran[0][0] = Point(9, 9);
   EXPECT_EQ(0, pm.CalcTrans(0));
@@ -78,17 +78,17 @@ TEST(CalcTrans, ThinsOnlyDenseListsAboveTheThreshold) {
 }
 
 TEST(CalcTrans, ScalesRotatesFlipsThenMoves) {
-  PointManager pm = PatternOf({{{{1, 0}, {0, 0}}, TransitionType::Continuous}});
+  PointManager pm = ListsPattern({{{{1, 0}, {0, 0}}, TransitionType::Continuous}});
   pm.SetScale(2, false);
   pm.SetRotation(float(M_PI / 2), false);
   pm.SetFlipX(true, false);
   pm.SetOffset(5, 0, false);
   pm.CalcTrans(0);
-  ExpectNear(Point(5, 2), pm.pointstran[0][0]);
-  ExpectNear(Point(5, 0), pm.pointstran[0][1]);
+  ExpectNearTransform(Point(5, 2), pm.pointstran[0][0]);
+  ExpectNearTransform(Point(5, 0), pm.pointstran[0][1]);
   EXPECT_NEAR(5, pm.GetMinX(), 1e-5);
   EXPECT_NEAR(2, pm.GetHeight(), 1e-5);
-  ExpectNear(Point(5, 1), pm.GetCenter());
+  ExpectNearTransform(Point(5, 1), pm.GetCenter());
 }
 
 TEST(CalcTrans, JoinsListsByTheirTransition) {
@@ -116,7 +116,7 @@ TEST(CalcTrans, JoinsListsByTheirTransition) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    PointManager pm = PatternOf(c.lists);
+    PointManager pm = ListsPattern(c.lists);
     pm.CalcTrans(0);
     ASSERT_EQ(c.expectedlists, pm.pointstran.size());
     EXPECT_EQ(c.lasttype, pm.pointstran.back().TransType());
@@ -124,14 +124,14 @@ TEST(CalcTrans, JoinsListsByTheirTransition) {
 }
 
 TEST(CalcTrans, JoinedTouchingListsShareTheirMeetingPoint) {
-  PointManager pm = PatternOf({{{{0, 0}, {1, 0}}, TransitionType::TieOff},
+  PointManager pm = ListsPattern({{{{0, 0}, {1, 0}}, TransitionType::TieOff},
                                {{{1, 0}, {2, 0}}, TransitionType::TieOff}});
   pm.CalcTrans(0);
   EXPECT_EQ(3u, pm.pointstran.at(0).size());
 }
 
 TEST(CalcTrans, ScrubsNaNPointsAndLists) {
-  PointManager pm = PatternOf({{{{NaN, 0}, {0, 0}, {1, NaN}, {2, 0}}, TransitionType::TieOff},
+  PointManager pm = ListsPattern({{{{NaN, 0}, {0, 0}, {1, NaN}, {2, 0}}, TransitionType::TieOff},
                                {{{NaN, NaN}}, TransitionType::TieOff}});
   EXPECT_EQ(0, pm.CalcTrans(0));
   ASSERT_EQ(1u, pm.points.size());
@@ -139,32 +139,32 @@ TEST(CalcTrans, ScrubsNaNPointsAndLists) {
 }
 
 TEST(CalcTrans, OnlyNaNLeavesTheOffsetAsTheOnlySnapPoint) {
-  PointManager pm = PatternOf({{{{NaN, 1}, {2, NaN}}, TransitionType::TieOff}});
+  PointManager pm = ListsPattern({{{{NaN, 1}, {2, NaN}}, TransitionType::TieOff}});
   pm.SetOffset(3, 4, false);
   EXPECT_EQ(0, pm.CalcTrans(0));
   EXPECT_TRUE(pm.pointstran.empty());
   ASSERT_EQ(1u, pm.snappoints.size());
-  ExpectNear(Point(3, 4), pm.snappoints[0], 0);
+  ExpectNearTransform(Point(3, 4), pm.snappoints[0], 0);
 }
 
 TEST(CalcTrans, NaNOffsetIsReset) {
-  PointManager pm = PatternOf({{{{0, 0}, {1, 0}}, TransitionType::TieOff}});
+  PointManager pm = ListsPattern({{{{0, 0}, {1, 0}}, TransitionType::TieOff}});
   pm.SetOffset(NaN, 2, false);
   pm.CalcTrans(0);
-  ExpectNear(Point(0, 0), pm.GetOffset(), 0);
+  ExpectNearTransform(Point(0, 0), pm.GetOffset(), 0);
 }
 
 TEST(CalcTrans, SnapPointsAreExtremesOffsetAndEnds) {
-  PointManager pm = PatternOf({{{{0, 0}, {2, 1}, {1, 3}, {-1, 2}}, TransitionType::TieOff}});
+  PointManager pm = ListsPattern({{{{0, 0}, {2, 1}, {1, 3}, {-1, 2}}, TransitionType::TieOff}});
   pm.SetOffset(10, 0, false);
   PointList snaps = pm.GetSnapPoints();
   const Point expected[] = {{12, 1}, {9, 2}, {11, 3}, {10, 0}, {10, 0}, {10, 0}, {9, 2}};
   ASSERT_EQ(7u, snaps.size());
-  for (unsigned i = 0; i < 7; i++) ExpectNear(expected[i], snaps[i], 0);
+  for (unsigned i = 0; i < 7; i++) ExpectNearTransform(expected[i], snaps[i], 0);
 }
 
 TEST(CalcTrans, UnknownClipBlockLeavesThePatternUnclipped) {
-  PointManager pm = PatternOf({{{{0, 0}, {1, 0}}, TransitionType::TieOff}});
+  PointManager pm = ListsPattern({{{{0, 0}, {1, 0}}, TransitionType::TieOff}});
   pm.SetClipToBlock("12345");
   testing::internal::CaptureStdout();
   EXPECT_EQ(0, pm.CalcTrans(0));
@@ -190,7 +190,7 @@ TEST(CalcTrans, GeneratedPatternIsRegenerated) {
 }
 
 TEST(CommitTrans, BakesAPlainPatternInPlace) {
-  PointManager pm = PatternOf({{{{0, 0}, {2, 0}, {2, 1}}, TransitionType::TieOff}});
+  PointManager pm = ListsPattern({{{{0, 0}, {2, 0}, {2, 1}}, TransitionType::TieOff}});
   pm.SetRotation(float(M_PI / 6), false);
   pm.SetScale(1.5f, false);
   pm.SetOffset(3, 4, false);
@@ -200,8 +200,8 @@ TEST(CommitTrans, BakesAPlainPatternInPlace) {
   EXPECT_EQ(0, pm.GetRotation());
   EXPECT_EQ(1, pm.GetScale());
   ASSERT_EQ(before.size(), pm.pointstran.at(0).size());
-  for (unsigned i = 0; i < before.size(); i++) ExpectNear(before[i], pm.pointstran[0][i], 1e-4f);
-  ExpectNear(pm.GetCenter(), pm.GetOffset(), 1e-4f);
+  for (unsigned i = 0; i < before.size(); i++) ExpectNearTransform(before[i], pm.pointstran[0][i], 1e-4f);
+  ExpectNearTransform(pm.GetCenter(), pm.GetOffset(), 1e-4f);
 }
 
 TEST(CommitTrans, BakesAGeneratedPatternInPlace) {
@@ -217,18 +217,18 @@ TEST(CommitTrans, BakesAGeneratedPatternInPlace) {
   EXPECT_TRUE(pm.GetEffectType().empty());
   EXPECT_TRUE(pm.epoints.empty());
   ASSERT_EQ(before.size(), pm.pointstran.at(0).size());
-  ExpectNear(before[0], pm.pointstran[0][0], 1e-4f);
-  ExpectNear(before[before.size() / 2], pm.pointstran[0][before.size() / 2], 1e-4f);
-  ExpectNear(pm.GetCenter(), pm.GetOffset(), 1e-4f);
+  ExpectNearTransform(before[0], pm.pointstran[0][0], 1e-4f);
+  ExpectNearTransform(before[before.size() / 2], pm.pointstran[0][before.size() / 2], 1e-4f);
+  ExpectNearTransform(pm.GetCenter(), pm.GetOffset(), 1e-4f);
 }
 
 TEST(CenterPoints, FixOffsetKeepsThePatternInPlace) {
-  PointManager pm = PatternOf({{{{2, 2}, {4, 6}}, TransitionType::TieOff}});
+  PointManager pm = ListsPattern({{{{2, 2}, {4, 6}}, TransitionType::TieOff}});
   pm.CenterPoints(true);
-  ExpectNear(Point(3, 4), pm.GetOffset(), 0);
-  ExpectNear(Point(-1, -2), pm.points[0][0], 0);
+  ExpectNearTransform(Point(3, 4), pm.GetOffset(), 0);
+  ExpectNearTransform(Point(-1, -2), pm.points[0][0], 0);
   pm.CalcTrans(0);
-  ExpectNear(Point(2, 2), pm.pointstran[0][0], 0);
+  ExpectNearTransform(Point(2, 2), pm.pointstran[0][0], 0);
 }
 
 TEST(UnCalcEPointsTran, InvertsTheTransform) {
@@ -246,24 +246,24 @@ TEST(UnCalcEPointsTran, InvertsTheTransform) {
   pm.CalcTrans(0);
   pm.UnCalcEPointsTran();
   ASSERT_EQ(1u, pm.epoints.size());
-  for (unsigned i = 0; i < controls.size(); i++) ExpectNear(controls[i], pm.epoints[0][i], 1e-4f);
+  for (unsigned i = 0; i < controls.size(); i++) ExpectNearTransform(controls[i], pm.epoints[0][i], 1e-4f);
 }
 
 TEST(ReverseOrder, ReversesListsAndKeepsEachJoin) {
-  PointManager pm = PatternOf({{{{0, 0}, {1, 0}}, TransitionType::TieOff},
+  PointManager pm = ListsPattern({{{{0, 0}, {1, 0}}, TransitionType::TieOff},
                                {{{5, 0}, {6, 0}}, TransitionType::JumpStitch},
                                {{{9, 0}, {10, 0}}, TransitionType::Continuous}});
   pm.ReverseOrder();
   ASSERT_EQ(3u, pm.points.size());
-  ExpectNear(Point(10, 0), pm.points[0][0], 0);
-  ExpectNear(Point(0, 0), pm.points[2][1], 0);
+  ExpectNearTransform(Point(10, 0), pm.points[0][0], 0);
+  ExpectNearTransform(Point(0, 0), pm.points[2][1], 0);
   EXPECT_EQ(TransitionType::JumpStitch, pm.points[0].TransType());
   EXPECT_EQ(TransitionType::TieOff, pm.points[1].TransType());
   EXPECT_EQ(TransitionType::TieOff, pm.points[2].TransType());
 }
 
 TEST(PointAtDistance, WalksThePathIncludingJumps) {
-  PointManager pm = PatternOf({{{{0, 0}, {2, 0}}, TransitionType::TieOff},
+  PointManager pm = ListsPattern({{{{0, 0}, {2, 0}}, TransitionType::TieOff},
                                {{{2, 3}, {4, 3}}, TransitionType::TieOff}});
   struct Case {
     float distance;
@@ -271,7 +271,7 @@ TEST(PointAtDistance, WalksThePathIncludingJumps) {
   } cases[] = {
       {0, {0, 0}}, {1, {1, 0}}, {5.5f, {2.5f, 3}}, {7, {4, 3}}, {100, {4, 3}},
   };
-  for (const Case& c : cases) ExpectNear(c.expected, pm.PointAtDistance(c.distance));
+  for (const Case& c : cases) ExpectNearTransform(c.expected, pm.PointAtDistance(c.distance));
   EXPECT_FLOAT_EQ(4, pm.GetLength());
   ASSERT_EQ(2u, pm.distancedata.size());
   EXPECT_FLOAT_EQ(5, pm.distancedata[1][0]);
@@ -279,7 +279,7 @@ TEST(PointAtDistance, WalksThePathIncludingJumps) {
 
 TEST(PointAtDistance, EmptyPatternGivesTheOrigin) {
   PointManager pm(PointManagerType::PatternManager);
-  ExpectNear(Point(0, 0), pm.PointAtDistance(1), 0);
+  ExpectNearTransform(Point(0, 0), pm.PointAtDistance(1), 0);
 }
 
 class CalcTransWithProgressBox : public testsupport::AppFixture {};
@@ -290,10 +290,10 @@ TEST_F(CalcTransWithProgressBox, GivesTheSameResult) {
   ASSERT_TRUE(Glob::ifmgr);
   Glob::ifmgr->progactive = true;
   Glob::ifmgr->progcancelclicked = true;
-  PointManager pm = PatternOf({{{{1, 0}, {0, 0}}, TransitionType::Continuous}});
+  PointManager pm = ListsPattern({{{{1, 0}, {0, 0}}, TransitionType::Continuous}});
   pm.SetRotation(float(M_PI / 2), false);
   EXPECT_EQ(0, pm.CalcTrans(0));
-  ExpectNear(Point(0, 1), pm.pointstran[0][0]);
+  ExpectNearTransform(Point(0, 1), pm.pointstran[0][0]);
   Glob::ifmgr->HideProgress(false);
 }
 

@@ -21,6 +21,11 @@ boost::shared_ptr<Manager> Outline(const std::vector<entities::Point>& points,
   return object;
 }
 
+// A pattern of one straight line from `from` to `to`.
+inline PatternManagerPtr LinePattern(entities::Point from, entities::Point to) {
+  return Outline<PatternManager>({from, to});
+}
+
 // A closed square of side `side` centred on the origin, placed at `offset`.
 inline std::vector<entities::Point> Square(float side) {
   const float h = side / 2;

@@ -20,15 +20,15 @@
 #include "screens/Placeholder.h"
 #include "screens/SewingStart.h"
 #include "support/AppFixture.h"
+#include "support/Library.h"
 #include "support/StandInScreen.h"
 
 namespace {
 
 using gui::widgets::ScriptedAnswers;
+using testsupport::kWip;
 namespace stdfs = std::filesystem;
 typedef std::vector<std::string> Names;
-
-const char kWip[] = "userdata/quilts/Work In Progress/";
 
 // The sewing screen as the quilt menu reaches it: it only hears where its
 // next sewing starts.

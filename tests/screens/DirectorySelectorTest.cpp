@@ -21,19 +21,19 @@
 #include "mrlib/DateStamp.h"
 #include "screens/Placeholder.h"
 #include "support/AppFixture.h"
+#include "support/Library.h"
 #include "support/StandInScreen.h"
 #include "support/FileSizeLimit.h"
 
 namespace {
 
 using gui::widgets::ScriptedAnswers;
+using testsupport::kBlocks;
+using testsupport::kPatterns;
+using testsupport::kQuilts;
+using testsupport::kWip;
 typedef std::vector<std::string> Args;
 namespace stdfs = std::filesystem;
-
-const std::string kPatterns = "userdata/patterns/";
-const std::string kBlocks = "userdata/blocks/";
-const std::string kQuilts = "userdata/quilts/";
-const std::string kWipFolder = "userdata/quilts/Work In Progress/";
 
 // The quilt file's work-in-progress flag: byte 10 of the extended
 // information after the magic, the name and the description.
@@ -328,8 +328,8 @@ TEST_F(DirectorySelectorTest, BackupKeepsTheWorkInProgressFlagOnTheQuilt) {
 
 TEST_F(DirectorySelectorTest, ReopeningTheWorkInProgressOffersADatedBackup) {
   Mkdir(kQuilts + "Bed");
-  Mkdir(kWipFolder);
-  testsupport::WriteQuilt(root->Path(kWipFolder + "Opened.vlq"), "Opened", true);
+  Mkdir(kWip);
+  testsupport::WriteQuilt(root->Path(kWip + "Opened.vlq"), "Opened", true);
   Glob::qmgr->SetName("Former");
   ScriptedAnswers::Script("TimerMsg", "Continue");
   ScriptedAnswers::Script("BackupMsg", "Yes");
@@ -349,13 +349,13 @@ TEST_F(DirectorySelectorTest, ReopeningTheWorkInProgressOffersADatedBackup) {
   ASSERT_EQ(backups.size(), 1u);
   EXPECT_EQ(backups[0].substr(0, 6 + stamp.size() - 3), "Opened" + stamp.substr(0, stamp.size() - 3));
   EXPECT_EQ(WipFlag(root->Root().Read(kQuilts + "Work In Progress Backup/" + backups[0])), ' ');
-  EXPECT_EQ(WipFlag(root->Root().Read(kWipFolder + "Opened.vlq")), 'W');
+  EXPECT_EQ(WipFlag(root->Root().Read(kWip + "Opened.vlq")), 'W');
 }
 
 TEST_F(DirectorySelectorTest, DontAskStopsTheBackupQuestion) {
   Mkdir(kQuilts + "Bed");
-  Mkdir(kWipFolder);
-  testsupport::WriteQuilt(root->Path(kWipFolder + "Opened.vlq"), "Opened", true);
+  Mkdir(kWip);
+  testsupport::WriteQuilt(root->Path(kWip + "Opened.vlq"), "Opened", true);
   ScriptedAnswers::Script("BackupMsg", "Don't Ask");
   ScriptedAnswers::Script("TimerMsg", "Continue");
   Glob::qmgr->SetName("A");
@@ -373,7 +373,7 @@ TEST_F(DirectorySelectorTest, DontAskStopsTheBackupQuestion) {
 
 TEST_F(DirectorySelectorTest, ADamagedWorkInProgressIsNotOpened) {
   Mkdir(kQuilts + "Bed");
-  root->Root().Write(kWipFolder + "Broken.vlq", "not a quilt");
+  root->Root().Write(kWip + "Broken.vlq", "not a quilt");
   Glob::qmgr->SetName("Kept");
   Glob::qmgr->Add(testsupport::NewPattern("Star"));
   ScriptedAnswers::Script("WIPMsg", "OK");
@@ -385,18 +385,18 @@ TEST_F(DirectorySelectorTest, ADamagedWorkInProgressIsNotOpened) {
 
 TEST_F(DirectorySelectorTest, ANewWorkInProgressReplacesTheStoredOne) {
   Mkdir(kQuilts + "Bed");
-  Mkdir(kWipFolder);
-  testsupport::WriteQuilt(root->Path(kWipFolder + "Former.vlq"), "Former", true);
-  ASSERT_EQ(Glob::qmgr->LoadFile(root->Path(kWipFolder + "Former.vlq")), 0);
+  Mkdir(kWip);
+  testsupport::WriteQuilt(root->Path(kWip + "Former.vlq"), "Former", true);
+  ASSERT_EQ(Glob::qmgr->LoadFile(root->Path(kWip + "Former.vlq")), 0);
   ScriptedAnswers::Script("TimerMsg", "Continue");
   StoreInto("quilt", "Bed", {"Quilt", "WIPSaveNew"});
 
   QuiltManager stored;
   EXPECT_EQ(stored.LoadFile(root->Path(kQuilts + "Bed/Former.vlq")), 0);
   Args wip;
-  for (const auto& entry : stdfs::directory_iterator(root->Path(kWipFolder))) wip.push_back(entry.path().filename());
+  for (const auto& entry : stdfs::directory_iterator(root->Path(kWip))) wip.push_back(entry.path().filename());
   EXPECT_EQ(wip, Args{"UNSAVED.vlq"});
-  EXPECT_EQ(WipFlag(root->Root().Read(kWipFolder + "UNSAVED.vlq")), 'W');
+  EXPECT_EQ(WipFlag(root->Root().Read(kWip + "UNSAVED.vlq")), 'W');
   EXPECT_TRUE(Exists(kQuilts + "Recycle Bin/Former.vlq"));
   EXPECT_EQ(Glob::qmgr->GetName(), "UNSAVED");
   EXPECT_TRUE(Glob::qmgr->wip);

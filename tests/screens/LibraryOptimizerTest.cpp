@@ -21,13 +21,13 @@
 #include "mrlib/process.h"
 #include "support/AppFixture.h"
 #include "support/FileSizeLimit.h"
+#include "support/Library.h"
 
 namespace {
 
 using gui::widgets::ScriptedAnswers;
+using testsupport::kPatterns;
 namespace stdfs = std::filesystem;
-
-const std::string kPatterns = "userdata/patterns/";
 
 // The free space and du as the optimizer reads them; every command is
 // recorded.

@@ -19,17 +19,17 @@
 #include "model/QuiltManager.h"
 #include "motion/MicroComm.h"
 #include "support/AppFixture.h"
+#include "support/Library.h"
 
 namespace {
 
 using gui::widgets::ScriptedAnswers;
+using testsupport::kWip;
 typedef std::vector<std::string> Args;
-
-const std::string kWip = "userdata/quilts/Work In Progress/";
 
 // The start of a quilt file up to and past its work-in-progress flag (byte
 // 10 of the extended information), which starts as '-'.
-std::string QuiltBytes(const std::string& name) {
+std::string QuiltWithWipFlag(const std::string& name) {
   std::string bytes = "MarloV1         ";
   bytes += char(name.size()) + std::string(1, '\0') + name;
   bytes += std::string("\x04\0", 2) + "desc";
@@ -76,7 +76,7 @@ class MainMenuTest : public testsupport::GuiAppFixture {
 };
 
 TEST_F(MainMenuTest, AutosavedQuiltTakesItsNameBackAndIsFlagged) {
-  const std::string quilt = QuiltBytes("Quilt 3");
+  const std::string quilt = QuiltWithWipFlag("Quilt 3");
   Write(kWip + "Quilt 3 (IN PROGRESS).vlq", quilt);
   testing::internal::CaptureStdout();
   EXPECT_EQ(NoticesShown(2), 1);
@@ -92,7 +92,7 @@ TEST_F(MainMenuTest, AutosavedQuiltTakesItsNameBackAndIsFlagged) {
 TEST_F(MainMenuTest, OtherSingleFilesKeepTheirNames) {
   const char* names[] = {"Quilt 3.vlq", "Quilt 3 (IN PROGRESS)", "PROGRESS).vlq", "A (IN PROGRESS).vlq.bak"};
   for (const char* name : names) {
-    Write(kWip + name, QuiltBytes("q"));
+    Write(kWip + name, QuiltWithWipFlag("q"));
     EXPECT_EQ(NoticesShown(1), 0) << name;
     EXPECT_TRUE(Exists(kWip + name)) << name;
     EXPECT_EQ(WipFlag(root->Root().Read(kWip + name), "q"), '-') << name;
@@ -101,7 +101,7 @@ TEST_F(MainMenuTest, OtherSingleFilesKeepTheirNames) {
 }
 
 TEST_F(MainMenuTest, AnAutosaveWithAnotherExtensionBecomesAQuiltFile) {
-  Write(kWip + "Star (IN PROGRESS).bak", QuiltBytes("Star"));
+  Write(kWip + "Star (IN PROGRESS).bak", QuiltWithWipFlag("Star"));
   EXPECT_EQ(NoticesShown(1), 1);
   EXPECT_TRUE(Exists(kWip + "Star.vlq"));
 }
@@ -110,7 +110,7 @@ TEST_F(MainMenuTest, AnAutosaveWithAnotherExtensionBecomesAQuiltFile) {
 // operator nothing about a rename.
 TEST_F(MainMenuTest, FailedRenameNeitherFlagsNorTells) {
   const std::string oldname = kWip + "Quilt 3 (IN PROGRESS).vlq";
-  Write(oldname, QuiltBytes("Quilt 3"));
+  Write(oldname, QuiltWithWipFlag("Quilt 3"));
   const std::string folder = root->Path(kWip);
   chmod(folder.c_str(), 0555);
   int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);

@@ -40,7 +40,7 @@ float ZigzagAt(float x, float height = 0.3f) {
 }
 
 // A circle of radius r about the origin, counter-clockwise from angle 0.
-std::vector<Point> Circle(float r, int segments = 720) {
+std::vector<Point> CirclePoints(float r, int segments = 720) {
   std::vector<Point> points;
   for (int i = 0; i < segments; ++i)
     points.push_back(Point(float(r * std::cos(2 * kPi * i / segments)), float(r * std::sin(2 * kPi * i / segments))));
@@ -125,7 +125,7 @@ TEST_F(PathPatternTest, CopiesFillThePathFromEndToEnd) {
 // motif's baseline, inwards for a rise on a counter-clockwise circle.
 TEST_F(PathPatternTest, WarpedCopiesFollowACircleAtTheirHeight) {
   const float radius = 2.5f;
-  PatternManagerPtr path = AddPath(Circle(radius));
+  PatternManagerPtr path = AddPath(CirclePoints(radius));
   AddMotif(Zigzag());
   ASSERT_TRUE(Open());
   Lay(4, "On");
@@ -177,7 +177,7 @@ TEST_F(PathPatternTest, OffsetsOfOppositeSignLieOnOppositeSides) {
 }
 
 TEST_F(PathPatternTest, OneRepeatOnAClosedPathBecomesTwo) {
-  AddPath(Circle(2));
+  AddPath(CirclePoints(2));
   AddMotif(Zigzag());
   ASSERT_TRUE(Open());
   screen->repeatsw->SetVal(1, true, true);

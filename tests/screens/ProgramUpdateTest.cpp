@@ -22,7 +22,7 @@
 namespace {
 
 using Lines = std::vector<std::string>;
-using Files = std::map<std::string, std::string>;  // relative path -> content
+using PackageFiles = std::map<std::string, std::string>;  // relative path -> content
 namespace stdfs = std::filesystem;
 
 const char kScript[] = "bin/marloupdate.sh";
@@ -55,7 +55,7 @@ class ProgramUpdateTest : public testsupport::GuiAppFixture {
 
   // A tar package of `files` on the drive under `name` (gzip when the name
   // ends in "z"), its script executable; enciphered when asked.
-  void PutPackage(const std::string& name, const Files& files, bool encipher = false) {
+  void PutPackage(const std::string& name, const PackageFiles& files, bool encipher = false) {
     const testsupport::TempFolder content("pkg");
     for (const auto& [path, text] : files) {
       stdfs::create_directories(stdfs::path(content.path + "/" + path).parent_path());

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -17,6 +16,7 @@
 #include "model/QuiltTestSupport.h"
 #include "support/AppFixture.h"
 #include "support/FileSizeLimit.h"
+#include "support/Library.h"
 #include "support/StandInScreen.h"
 #include "support/ViewPixels.h"
 #include "view/DrawingFixture.h"
@@ -24,15 +24,10 @@
 namespace {
 
 using gui::widgets::ScriptedAnswers;
+using testsupport::kWip;
+using testsupport::ReadWholeFile;
 namespace stdfs = std::filesystem;
 typedef std::vector<std::string> Names;
-
-const char kWip[] = "userdata/quilts/Work In Progress/";
-
-std::string Bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 // The editor's main screen over a quilt of two squares, the View at 40
 // pixels per inch from the quilt's origin; the screens it leads to stand in.
@@ -213,7 +208,7 @@ TEST_F(QEditMainTest, AFailedAutosaveKeepsTheOldFileAndTheScreen) {
   quilt().SetWIP();
   stdfs::create_directories(Wip());
   ASSERT_EQ(quilt().WriteFile(Wip("Q.vlq")), 0);
-  const std::string before = Bytes(Wip("Q.vlq"));
+  const std::string before = ReadWholeFile(Wip("Q.vlq"));
   quilt().Add(quilttest::SquarePattern({12, 3}));
   Show();
   {
@@ -221,7 +216,7 @@ TEST_F(QEditMainTest, AFailedAutosaveKeepsTheOldFileAndTheScreen) {
     screen->BackClick(nullptr);
   }
   EXPECT_EQ(Shown(), "QEditMain");
-  EXPECT_EQ(Bytes(Wip("Q.vlq")), before);
+  EXPECT_EQ(ReadWholeFile(Wip("Q.vlq")), before);
 }
 
 TEST_F(QEditMainTest, SewKeepsTheQuiltsCopiesThenSequences) {

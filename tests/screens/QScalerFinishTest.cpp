@@ -17,12 +17,9 @@ namespace {
 namespace bg = boost::geometry;
 using gui::widgets::ScriptedAnswers;
 using qscalertest::Args;
+using quilttest::LinePattern;
 typedef std::vector<std::pair<std::string, long>> Numbers;
 typedef std::vector<std::pair<std::string, std::string>> Texts;
-
-PatternManagerPtr Line(entities::Point from, entities::Point to) {
-  return quilttest::Outline<PatternManager>({from, to});
-}
 
 float LengthOf(PointManager& pm) {
   pm.CalcTrans(0);
@@ -141,8 +138,8 @@ class QScalerClip : public qscalertest::QScalerFixture {
   }
   void Lay() {
     quilt().Init();
-    half = Line({-2, 0}, {2, 0});
-    outside = Line({-2, 10}, {2, 10});
+    half = LinePattern({-2, 0}, {2, 0});
+    outside = LinePattern({-2, 10}, {2, 10});
     quilt().Add(half);
     quilt().Add(outside);
     block = AddBlock({1, 0}, 2);
@@ -254,7 +251,7 @@ TEST_F(QScalerClip, DontAskDisablesTheQuestionAndGoesOn) {
 
 TEST_F(QScalerClip, ANoSewZoneKeepsWhatLiesOutsideIt) {
   // Crosses the zone and runs on beyond the quilt's other items.
-  PatternManagerPtr across = Line({-6, 0}, {6, 0});
+  PatternManagerPtr across = LinePattern({-6, 0}, {6, 0});
   quilt().Add(across);
   Enter("nosewzone", {across});
   Finish("accepted");

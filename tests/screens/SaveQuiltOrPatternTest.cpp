@@ -16,16 +16,16 @@
 #include "mrlib/DateStamp.h"
 #include "screens/WorkInProgress.h"
 #include "support/AppFixture.h"
+#include "support/Library.h"
 #include "support/StandInScreen.h"
 #include "support/TempRoot.h"
 
 namespace {
 
 using gui::widgets::ScriptedAnswers;
+using testsupport::kBackups;
 namespace stdfs = std::filesystem;
 typedef std::vector<std::string> Args;
-
-const char kBackups[] = "userdata/quilts/Work In Progress Backup/";
 
 class SaveMenuTest : public testsupport::GuiAppFixture {
  protected:

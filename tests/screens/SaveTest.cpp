@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -16,20 +15,16 @@
 #include "model/QuiltTestSupport.h"
 #include "support/AppFixture.h"
 #include "support/FileSizeLimit.h"
+#include "support/Library.h"
 #include "support/StandInScreen.h"
 
 namespace {
 
 using gui::widgets::ScriptedAnswers;
+using testsupport::kWip;
+using testsupport::ReadWholeFile;
 namespace stdfs = std::filesystem;
 typedef std::vector<std::string> Args;
-
-const char kWip[] = "userdata/quilts/Work In Progress/";
-
-std::string Bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 // The save screen on a throw-away root, reached from the save menu's place;
 // the catalog chooser and the USB transfer stand in for themselves.
@@ -152,7 +147,7 @@ TEST_F(SaveTest, KeysEditTheName) {
 
 TEST_F(SaveTest, NamesThatCannotBeStoredAsTypedAreRefused) {
   StartWorkInProgress("Q1");
-  const std::string before = Bytes(root->Path(kWip) + "Q1.vlq");
+  const std::string before = ReadWholeFile(root->Path(kWip) + "Q1.vlq");
   for (const std::string& name : {std::string(), std::string("   "), std::string("."), std::string(".."),
                                   std::string(".hidden"), std::string("a/b"), std::string(101, 'x')}) {
     SCOPED_TRACE("'" + name + "'");
@@ -163,7 +158,7 @@ TEST_F(SaveTest, NamesThatCannotBeStoredAsTypedAreRefused) {
     EXPECT_EQ(quilt().GetName(), "Q1");
   }
   EXPECT_EQ(WipFiles(), std::vector<std::string>{"Q1.vlq"});
-  EXPECT_EQ(Bytes(root->Path(kWip) + "Q1.vlq"), before);
+  EXPECT_EQ(ReadWholeFile(root->Path(kWip) + "Q1.vlq"), before);
   Open({"Quilt"});
   Enter(std::string(100, 'x'));
   EXPECT_FALSE(Asked("MBBadName")) << "a hundred characters are allowed";
@@ -251,8 +246,8 @@ TEST_F(SaveTest, APatternIsExportedAsADrawingForTheUsbDrive) {
   quilt().SetCurrentPattern(pattern);
   Open({"Pattern"}, "dxf");
   Enter("Star ");
-  const std::string drawing = Bytes(root->Path("Star .dxf"));
-  EXPECT_EQ(drawing.rfind(Bytes(root->Path("data/header.tmp")), 0), 0u) << "the template comes first";
+  const std::string drawing = ReadWholeFile(root->Path("Star .dxf"));
+  EXPECT_EQ(drawing.rfind(ReadWholeFile(root->Path("data/header.tmp")), 0), 0u) << "the template comes first";
   EXPECT_NE(drawing.find("0\r\nPOLYLINE\r\n"), std::string::npos);
   EXPECT_EQ(pattern->GetName(), "Star");
   EXPECT_EQ(Shown(), "USBLogCopy");
@@ -272,7 +267,7 @@ TEST_F(SaveTest, APatternIsExportedAsADrawingForTheUsbDrive) {
 TEST_F(SaveTest, AFailedWriteKeepsTheOldFilesAndSaysSo) {
   quilt().Add(quilttest::SquarePattern({0, 0}));
   StartWorkInProgress("Q1");
-  const std::string before = Bytes(root->Path(kWip) + "Q1.vlq");
+  const std::string before = ReadWholeFile(root->Path(kWip) + "Q1.vlq");
   PatternManagerPtr pattern = quilt().patterns[0];
   quilt().SetCurrentPattern(pattern);
   {
@@ -292,7 +287,7 @@ TEST_F(SaveTest, AFailedWriteKeepsTheOldFilesAndSaysSo) {
     EXPECT_NE(Shown(), "USBLogCopy");
   }
   EXPECT_EQ(WipFiles(), std::vector<std::string>{"Q1.vlq"});
-  EXPECT_EQ(Bytes(root->Path(kWip) + "Q1.vlq"), before);
+  EXPECT_EQ(ReadWholeFile(root->Path(kWip) + "Q1.vlq"), before);
   EXPECT_EQ(quilt().GetName(), "Q1");
   EXPECT_TRUE(FlaggedAt(root->Path(kWip) + "Q1.vlq"));
   EXPECT_FALSE(stdfs::exists(root->Path("tmp/S.vlq")));

@@ -14,6 +14,7 @@
 #include "support/AppFixture.h"
 #include "support/Library.h"
 #include "SelectorFixture.h"
+#include "view/DrawingFixture.h"
 #include "view/View.h"
 
 namespace {
@@ -23,7 +24,7 @@ typedef std::vector<std::string> Names;
 
 using selectortest::kCatalog;
 
-bool SameRgb(Color a, Color b) { return a.GetR() == b.GetR() && a.GetG() == b.GetG() && a.GetB() == b.GetB(); }
+using viewtest::SameRgb;
 
 Color PixelAt(int x, int y) {
   SDL_Surface* s = gui::core::App::screen;

@@ -10,15 +10,15 @@
 #include "gui/widgets/ScriptedAnswers.h"
 #include "screens/SewQuilt.h"
 #include "support/FileSizeLimit.h"
+#include "support/Library.h"
 #include "support/StandInScreen.h"
 
 namespace {
 
 using gui::widgets::ScriptedAnswers;
+using testsupport::kBackups;
+using testsupport::kWip;
 namespace stdfs = std::filesystem;
-
-const std::string kWip = "userdata/quilts/Work In Progress/";
-const std::string kBackups = "userdata/quilts/Work In Progress Backup/";
 
 std::vector<std::string> Leaves(const std::string& folder) {
   std::vector<std::string> names;

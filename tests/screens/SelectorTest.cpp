@@ -23,11 +23,10 @@
 namespace {
 
 using gui::widgets::ScriptedAnswers;
+using testsupport::kPatterns;
 using testsupport::WritePatternFile;
 using testsupport::WriteQuiltFile;
 typedef std::vector<std::string> Names;
-
-const std::string kPatterns = "userdata/patterns/";
 
 // The library browser on a throw-away program root with plenty of memory
 // and disk unless a test says otherwise.

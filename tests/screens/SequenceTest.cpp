@@ -15,34 +15,28 @@
 #include "gui/widgets/Button.h"
 #include "gui/widgets/ScriptedAnswers.h"
 #include "model/QuiltManager.h"
+#include "model/QuiltTestSupport.h"
 #include "motion/MicroComm.h"
 #include "screens/Placeholder.h"
 #include "screens/WorkInProgress.h"
 #include "support/AppFixture.h"
 #include "support/StandInScreen.h"
 #include "support/ViewPixels.h"
+#include "view/DrawingFixture.h"
 
 using entities::Point;
 using gui::widgets::ScriptedAnswers;
 
 namespace {
 
+using quilttest::LinePattern;
+using viewtest::SameRgb;
+
 struct Probe : guitest::GuiFixture {
   using GuiFixture::PixelAt;
   using GuiFixture::PushButton;
   using GuiFixture::PushMotion;
 };
-
-bool SameRgb(Color a, Color b) { return a.GetR() == b.GetR() && a.GetG() == b.GetG() && a.GetB() == b.GetB(); }
-
-PatternManagerPtr Line(Point a, Point b) {
-  PatternManagerPtr p(new PatternManager);
-  p->AddNewPointList();
-  p->AddPoint(a);
-  p->AddPoint(b);
-  p->CalcTrans(0);
-  return p;
-}
 
 // The sequencing screen on show over a quilt of three horizontal lines at
 // y 10: A from 5.04 to 10, B from 10.06 to 15, C from 0 to 5. C's end lies
@@ -54,9 +48,9 @@ class SequenceTest : public testsupport::GuiAppFixture {
     Glob::qmgr.reset(new QuiltManager);
     testsupport::StandInScreen("SewQuilt");
     testsupport::StandInScreen("QEditMain", Screen::Window, true);
-    a = Line(Point(5.04f, 10), Point(10, 10));
-    b = Line(Point(10.06f, 10), Point(15, 10));
-    c = Line(Point(0, 10), Point(5, 10));
+    a = LinePattern(Point(5.04f, 10), Point(10, 10));
+    b = LinePattern(Point(10.06f, 10), Point(15, 10));
+    c = LinePattern(Point(0, 10), Point(5, 10));
     for (const PatternManagerPtr& p : {a, b, c}) quilt().Add(p);
     quilt().curpats.clear();
   }
@@ -280,7 +274,7 @@ TEST_F(SequenceTest, PictureOfTheOrder) {
   EXPECT_FLOAT_EQ(0, screen->GetSelectionDepth()) << "three lines at one height";
 
   // Two patterns spanning y 2 to 5.5.
-  PatternManagerPtr low = Line(Point(20, 2), Point(22, 2)), high = Line(Point(20, 5.5f), Point(22, 5.5f));
+  PatternManagerPtr low = LinePattern(Point(20, 2), Point(22, 2)), high = LinePattern(Point(20, 5.5f), Point(22, 5.5f));
   quilt().Add(low);
   quilt().Add(high);
   order().SetCurIName(low->GetIName());
@@ -313,7 +307,7 @@ TEST_F(SequenceTest, EachStepLeavesTheViewAsAFullDrawingWould) {
 
 TEST_F(SequenceTest, ConnectionIntoTheEditedPositionIsMagenta) {
   // Patterns far apart so their connection stands alone.
-  PatternManagerPtr d = Line(Point(0, 2), Point(4, 2)), e = Line(Point(8, 6), Point(12, 6));
+  PatternManagerPtr d = LinePattern(Point(0, 2), Point(4, 2)), e = LinePattern(Point(8, 6), Point(12, 6));
   Glob::qmgr.reset(new QuiltManager);
   quilt().Add(d);
   quilt().Add(e);
@@ -496,7 +490,7 @@ class SequenceRows : public SequenceTest {
     SequenceTest::SetUp();
     Glob::qmgr.reset(new QuiltManager);
     for (int row = 0; row < 5; ++row)
-      rows.push_back(row == 0 ? Line(Point(0, 2), Point(10, 2)) : Line(Point(10, 2 + 2 * row), Point(0, 2 + 2 * row)));
+      rows.push_back(row == 0 ? LinePattern(Point(0, 2), Point(10, 2)) : LinePattern(Point(10, 2 + 2 * row), Point(0, 2 + 2 * row)));
     for (const PatternManagerPtr& p : rows) quilt().Add(p);
     quilt().curpats.clear();
     screen = Show();
@@ -545,7 +539,7 @@ Uint32 PushStopTouch(Uint32 interval, void*) {
 
 TEST_F(SequenceRows, StopEndsAWholeRunAfterTheRowBeingAdded) {
   for (int row = 5; row < 60; ++row) {
-    PatternManagerPtr p = Line(Point(0, 2 + 2 * row), Point(10, 2 + 2 * row));
+    PatternManagerPtr p = LinePattern(Point(0, 2 + 2 * row), Point(10, 2 + 2 * row));
     quilt().patterns.push_back(p);
   }
   for (const char* answer : {"L to R", "JUMP", "WHOLE"}) ScriptedAnswers::Script("Auto Sequencing", answer);

@@ -24,7 +24,7 @@ using entities::Point;
 using gui::widgets::ScriptedAnswers;
 using namespace StitchModeEnums;
 
-struct Rgb {
+struct PixelRgb {
   int r, g, b;
 };
 
@@ -84,13 +84,13 @@ class SewQuiltAdjustTest : public testsupport::GuiAppFixture {
     SDL_FillRect(gui::core::App::screen, nullptr, SDL_MapRGB(gui::core::App::screen->format, 255, 255, 255));
     EXPECT_TRUE(screen->OnBlit());
   }
-  Rgb Pixel(int x, int y) {
+  PixelRgb Pixel(int x, int y) {
     Uint8 r, g, b;
     SDL_GetRGB(sdl::getpixel(gui::core::App::screen, x, y), gui::core::App::screen->format, &r, &g, &b);
-    return Rgb{r, g, b};
+    return PixelRgb{r, g, b};
   }
-  void ExpectPixel(int x, int y, Rgb want) {
-    const Rgb got = Pixel(x, y);
+  void ExpectPixel(int x, int y, PixelRgb want) {
+    const PixelRgb got = Pixel(x, y);
     EXPECT_NEAR(got.r, want.r, 3) << x << "," << y;
     EXPECT_NEAR(got.g, want.g, 3) << x << "," << y;
     EXPECT_NEAR(got.b, want.b, 3) << x << "," << y;
@@ -377,7 +377,7 @@ TEST_F(SewQuiltAdjustTest, OnlyLinesMovedPastATenthShowAfterAdjusting) {
     for (int line : {SewQuilt::kBottomLine, SewQuilt::kLeftLine, SewQuilt::kRightLine, SewQuilt::kTopLine}) {
       const float at = float(lines[line]);
       const bool horizontal = line == SewQuilt::kBottomLine || line == SewQuilt::kTopLine;
-      const Rgb dash = horizontal ? Pixel(5, view->ScreenY(at)) : Pixel(view->ScreenX(at), 5);
+      const PixelRgb dash = horizontal ? Pixel(5, view->ScreenY(at)) : Pixel(view->ScreenX(at), 5);
       const bool drawn = dash.r != 255 || dash.g != 255 || dash.b != 255;
       EXPECT_EQ(drawn, line == c.line && c.presses > 2) << "line " << line << " at " << at;
     }

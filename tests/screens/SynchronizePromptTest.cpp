@@ -9,6 +9,7 @@
 
 #include "app/InterfaceManager.h"
 #include "app/core/Glob.h"
+#include "GeneratorFixture.h"
 #include "gui/widgets/ScriptedAnswers.h"
 #include "model/QuiltManager.h"
 #include "screens/Synchronize.h"
@@ -18,24 +19,12 @@
 
 namespace {
 
+using generatortest::Tap;
 using gui::widgets::ScriptedAnswers;
-using Rgb = std::vector<int>;
+using ColourValues = std::vector<int>;
 
-const Rgb kSelectedRed = {255, 0, 0};
-const Rgb kNavy = {0, 0, 160};
-
-void Push(Uint8 type, int x, int y) {
-  SDL_Event e = {};
-  e.type = e.button.type = type;
-  e.button.button = SDL_BUTTON_LEFT;
-  e.button.x = Uint16(x);
-  e.button.y = Uint16(y);
-  SDL_PushEvent(&e);
-}
-void Tap(int x, int y) {
-  Push(SDL_MOUSEBUTTONDOWN, x, y);
-  Push(SDL_MOUSEBUTTONUP, x, y);
-}
+const ColourValues kSelectedRed = {255, 0, 0};
+const ColourValues kNavy = {0, 0, 160};
 
 // Gives the program one queued tap each time its event queue runs dry, as
 // an operator touching after looking: a box that closes drops what was
@@ -51,7 +40,7 @@ class TouchingApp : public gui::core::App {
   std::deque<std::pair<int, int>> touches;
 };
 
-Rgb Colour(int x, int y) {
+ColourValues Colour(int x, int y) {
   Uint8 r, g, b;
   SDL_GetRGB(sdl::getpixel(gui::core::App::screen, x, y), gui::core::App::screen->format, &r, &g, &b);
   return {r, g, b};
@@ -96,7 +85,7 @@ class SynchronizePromptTest : public testsupport::GuiAppFixture {
 // "Cancel" keeps the prompt open, "Yes" answers.
 TEST_F(SynchronizePromptTest, EdgeTouchesSelectAfterConfirming) {
   Touch({{379, 491}, {384, 300}, {388, 250}, {758, 191}});
-  Rgb outline, abar, bbar, bbarafter;
+  ColourValues outline, abar, bbar, bbarafter;
   ScriptedAnswers::Script("MBSyncDiff", "Cancel", [&] {
     outline = Colour(10, 300);
     abar = Colour(15, 488);
@@ -104,7 +93,7 @@ TEST_F(SynchronizePromptTest, EdgeTouchesSelectAfterConfirming) {
   });
   ScriptedAnswers::Script("MBSyncDiff", "Yes", [&] { bbarafter = Colour(395, 488); });
   EXPECT_EQ(Show(Synchronize::Different), Synchronize::KeepB);
-  EXPECT_EQ(outline, (Rgb{0, 0, 0}));
+  EXPECT_EQ(outline, (ColourValues{0, 0, 0}));
   EXPECT_EQ(abar, kSelectedRed);
   EXPECT_EQ(bbar, kNavy);
   EXPECT_EQ(bbarafter, kSelectedRed);

@@ -19,7 +19,7 @@
 namespace {
 
 using gui::widgets::ScriptedAnswers;
-using Files = std::map<std::string, std::string>;  // relative path -> content
+using PackageFiles = std::map<std::string, std::string>;  // relative path -> content
 namespace stdfs = std::filesystem;
 using testsupport::Tree;
 
@@ -50,7 +50,7 @@ class SynchronizeTypeUpdateTest : public testsupport::GuiAppFixture {
 
   // A tar.gz of `files` on the controller at `relative`, enciphered with the
   // drive-update key unless `plain`.
-  void PutPackage(const std::string& relative, const Files& files, bool plain = false) {
+  void PutPackage(const std::string& relative, const PackageFiles& files, bool plain = false) {
     const testsupport::TempFolder content("pkg");
     for (const auto& [path, text] : files) {
       stdfs::create_directories(stdfs::path(content.path + "/" + path).parent_path());

@@ -20,6 +20,7 @@
 #include "support/FileSizeLimit.h"
 #include "support/AppFixture.h"
 #include "support/FileTree.h"
+#include "support/Library.h"
 #include "support/UsbDrive.h"
 
 namespace {
@@ -28,9 +29,9 @@ using gui::widgets::ScriptedAnswers;
 using Lines = std::vector<std::string>;
 namespace stdfs = std::filesystem;
 
-const std::string kPatterns = "userdata/patterns/downloads/";
-const std::string kBlocks = "userdata/blocks/downloads/";
-const std::string kQuilts = "userdata/quilts/downloads/";
+const std::string kPatternDownloads = "userdata/patterns/downloads/";
+const std::string kBlockDownloads = "userdata/blocks/downloads/";
+const std::string kQuiltDownloads = "userdata/quilts/downloads/";
 
 // A pattern file's bytes: a zig-zag of `points` points named `name`.
 std::string PatternBytes(const std::string& name, int points = 12) {
@@ -42,14 +43,11 @@ std::string PatternBytes(const std::string& name, int points = 12) {
   return out.str();
 }
 
-std::string QuiltBytes(const std::string& path) {
+std::string WrittenQuiltBytes(const std::string& path) {
   QuiltManager quilt;
   quilt.SetName("Q");
   quilt.WriteFile(path);
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream content;
-  content << in.rdbuf();
-  return content.str();
+  return testsupport::ReadWholeFile(path);
 }
 
 using testsupport::Tree;
@@ -225,17 +223,17 @@ TEST_F(USBLoadTest, ImportsEachFolderByItsRules) {
 
   for (const std::string name : {"ROSE.VLP", "rose.Vlp", "a.vlp"}) {
     PatternManager back;
-    EXPECT_EQ(back.LoadFile(root->Path(kPatterns + name)), 0) << name;
+    EXPECT_EQ(back.LoadFile(root->Path(kPatternDownloads + name)), 0) << name;
   }
-  EXPECT_EQ(Library(kBlocks + "b1.vlb"), PatternBytes("b1")) << "blocks are copied byte for byte";
-  for (const std::string& absent : {kPatterns + "._rose.vlp", kPatterns + ".vlp", kPatterns + "inner.vlp",
-                                    kPatterns + "broken.vlp", kBlocks + ".b2.vlb", kBlocks + "ROSE.VLB"})
+  EXPECT_EQ(Library(kBlockDownloads + "b1.vlb"), PatternBytes("b1")) << "blocks are copied byte for byte";
+  for (const std::string& absent : {kPatternDownloads + "._rose.vlp", kPatternDownloads + ".vlp", kPatternDownloads + "inner.vlp",
+                                    kPatternDownloads + "broken.vlp", kBlockDownloads + ".b2.vlb", kBlockDownloads + "ROSE.VLB"})
     EXPECT_FALSE(InLibrary(absent)) << absent;
 }
 
 TEST_F(USBLoadTest, QuiltsAreCopiedAfterTheirHeaderAndMissingFoldersAreSaid) {
   drive.mounted = true;
-  const std::string quilt = QuiltBytes(root->Path("q.vlq"));
+  const std::string quilt = WrittenQuiltBytes(root->Path("q.vlq"));
   drive.Write("quilts/Star.vlq", quilt);
   drive.Write("quilts/Bad.vlq", "MarloV0 nothing");
   const Lines lines = RunImport();
@@ -244,7 +242,7 @@ TEST_F(USBLoadTest, QuiltsAreCopiedAfterTheirHeaderAndMissingFoldersAreSaid) {
   EXPECT_NE(std::find(lines.begin(), lines.end(), "Copying Quilt: Star.vlq"), lines.end());
   EXPECT_NE(std::find(lines.begin(), lines.end(), "Quilt: 'Bad.vlq' appeared to have some issues, not loaded"),
             lines.end());
-  EXPECT_EQ(Library(kQuilts + "Star.vlq"), quilt);
+  EXPECT_EQ(Library(kQuiltDownloads + "Star.vlq"), quilt);
 }
 
 TEST_F(USBLoadTest, AnEmptyDriveLoadsNothing) {
@@ -280,9 +278,9 @@ TEST_F(USBLoadTest, FreeSpaceIsProbedBeforeEveryTenthEntryAndAShortageStopsTheRu
 
 TEST_F(USBLoadTest, ALibraryFileIsReplacedOnlyWhenTheOperatorSaysSo) {
   drive.mounted = true;
-  root->Root().Write(kBlocks + "b1.vlb", "the library's own");
-  root->Root().Write(kBlocks + "b2.vlb", PatternBytes("b2"));
-  root->Root().Write(kBlocks + "b3.vlb", "older");
+  root->Root().Write(kBlockDownloads + "b1.vlb", "the library's own");
+  root->Root().Write(kBlockDownloads + "b2.vlb", PatternBytes("b2"));
+  root->Root().Write(kBlockDownloads + "b3.vlb", "older");
   drive.Write("blocks/b1.vlb", PatternBytes("b1"));
   drive.Write("blocks/b2.vlb", PatternBytes("b2"));
   drive.Write("blocks/b3.vlb", PatternBytes("b3"));
@@ -293,9 +291,9 @@ TEST_F(USBLoadTest, ALibraryFileIsReplacedOnlyWhenTheOperatorSaysSo) {
   const Lines lines = RunImport();
   std::string left;
   EXPECT_FALSE(ScriptedAnswers::Take("MBImportReplace", &left)) << "two questions: the equal file asks none";
-  EXPECT_EQ(Library(kBlocks + "b1.vlb"), "the library's own");
-  EXPECT_EQ(Library(kBlocks + "b3.vlb"), "older");
-  EXPECT_EQ(Library(kBlocks + "b2.vlb"), PatternBytes("b2"));
+  EXPECT_EQ(Library(kBlockDownloads + "b1.vlb"), "the library's own");
+  EXPECT_EQ(Library(kBlockDownloads + "b3.vlb"), "older");
+  EXPECT_EQ(Library(kBlockDownloads + "b2.vlb"), PatternBytes("b2"));
   EXPECT_NE(std::find(lines.begin(), lines.end(), "Kept the library's own: b1.vlb"), lines.end());
 
   Glob::ifmgr->DefaultBackHandler(nullptr);
@@ -303,13 +301,13 @@ TEST_F(USBLoadTest, ALibraryFileIsReplacedOnlyWhenTheOperatorSaysSo) {
   ScriptedAnswers::Script("MBImportReplace", "Replace");
   ScriptedAnswers::Script("MBImportReplace", "Replace");
   RunImport();
-  EXPECT_EQ(Library(kBlocks + "b1.vlb"), PatternBytes("b1"));
-  EXPECT_EQ(Library(kBlocks + "b3.vlb"), PatternBytes("b3"));
+  EXPECT_EQ(Library(kBlockDownloads + "b1.vlb"), PatternBytes("b1"));
+  EXPECT_EQ(Library(kBlockDownloads + "b3.vlb"), PatternBytes("b3"));
 }
 
 TEST_F(USBLoadTest, AFailedWriteKeepsTheOldFileAndIsReported) {
   drive.mounted = true;
-  root->Root().Write(kPatterns + "Big.vlp", "old");
+  root->Root().Write(kPatternDownloads + "Big.vlp", "old");
   drive.Write("patterns/Big.vlp", PatternBytes("Big", 400));
   ScriptedAnswers::Script("MBImportReplace", "Replace");
   Lines lines;
@@ -317,7 +315,7 @@ TEST_F(USBLoadTest, AFailedWriteKeepsTheOldFileAndIsReported) {
     ScopedFileSizeLimit limit(1000);
     lines = RunImport();
   }
-  EXPECT_EQ(Library(kPatterns + "Big.vlp"), "old");
+  EXPECT_EQ(Library(kPatternDownloads + "Big.vlp"), "old");
   EXPECT_NE(std::find(lines.begin(), lines.end(), "Failed to Save Pattern: Big.vlp"), lines.end());
   EXPECT_EQ(lines.back(), "No patterns or quilts were loaded...");
 }
@@ -344,18 +342,18 @@ TEST_F(USBLoadTest, ConvertedPatternsTakeSafeNamesAndTouchNothingElse) {
   const auto before = Tree(root->Path(""));
   const Lines lines = RunImport();
 
-  for (const Case& c : cases) EXPECT_TRUE(InLibrary(kPatterns + c.saved)) << c.saved;
+  for (const Case& c : cases) EXPECT_TRUE(InLibrary(kPatternDownloads + c.saved)) << c.saved;
   EXPECT_NE(std::find(lines.begin(), lines.end(), "Unable to convert: ._rose.dxf file seems invalid."),
             lines.end());
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "Successful conversion."), 5);
-  EXPECT_FALSE(InLibrary(kPatterns + "far.vlp")) << "links on the drive are passed over";
+  EXPECT_FALSE(InLibrary(kPatternDownloads + "far.vlp")) << "links on the drive are passed over";
   EXPECT_EQ(Library("rxp/ok-MOD.rxp"), "Rose\r\nPU\r\nX0.000 Y0.000\r\nPD\r\nX1.000 Y1.000\r\nEND\r\n");
   auto after = Tree(root->Path(""));
   for (auto it = after.begin(); it != after.end();)
-    it = (it->first.rfind(kPatterns, 0) == 0 || it->first.rfind("rxp/", 0) == 0) ? after.erase(it) : ++it;
+    it = (it->first.rfind(kPatternDownloads, 0) == 0 || it->first.rfind("rxp/", 0) == 0) ? after.erase(it) : ++it;
   auto unchanged = before;
   for (auto it = unchanged.begin(); it != unchanged.end();)
-    it = (it->first.rfind(kPatterns, 0) == 0 || it->first.rfind("rxp/", 0) == 0) ? unchanged.erase(it) : ++it;
+    it = (it->first.rfind(kPatternDownloads, 0) == 0 || it->first.rfind("rxp/", 0) == 0) ? unchanged.erase(it) : ++it;
   EXPECT_EQ(after, unchanged) << "nothing outside downloads/ and rxp/ changed";
 }
 
@@ -368,7 +366,7 @@ TEST_F(USBLoadTest, ThePatternFromTheFixtureDrawingIsSavedUnderItsFileName) {
   const Lines lines = RunImport();
   EXPECT_EQ(lines[1], "Auto-Converting: MARKERS.DXF to Velmora pattern format...");
   PatternManager back;
-  ASSERT_EQ(back.LoadFile(root->Path(kPatterns + "MARKERS.vlp")), 0);
+  ASSERT_EQ(back.LoadFile(root->Path(kPatternDownloads + "MARKERS.vlp")), 0);
   EXPECT_EQ(back.points.size(), 3u);
 }
 

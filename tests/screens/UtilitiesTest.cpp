@@ -18,16 +18,16 @@
 namespace {
 
 using gui::widgets::ScriptedAnswers;
-using Names = std::set<std::string>;
+using NameSet = std::set<std::string>;
 
 const char* const kAllButtons[] = {"back.but",    "maintenance.but", "cleanroller.but", "reverse.but",
                                    "optimizer.but", "archive.but",   "reload.but",      "pattern.but",
                                    "block.but",   "quilt.but",       "preferences.but", "measure.but",
                                    "enableshots.but", "saveshots.but", "finished.but"};
 
-const Names kMain = {"back.but",    "maintenance.but", "cleanroller.but", "preferences.but",
+const NameSet kMain = {"back.but",    "maintenance.but", "cleanroller.but", "preferences.but",
                      "measure.but", "enableshots.but", "saveshots.but"};
-const Names kMaintenance = {"back.but", "pattern.but", "block.but", "quilt.but", "optimizer.but", "archive.but",
+const NameSet kMaintenance = {"back.but", "pattern.but", "block.but", "quilt.but", "optimizer.but", "archive.but",
                             "reload.but"};
 
 // The Utilities screen with the motion link present but not connected (the
@@ -48,8 +48,8 @@ class UtilitiesTest : public testsupport::GuiAppFixture {
     GuiAppFixture::TearDown();
   }
 
-  Names Visible() {
-    Names names;
+  NameSet Visible() {
+    NameSet names;
     for (const char* b : kAllButtons)
       if (screen->FindChildWidget(std::string("Utilities.") + b)->IsVisible()) names.insert(b);
     return names;
@@ -69,14 +69,14 @@ TEST_F(UtilitiesTest, TheLayoutOnArrivalFollowsWhereTheOperatorCameFrom) {
     const char* contextvalue;
     int layout;
     const char* page;
-    Names visible;
+    NameSet visible;
   } cases[] = {
       {"main menu", "", NormalMode, "", "", Utilities::Main, "MainScreen", kMain},
       {"browser back", "Maintenance", NormalMode, "", "", Utilities::Maintenance, "Maintenance", kMaintenance},
       {"archive back", "Maintenance", ArchiveMode, "", "", Utilities::Maintenance, "Maintenance", kMaintenance},
       {"print back", "Maintenance", NormalMode, "selectormode", "printpattern", Utilities::Main, "MainScreen", kMain},
       {"quilt editor", "", NormalMode, "utilitymode", "1", Utilities::Main, "MainScreen1",
-       Names{"back.but", "cleanroller.but", "preferences.but", "measure.but", "enableshots.but", "saveshots.but"}},
+       NameSet{"back.but", "cleanroller.but", "preferences.but", "measure.but", "enableshots.but", "saveshots.but"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

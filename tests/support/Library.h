@@ -9,6 +9,13 @@ namespace testsupport {
 // browser's tests and benchmarks. Paths are relative to the working folder
 // (the program root under GuiRoot); missing folders are made.
 
+// The library's folders.
+const std::string kPatterns = "userdata/patterns/";
+const std::string kBlocks = "userdata/blocks/";
+const std::string kQuilts = "userdata/quilts/";
+const std::string kWip = "userdata/quilts/Work In Progress/";
+const std::string kBackups = "userdata/quilts/Work In Progress Backup/";
+
 // A pattern of `points` points zig-zagging over `size` inches, with its
 // comment when one is given.
 void WritePatternFile(const std::string& path, int points = 5, float size = 2, const std::string& comment = "");

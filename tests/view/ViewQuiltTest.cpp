@@ -5,6 +5,7 @@
 
 #include "app/core/Glob.h"
 #include "model/QuiltManager.h"
+#include "model/QuiltTestSupport.h"
 #include "view/DrawingFixture.h"
 #include "view/View.h"
 
@@ -13,21 +14,13 @@ using entities::Point;
 namespace {
 
 using namespace viewtest;
+using quilttest::LinePattern;
 
 const Color kPatterns(0x005AA0FFu), kPickedRed(0xFF0000FFu);
 
 // Blending an opaque picture may leave a channel one off.
 bool Close(Color a, Color b) {
   return std::abs(a.GetR() - b.GetR()) <= 1 && std::abs(a.GetG() - b.GetG()) <= 1 && std::abs(a.GetB() - b.GetB()) <= 1;
-}
-
-PatternManagerPtr Line(Point a, Point b) {
-  PatternManagerPtr p(new PatternManager);
-  p->AddNewPointList();
-  p->AddPoint(a);
-  p->AddPoint(b);
-  p->CalcTrans(0);
-  return p;
 }
 
 class QuiltDrawing : public Drawing {
@@ -73,9 +66,9 @@ class QuiltDrawing : public Drawing {
 
 TEST_F(QuiltDrawing, SelectionOnTopFadedUnderneath) {
   // A horizontal line, faded and selected; a vertical one; a selected diagonal.
-  PatternManagerPtr faded = Line(Point(5, 10), Point(15, 10));
-  PatternManagerPtr plain = Line(Point(8, 5), Point(8, 15));
-  PatternManagerPtr selected = Line(Point(6, 6), Point(14, 14));
+  PatternManagerPtr faded = LinePattern(Point(5, 10), Point(15, 10));
+  PatternManagerPtr plain = LinePattern(Point(8, 5), Point(8, 15));
+  PatternManagerPtr selected = LinePattern(Point(6, 6), Point(14, 14));
   faded->SetFaded(true);
   for (const PatternManagerPtr& p : {selected, faded, plain}) quilt->Add(p);
   quilt->curpats = {selected, faded};
@@ -100,7 +93,7 @@ TEST_F(QuiltDrawing, BlocksAreBlackOrRedAndNeverLeftOut) {
 }
 
 TEST_F(QuiltDrawing, SequencedPatternsAreLeftToTheSequenceDrawing) {
-  PatternManagerPtr p = Line(Point(5, 10), Point(15, 10));
+  PatternManagerPtr p = LinePattern(Point(5, 10), Point(15, 10));
   quilt->Add(p);
   quilt->SetCurrentPattern(p);
   quilt->seqmgr->SetCurIName(p->GetIName());

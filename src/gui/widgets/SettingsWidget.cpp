@@ -251,5 +251,9 @@ std::string SettingsWidget::ValueText() const {
   return text + value.str() + textafter;
 }
 
+void SelectChoice(SettingsWidget* widget, const std::string& text) {
+  if (widget) widget->SetValString(text, true, true);
+}
+
 }  // namespace widgets
 }  // namespace gui

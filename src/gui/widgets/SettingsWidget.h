@@ -92,5 +92,9 @@ class SettingsWidget : public Button {
   void Step(int direction, bool major);
 };
 
+// Selects the entry `text` of a choice widget and tells its listener, as a
+// touch would; a text it does not offer changes nothing.
+void SelectChoice(SettingsWidget* widget, const std::string& text);
+
 }  // namespace widgets
 }  // namespace gui
