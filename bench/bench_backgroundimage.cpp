@@ -12,8 +12,8 @@
 #include "UsbDrive.h"
 #include "app/InterfaceManager.h"
 #include "gui/widgets/ScriptedAnswers.h"
-#include "screens/ManageBackgroundImage.h"
-#include "screens/USBLoadImage.h"
+#include "screens/transfer/ManageBackgroundImage.h"
+#include "screens/transfer/USBLoadImage.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "DataRoot.h"
 #include "model/PatternManager.h"
 #include "model/QuiltManager.h"
-#include "screens/DirectorySelector.h"
-#include "screens/LibraryOptimizer.h"
+#include "screens/library/DirectorySelector.h"
+#include "screens/library/LibraryOptimizer.h"
 
 namespace {
 

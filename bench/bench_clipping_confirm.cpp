@@ -8,7 +8,7 @@
 #include "gui/widgets/ScriptedAnswers.h"
 #include "gui/widgets/SettingsWidget.h"
 #include "model/QuiltManager.h"
-#include "screens/ClippingConfirm.h"
+#include "screens/blocks/ClippingConfirm.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "app/core/Glob.h"
 #include "gui/widgets/SettingsWidget.h"
 #include "model/QuiltManager.h"
-#include "screens/FanPattern.h"
-#include "screens/PathPattern.h"
+#include "screens/generators/FanPattern.h"
+#include "screens/generators/PathPattern.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include "app/core/Glob.h"
 #include "gui/widgets/SettingsWidget.h"
 #include "model/QuiltManager.h"
-#include "screens/CAPFancyStar.h"
-#include "screens/CAPPointySpiral.h"
-#include "screens/CAPSpirograph.h"
-#include "screens/CAPWarpedMesh.h"
-#include "screens/EffectRays.h"
-#include "screens/EffectSpiral.h"
+#include "screens/generators/CAPFancyStar.h"
+#include "screens/generators/CAPPointySpiral.h"
+#include "screens/generators/CAPSpirograph.h"
+#include "screens/generators/CAPWarpedMesh.h"
+#include "screens/generators/EffectRays.h"
+#include "screens/generators/EffectSpiral.h"
 
 namespace {
 

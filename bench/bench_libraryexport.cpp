@@ -16,7 +16,7 @@
 #include "app/core/Glob.h"
 #include "model/QuiltManager.h"
 #include "mrlib/Timer.h"
-#include "screens/USBLogCopy.h"
+#include "screens/transfer/USBLogCopy.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "BenchProgram.h"
 #include "app/InterfaceManager.h"
 #include "model/SequenceManager.h"
-#include "screens/FreeHandTrainer.h"
+#include "screens/needle/FreeHandTrainer.h"
 
 namespace {
 

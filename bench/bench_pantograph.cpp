@@ -9,7 +9,7 @@
 #include "app/core/Glob.h"
 #include "gui/widgets/ScriptedAnswers.h"
 #include "model/QuiltManager.h"
-#include "screens/Pantograph.h"
+#include "screens/editing/Pantograph.h"
 #include "view/View.h"
 
 namespace {

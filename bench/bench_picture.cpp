@@ -4,7 +4,7 @@
 #include "app/InterfaceManager.h"
 #include "app/core/Glob.h"
 #include "gui/widgets/SettingsWidget.h"
-#include "screens/PicturePattern.h"
+#include "screens/generators/PicturePattern.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "app/InterfaceManager.h"
 #include "app/core/Glob.h"
 #include "mrlib/Crypt.h"
-#include "screens/ProgramUpdate.h"
+#include "screens/transfer/ProgramUpdate.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include "app/core/Glob.h"
 #include "gui/widgets/ScriptedAnswers.h"
 #include "model/QuiltManager.h"
-#include "screens/MoveStartEndPoint.h"
-#include "screens/QScaler.h"
-#include "screens/Repeat.h"
-#include "screens/ResizeQuilt.h"
+#include "screens/editing/MoveStartEndPoint.h"
+#include "screens/editing/QScaler.h"
+#include "screens/editing/Repeat.h"
+#include "screens/editing/ResizeQuilt.h"
 
 namespace {
 

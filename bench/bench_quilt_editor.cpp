@@ -17,11 +17,11 @@
 #include "app/core/Glob.h"
 #include "model/QuiltManager.h"
 #include "model/SequenceManager.h"
-#include "screens/FreeHandTrainer.h"
-#include "screens/QScaler.h"
-#include "screens/Repeat.h"
-#include "screens/Screen.h"
-#include "screens/WorkInProgress.h"
+#include "screens/needle/FreeHandTrainer.h"
+#include "screens/editing/QScaler.h"
+#include "screens/editing/Repeat.h"
+#include "screens/base/Screen.h"
+#include "screens/base/WorkInProgress.h"
 #include "view/View.h"
 
 namespace {

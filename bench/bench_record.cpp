@@ -7,7 +7,7 @@
 #include "BenchProgram.h"
 #include "app/InterfaceManager.h"
 #include "model/QuiltManager.h"
-#include "screens/Record.h"
+#include "screens/needle/Record.h"
 #include "view/View.h"
 
 namespace {

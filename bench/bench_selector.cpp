@@ -26,7 +26,7 @@
 #include "model/QuiltManager.h"
 #include "mrlib/filesystem.h"
 #include "mrlib/Timer.h"
-#include "screens/Selector.h"
+#include "screens/library/Selector.h"
 #include "view/View.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "gui/widgets/ScriptedAnswers.h"
 #include "DataRoot.h"
 #include "model/QuiltManager.h"
-#include "screens/Sequence.h"
+#include "screens/sewing/Sequence.h"
 
 using entities::Point;
 

@@ -14,7 +14,7 @@
 #include "UsbDrive.h"
 #include "app/InterfaceManager.h"
 #include "mrlib/paths.h"
-#include "screens/Synchronize.h"
+#include "screens/transfer/Synchronize.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "app/InterfaceManager.h"
 #include "app/core/Glob.h"
 #include "model/QuiltManager.h"
-#include "screens/Screen.h"
+#include "screens/base/Screen.h"
 #include "view/View.h"
 
 namespace {

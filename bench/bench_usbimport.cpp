@@ -16,7 +16,7 @@
 #include "model/ForeignPatterns.h"
 #include "model/PatternManager.h"
 #include "model/QuiltManager.h"
-#include "screens/USBLoad.h"
+#include "screens/transfer/USBLoad.h"
 
 namespace {
 

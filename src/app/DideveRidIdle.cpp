@@ -8,7 +8,7 @@
 #include "app/InterfaceManager.h"
 #include "app/core/Glob.h"
 #include "motion/MicroComm.h"
-#include "screens/Screen.h"
+#include "screens/base/Screen.h"
 #include "view/View.h"
 
 namespace {

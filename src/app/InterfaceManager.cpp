@@ -11,7 +11,7 @@
 #include "gui/widgets/MessageBox.h"
 #include "gui/widgets/ScriptedAnswers.h"
 #include "gui/widgets/Window.h"
-#include "screens/Screen.h"
+#include "screens/base/Screen.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "gui/widgets/Button.h"
 #include "gui/widgets/Label.h"
 #include "gui/widgets/MessageBox.h"
-#include "screens/Screen.h"
+#include "screens/base/Screen.h"
 #include "view/View.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "app/core/Glob.h"
 #include "gui/widgets/AlphabetScrollBar.h"
 #include "mrlib/paths.h"
-#include "screens/Screen.h"
+#include "screens/base/Screen.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "app/core/Glob.h"
 #include "gui/core/App.h"
 #include "motion/MicroComm.h"
-#include "screens/Screen.h"
+#include "screens/base/Screen.h"
 #include "view/View.h"
 
 namespace {

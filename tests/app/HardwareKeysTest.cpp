@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "RunningAppFixture.h"
-#include "screens/Placeholder.h"
+#include "screens/base/Placeholder.h"
 #include "support/StandInScreen.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "RunningAppFixture.h"
-#include "screens/Screen.h"
+#include "screens/base/Screen.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "gui/widgets/Label.h"
 #include "gui/widgets/Window.h"
 #include "gui/widgets/ScriptedAnswers.h"
-#include "screens/Placeholder.h"
+#include "screens/base/Placeholder.h"
 #include "support/AppFixture.h"
 #include "support/StandInScreen.h"
 #include "support/gui_root.h"

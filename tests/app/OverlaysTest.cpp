@@ -9,7 +9,7 @@
 #include "app/TimerBox.h"
 #include "gui/widgets/Window.h"
 #include "gui/widgets/ScriptedAnswers.h"
-#include "screens/Screen.h"
+#include "screens/base/Screen.h"
 #include "support/gui_root.h"
 
 namespace {

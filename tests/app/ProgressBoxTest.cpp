@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "ShellFixture.h"
-#include "screens/Screen.h"
+#include "screens/base/Screen.h"
 #include "entities/PointList.h"
 #include "gui/widgets/Button.h"
 #include "gui/widgets/Label.h"

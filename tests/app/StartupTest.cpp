@@ -3,7 +3,7 @@
 
 #include "RunningAppFixture.h"
 #include "mrlib/process.h"
-#include "screens/Screen.h"
+#include "screens/base/Screen.h"
 
 namespace {
 

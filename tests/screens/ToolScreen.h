@@ -10,7 +10,7 @@
 #include "app/core/Glob.h"
 #include "gui/core/App.h"
 #include "model/QuiltManager.h"
-#include "screens/Screen.h"
+#include "screens/base/Screen.h"
 #include "support/AppFixture.h"
 #include "view/View.h"
 

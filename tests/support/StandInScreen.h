@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "screens/Placeholder.h"
+#include "screens/base/Placeholder.h"
 
 namespace testsupport {
 

@@ -6,7 +6,7 @@
 
 #include "app/InterfaceManager.h"
 #include "app/core/Glob.h"
-#include "screens/Screen.h"
+#include "screens/base/Screen.h"
 #include "support/AppFixture.h"
 
 namespace {
