@@ -41,8 +41,8 @@ enum ProgramMode {
 // stack of contexts, runs modal screens and shows the message window; also
 // talks to the operator outside the screens: the start-up picture, the
 // progress box, the timer box and the small images the View draws over the
-// quilt. No SDL header here: the geometry and model libraries include this
-// file to reach the progress box.
+// quilt. The model and the geometry reach its progress box only through
+// Glob::progress.
 class InterfaceManager : public ProgressControl {
  public:
   // The values of one screen visit; each name at most once.

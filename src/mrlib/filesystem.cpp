@@ -77,8 +77,13 @@ long file_size(std::string path) {
 
 namespace {
 
-// Fills start.bytes from the open file, up to its size on entry, and closes it.
+// Fills start.bytes from the file just opened, up to its size on entry, and
+// closes it; a file that did not open leaves no bytes.
 void readopened(int fd, FileStart& start) {
+  if (fd < 0) {
+    start.bytes.clear();
+    return;
+  }
   start.opened = true;
   size_t got = 0;
   while (got < start.bytes.size()) {
@@ -97,13 +102,7 @@ const size_t kFilesPerReader = 256;
 
 void readstartsrange(int folderfd, const std::vector<std::string>& names, std::vector<FileStart>& starts,
                      size_t begin, size_t end) {
-  for (size_t i = begin; i < end; ++i) {
-    const int fd = ::openat(folderfd, names[i].c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-      starts[i].bytes.clear();
-    else
-      readopened(fd, starts[i]);
-  }
+  for (size_t i = begin; i < end; ++i) readopened(::openat(folderfd, names[i].c_str(), O_RDONLY | O_CLOEXEC), starts[i]);
 }
 
 }  // namespace
@@ -111,11 +110,7 @@ void readstartsrange(int folderfd, const std::vector<std::string>& names, std::v
 FileStart readstart(const std::string& filename, size_t count) {
   FileStart start;
   start.bytes.assign(count, '\0');
-  const int fd = ::open(filename.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0)
-    start.bytes.clear();
-  else
-    readopened(fd, start);
+  readopened(::open(filename.c_str(), O_RDONLY | O_CLOEXEC), start);
   return start;
 }
 
