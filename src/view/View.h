@@ -174,9 +174,10 @@ class View : public gui::widgets::Widget {
   // Items drawn over the kept picture, for a screen that draws the open
   // quilt its own way; the View's transform is part of their context.
   void DrawKept(std::vector<KeptPicture::Item> items);
-  // The items of a pattern or block as DrawPM draws it with its centre
-  // cross: its lines, then the cross.
-  void AddObjectItems(std::vector<KeptPicture::Item>& items, PointManager& pm, Color col, Uint8 width);
+  // The items of a pattern or block as DrawPM draws it: its lines, then its
+  // centre cross unless centrecross is false.
+  void AddObjectItems(std::vector<KeptPicture::Item>& items, PointManager& pm, Color col, Uint8 width,
+                      bool centrecross = true);
   // The item of a copy of the object moved by shift inches, as the moved
   // DrawPM draws it; mirrorx and mirrory say that the drawing may mirror it
   // about its placement point.

@@ -63,12 +63,14 @@ std::vector<uint64_t> View::ObjectKey(uint64_t kind, PointManager& pm, Color col
           KeyWord(pm.offset.x), KeyWord(pm.offset.y)};
 }
 
-void View::AddObjectItems(std::vector<KeptPicture::Item>& items, PointManager& pm, Color col, Uint8 width) {
+void View::AddObjectItems(std::vector<KeptPicture::Item>& items, PointManager& pm, Color col, Uint8 width,
+                          bool centrecross) {
   PointManager* object = &pm;
   std::vector<uint64_t> key = ObjectKey(ObjectLines, pm, col, width);
   const int margin = showstartend ? kMarkReach : kLineReach;
   items.push_back({key, ReachOf(entities::Point(pm.minx, pm.miny), entities::Point(pm.maxx, pm.maxy), margin),
                    [this, object, col, width] { DrawPM(object, gui::core::App::screen, col, width, false, false); }});
+  if (!centrecross) return;
   key[0] = ObjectCenter;
   items.push_back({key, ReachOf(pm.offset, pm.offset, kCenterReach),
                    [this, object] { DrawPMCenterOnly(object, gui::core::App::screen); }});

@@ -1,7 +1,10 @@
 #include "screens/designer/Contour.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 #include "app/InterfaceManager.h"
 #include "app/core/Glob.h"
@@ -196,12 +199,16 @@ bool Contour::OnBlit() {
   View* view = Glob::view.get();
   QuiltManager* quilt = Glob::qmgr.get();
   if (!view || !quilt) return true;
-  for (const BlockManagerPtr& block : quilt->blocks)
-    view->DrawPM(block.get(), nullptr, Color(kBlockColour), 1, true, false);
+  // A touch changes only the outlines: the quilt is drawn over the View's
+  // kept picture, its patterns without their centre crosses, and the
+  // outlines over it.
+  std::vector<KeptPicture::Item> items;
+  for (const BlockManagerPtr& block : quilt->blocks) view->AddObjectItems(items, *block, Color(kBlockColour), 1);
   for (const PatternManagerPtr& pattern : quilt->patterns) {
     const bool current = std::find(quilt->curpats.begin(), quilt->curpats.end(), pattern) != quilt->curpats.end();
-    view->DrawPM(pattern.get(), nullptr, Color(current ? kCurrentColour : kPatternColour), 3, false, false);
+    view->AddObjectItems(items, *pattern, Color(current ? kCurrentColour : kPatternColour), 3, false);
   }
+  view->DrawKept(std::move(items));
   for (contour::Ring& ring : hulls) view->DrawVectorPointList(ring, nullptr, Color(kRingColour), 3, false);
   return true;
 }

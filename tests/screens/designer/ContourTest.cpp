@@ -14,6 +14,7 @@
 #include "screens/base/Placeholder.h"
 #include "support/AppFixture.h"
 #include "support/StandInScreen.h"
+#include "support/ViewPixels.h"
 #include "screens/ToolScreen.h"
 #include "view/View.h"
 
@@ -295,6 +296,53 @@ TEST_F(ContourTest, BackAsksOnlyWhenSomethingWouldBeLost) {
   screen->BackClick(nullptr);
   EXPECT_EQ(Shown(), "QEditAdd");
   EXPECT_TRUE(screen->hulls.empty());
+}
+
+// The quilt is drawn over the View's kept picture and the outlines over it:
+// the View after each touch that changes them, and after a change of the
+// gap, must look as a full drawing does. Patterns show no centre cross
+// here; blocks do.
+TEST_F(ContourTest, EachTouchLeavesTheViewAsAFullDrawingWould) {
+  PatternManagerPtr a = Circle(Point(10, 15), 2), b = Circle(Point(13, 15), 2);
+  Circle(Point(25, 15), 2);
+  BlockManagerPtr block(new BlockManager);
+  for (const Point& p : {Point(-3, -3), Point(3, -3), Point(3, 3), Point(-3, 3), Point(-3, -3)}) block->AddPoint(p);
+  block->SetOffset(Point(20, 25), false);
+  block->CalcTrans(0);
+  quilt().Add(block);
+  Open({"Block"}, {a, b});
+  Set(screen->smoothsw, 0);
+  Set(screen->gapsw, 0.25f);
+  view->Update();
+  const Point touches[] = {Point(15, 25), Point(10, 15), Point(30, 5)};
+  for (const Point& at : touches) {
+    Touch(at.x, at.y);
+    ASSERT_FALSE(screen->hulls.empty());
+    EXPECT_TRUE(testsupport::RedrawnAsAFullDrawing(*view)) << at.x << ", " << at.y;
+  }
+  screen->gapsw->SetVal(0.5f, true, true);
+  EXPECT_TRUE(testsupport::RedrawnAsAFullDrawing(*view)) << "a wider gap";
+
+  auto colourAt = [this](const Point& p) {
+    const Uint32 pixel = sdl::getpixel(gui::core::App::screen, view->ScreenX(p.x), view->ScreenY(p.y));
+    Uint8 r, g, bl;
+    SDL_GetRGB(pixel, gui::core::App::screen->format, &r, &g, &bl);
+    return Uint32(r) << 16 | Uint32(g) << 8 | bl;
+  };
+  EXPECT_NE(colourAt(Point(10, 15)), 0x00FF00u) << "no cross at a pattern's centre";
+  EXPECT_EQ(colourAt(Point(20, 25)), 0x000000u) << "a block's cross";
+
+  // Echoes accepted become patterns of the quilt, and go again on undo.
+  Open({"Echoing"}, {a});
+  Set(screen->repeatsw, 2);
+  Touch(15, 25);
+  EXPECT_TRUE(testsupport::RedrawnAsAFullDrawing(*view)) << "echoes shown";
+  ScriptedAnswers::Script("MoveStartEndPoint", "");
+  screen->UpdateClick(nullptr);
+  ASSERT_GT(quilt().patterns.size(), 4u);
+  EXPECT_TRUE(testsupport::RedrawnAsAFullDrawing(*view)) << "echoes accepted";
+  screen->UndoClick(nullptr);
+  EXPECT_TRUE(testsupport::RedrawnAsAFullDrawing(*view)) << "echoes taken back";
 }
 
 }  // namespace
