@@ -15,8 +15,10 @@
 #include "app/DideveRid.h"
 #include "app/InterfaceManager.h"
 #include "app/core/Glob.h"
+#include "gui/widgets/ScriptedAnswers.h"
 #include "model/QuiltManager.h"
 #include "model/SequenceManager.h"
+#include "screens/designer/Contour.h"
 #include "screens/needle/FreeHandTrainer.h"
 #include "screens/editing/QScaler.h"
 #include "screens/editing/Repeat.h"
@@ -223,6 +225,8 @@ TOUCH_REDRAW(SelectPatterns, false, "QSelect", "Delete", "Pattern")
 TOUCH_REDRAW(SelectBlock, true, "QSelect", "Modify", "Block")
 TOUCH_REDRAW(Sequence, false, "Sequence")
 TOUCH_REDRAW(Combine, false, "Combine")
+// The split point put on one pattern after another.
+TOUCH_REDRAW(SplitPattern, false, "SplitPattern")
 
 // The View redrawn until the fit a screen starts with has animated.
 void Settle() {
@@ -336,6 +340,28 @@ BENCHMARK(BM_TouchRedraw_Placement)->Unit(benchmark::kMillisecond)->UseRealTime(
 BENCHMARK(BM_FullRedraw_PlacementClipBlock)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TouchRedraw_PlacementClipBlock)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The contour screen outlining one pattern, picked as it opens: each touch
+// on the empty quilt around it outlines it again, and the View is redrawn
+// as after any touch.
+void ContourAndRedraw(benchmark::State& state, bool full) {
+  const FilledQuilt filled(state);
+  if (!filled.program.ok) return;
+  QuiltManager& quilt = *Glob::qmgr;
+  const PatternManagerPtr outlined = quilt.patterns[101];
+  // Opened from the quilt editor, which fits the View to the quilt.
+  Glob::ifmgr->ShowScreen("QEditMain");
+  Settle();
+  gui::widgets::ScriptedAnswers::Script("QSelectModal", "", [outlined] { Glob::qmgr->curpats = {outlined}; });
+  Glob::ifmgr->ShowScreen("Contour", "Block");
+  Screen& shown = *Glob::ifmgr->GetScreen("Contour");
+  Settle();
+  std::vector<SDL_MouseButtonEvent> touches = TouchesApart(quilt, false);
+  // Half way up the empty row above each pattern.
+  for (SDL_MouseButtonEvent& touch : touches) touch.y = Uint16(touch.y - Glob::view->dpi * 3);
+  RedrawAfterTouches(state, shown, touches, full);
+  state.counters["outlines"] = double(contour::RingCount(dynamic_cast<Contour&>(shown).hulls));
+}
+
 void BM_FullRedraw_ClipPattern(benchmark::State& state) { PickBlocksAndRedraw(state, "ClipPattern", true); }
 void BM_TouchRedraw_ClipPattern(benchmark::State& state) { PickBlocksAndRedraw(state, "ClipPattern", false); }
 void BM_FullRedraw_NoSewZone(benchmark::State& state) { PickBlocksAndRedraw(state, "NoSewZone", true); }
@@ -350,8 +376,12 @@ BENCHMARK(BM_FullRedraw_NoSewZone)->Unit(benchmark::kMillisecond)->UseRealTime()
 BENCHMARK(BM_TouchRedraw_NoSewZone)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FullRedraw_ClipBlock)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TouchRedraw_ClipBlock)->Unit(benchmark::kMillisecond)->UseRealTime();
+void BM_FullRedraw_Contour(benchmark::State& state) { ContourAndRedraw(state, true); }
+void BM_TouchRedraw_Contour(benchmark::State& state) { ContourAndRedraw(state, false); }
 BENCHMARK(BM_FullRedraw_RepeatGrid)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TouchRedraw_RepeatGrid)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FullRedraw_Contour)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TouchRedraw_Contour)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
