@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <SDL/SDL_gfxPrimitives.h>
+
+#include <map>
+#include <random>
+#include <vector>
+
 #include "GuiFixture.h"
 
 namespace {
@@ -129,6 +135,77 @@ TEST_F(SdlDrawTest, FarEndsBeyondTheSixteenBitRangeKeepTheLineOnItsCourse) {
     EXPECT_EQ(c.drawn.y, drawn.y) << c.x1 << "," << c.y1;
     EXPECT_NEAR(c.drawn.w, drawn.w, 1) << c.x1 << "," << c.y1;
     EXPECT_NEAR(c.drawn.h, drawn.h, 1) << c.x1 << "," << c.y1;
+  }
+}
+
+// The strokes of each width as the drawing library draws them: solid lines,
+// then anti-aliased ones, each shifted right or down from the line.
+void LibraryLine(SDL_Surface* s, int x0, int y0, int x1, int y1, Color col, int width) {
+  struct Shift {
+    int dx, dy;
+  };
+  struct Strokes {
+    std::vector<Shift> solid, smooth;
+  };
+  const std::map<int, Strokes> byWidth = {
+      {1, {{}, {{0, 0}}}},
+      {2, {{}, {{0, 0}, {1, 0}}}},
+      {3, {{{0, 0}}, {{1, 0}, {0, 1}}}},
+      {5, {{{0, 0}, {1, 0}, {0, 1}}, {{2, 0}, {0, 2}}}},
+      {9, {{{0, 0}, {1, 0}, {0, 1}, {2, 0}, {0, 2}, {3, 0}, {0, 3}}, {{4, 0}, {0, 4}}}},
+  };
+  const Strokes& strokes = byWidth.at(width);
+  for (const Shift& m : strokes.solid)
+    lineColor(s, Sint16(x0 + m.dx), Sint16(y0 + m.dy), Sint16(x1 + m.dx), Sint16(y1 + m.dy), col.GetUint32());
+  for (const Shift& m : strokes.smooth)
+    aalineColor(s, Sint16(x0 + m.dx), Sint16(y0 + m.dy), Sint16(x1 + m.dx), Sint16(y1 + m.dy), col.GetUint32());
+}
+
+// Lines of every slope, short and long, inside the clip rectangle and across
+// its edges, over pixels of every value (alpha included), on the layouts the
+// program draws on: the display's and its stand-in surface with alpha.
+TEST(SdlLineTest, StrokesArePixelForPixelTheDrawingLibrarys) {
+  struct Layout {
+    const char* name;
+    Uint32 r, g, b, a;
+  } layouts[] = {{"display", 0x00FF0000, 0x0000FF00, 0x000000FF, 0},
+                 {"scaled display", 0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000}};
+  std::mt19937 random(79);
+  const int W = 40, H = 30;
+  for (const Layout& layout : layouts) {
+    SDL_Surface* ours = SDL_CreateRGBSurface(SDL_SWSURFACE, W, H, 32, layout.r, layout.g, layout.b, layout.a);
+    SDL_Surface* theirs = SDL_CreateRGBSurface(SDL_SWSURFACE, W, H, 32, layout.r, layout.g, layout.b, layout.a);
+    ASSERT_TRUE(ours && theirs);
+    const SDL_Rect clip = {3, 2, W - 7, H - 5};
+    SDL_SetClipRect(ours, &clip);
+    SDL_SetClipRect(theirs, &clip);
+    auto pixels = [](SDL_Surface* s) { return static_cast<Uint32*>(s->pixels); };
+    std::uniform_int_distribution<int> x(0, W), y(0, H), length(-4, 4), byte(0, 255), pick(0, 4);
+    const int widths[] = {1, 2, 3, 5, 9};
+    for (int n = 0; n < 20000; ++n) {
+      if (n % 500 == 0)
+        for (int i = 0; i < W * H; ++i) pixels(ours)[i] = pixels(theirs)[i] = Uint32(random());
+      const int x0 = x(random), y0 = y(random);
+      // Most strokes of a preview are a few pixels long.
+      const bool shortone = pick(random) > 0;
+      const int x1 = shortone ? std::max(0, x0 + length(random)) : x(random);
+      const int y1 = shortone ? std::max(0, y0 + length(random)) : y(random);
+      const Color col(Uint8(byte(random)), Uint8(byte(random)), Uint8(byte(random)),
+                      n % 7 == 0 ? Uint8(byte(random)) : 255);
+      const int width = widths[pick(random)];
+      sdl::line(ours, x0, y0, x1, y1, col, Uint8(width));
+      LibraryLine(theirs, x0, y0, x1, y1, col, width);
+      for (int i = 0; i < W * H; ++i)
+        if (pixels(ours)[i] != pixels(theirs)[i]) {
+          ADD_FAILURE() << layout.name << ": width " << width << " from " << x0 << "," << y0 << " to " << x1 << ","
+                        << y1 << " colour " << col.ToStr() << " differs at " << i % W << "," << i / W << ": "
+                        << std::hex << pixels(ours)[i] << " against " << pixels(theirs)[i];
+          n = 1 << 30;
+          break;
+        }
+    }
+    SDL_FreeSurface(ours);
+    SDL_FreeSurface(theirs);
   }
 }
 
