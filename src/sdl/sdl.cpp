@@ -446,25 +446,30 @@ void box(SDL_Surface* surface, int x0, int y0, int x1, int y1, Color col) {
   const int left = std::max({x0, int(clip.x), 0}), right = std::min({x1, clip.x + clip.w, surface->w - 1});
   const int top = std::max({y0, int(clip.y), 0}), bottom = std::min({y1, clip.y + clip.h, surface->h - 1});
   if (left > right || top > bottom) return;
-  const int a = col.GetA();
-  if (a == 255) {
-    const Uint32 pixel = SDL_MapRGBA(surface->format, col.GetR(), col.GetG(), col.GetB(), 255);
-    for (int y = top; y <= bottom; ++y)
-      for (int x = left; x <= right; ++x) putpixel(surface, x, y, pixel);
-    return;
-  }
-  if (surface->format->BytesPerPixel != 4) return;
+  const SDL_PixelFormat& f = *surface->format;
+  if (f.BytesPerPixel != 4) return;
   const bool lock = SDL_MUSTLOCK(surface);
   if (lock && SDL_LockSurface(surface) < 0) return;
+  const int a = col.GetA();
+  const Uint32 opaque = SDL_MapRGBA(surface->format, col.GetR(), col.GetG(), col.GetB(), 255);
+  // The same alpha over every pixel: each channel's blend is one look-up.
+  Uint32 red[256], green[256], blue[256];
+  for (int v = 0; v < 256; ++v) {
+    red[v] = Uint32(Uint8(v + a * (col.GetR() - v) / 255)) << f.Rshift;
+    green[v] = Uint32(Uint8(v + a * (col.GetG() - v) / 255)) << f.Gshift;
+    blue[v] = Uint32(Uint8(v + a * (col.GetB() - v) / 255)) << f.Bshift;
+  }
+  const Uint32 alphabits = SDL_MapRGBA(surface->format, 0, 0, 0, 255);
   for (int y = top; y <= bottom; ++y) {
     Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+    if (a == 255) {
+      std::fill(row + left, row + right + 1, opaque);
+      continue;
+    }
     for (int x = left; x <= right; ++x) {
-      Uint8 r, g, b, old;
-      SDL_GetRGBA(row[x], surface->format, &r, &g, &b, &old);
-      const Uint8 nr = Uint8(r + a * (col.GetR() - r) / 255);
-      const Uint8 ng = Uint8(g + a * (col.GetG() - g) / 255);
-      const Uint8 nb = Uint8(b + a * (col.GetB() - b) / 255);
-      row[x] = SDL_MapRGBA(surface->format, nr, ng, nb, 255);
+      const Uint32 p = row[x];
+      row[x] = red[(p & f.Rmask) >> f.Rshift] | green[(p & f.Gmask) >> f.Gshift] | blue[(p & f.Bmask) >> f.Bshift] |
+               alphabits;
     }
   }
   if (lock) SDL_UnlockSurface(surface);

@@ -209,6 +209,46 @@ TEST(SdlLineTest, StrokesArePixelForPixelTheDrawingLibrarys) {
   }
 }
 
+// Every pixel inside the box and the clip rectangle (their far edges
+// included) becomes the colour at its alpha over the pixel's own, rounded
+// down, and opaque; the rest stays.
+TEST(SdlBoxTest, BlendsEachPixelOverItsOwnColour) {
+  struct Layout {
+    const char* name;
+    Uint32 r, g, b, a;
+  } layouts[] = {{"display", 0x00FF0000, 0x0000FF00, 0x000000FF, 0},
+                 {"scaled display", 0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000}};
+  const Color colours[] = {Color(200, 0, 100, 128), Color(255, 255, 255, 180), Color(7, 35, 98, 255),
+                           Color(100, 100, 200, 0)};
+  std::mt19937 random(7);
+  const int W = 30, H = 20;
+  const SDL_Rect clip = {4, 3, 16, 10};
+  for (const Layout& layout : layouts)
+    for (const Color& col : colours) {
+      SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, W, H, 32, layout.r, layout.g, layout.b, layout.a);
+      ASSERT_NE(s, nullptr);
+      Uint32* pixels = static_cast<Uint32*>(s->pixels);
+      for (int i = 0; i < W * H; ++i) pixels[i] = Uint32(random());
+      const std::vector<Uint32> before(pixels, pixels + W * H);
+      SDL_SetClipRect(s, &clip);
+      sdl::box(s, 2, 5, 27, 18, col);
+      for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+          Uint32 expected = before[y * W + x];
+          if (x >= 4 && x <= 20 && y >= 5 && y <= 13) {
+            Uint8 r, g, b, a;
+            SDL_GetRGBA(expected, s->format, &r, &g, &b, &a);
+            const int alpha = col.GetA();
+            expected = SDL_MapRGBA(s->format, Uint8(r + alpha * (col.GetR() - r) / 255),
+                                   Uint8(g + alpha * (col.GetG() - g) / 255),
+                                   Uint8(b + alpha * (col.GetB() - b) / 255), 255);
+          }
+          ASSERT_EQ(expected, pixels[y * W + x]) << layout.name << " " << col.ToStr() << " at " << x << "," << y;
+        }
+      SDL_FreeSurface(s);
+    }
+}
+
 TEST_F(SdlDrawTest, BlendedPixelAveragesAllChannels) {
   SDL_Surface* s = gui::core::createscreensurface(4, 4);
   sdl::putpixel(s, 1, 1, SDL_MapRGBA(s->format, 255, 255, 255, 255));
