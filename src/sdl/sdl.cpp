@@ -36,12 +36,15 @@ bool OnSurface(SDL_Surface* surface, int x, int y) {
 // The drawing library takes 16-bit coordinates: a line reaching far off the
 // surface (a long stitch at high zoom) would wrap around and cross it. The
 // line is cut, along its own course, to the surface with a margin wide
-// enough for the extra strokes of thick lines. False when nothing of it is
-// near the surface.
+// enough for the extra strokes of thick lines; one already within that range
+// (nearly every one) is left as it is. False when nothing of it is near the
+// surface.
 bool ClipToDrawableRange(SDL_Surface* surface, int& x0, int& y0, int& x1, int& y1) {
   const double margin = 16;
   const double lo[2] = {-margin, -margin};
   const double hi[2] = {surface->w + margin, surface->h + margin};
+  const auto near = [&](int x, int y) { return x >= lo[0] && x <= hi[0] && y >= lo[1] && y <= hi[1]; };
+  if (near(x0, y0) && near(x1, y1)) return true;
   const double from[2] = {double(x0), double(y0)};
   const double delta[2] = {double(x1) - x0, double(y1) - y0};
   double t0 = 0, t1 = 1;
