@@ -278,12 +278,11 @@ int blitsurfacealphamod(SDL_Surface* src, SDL_Rect* srcrect, SDL_Surface* dst, S
 namespace {
 
 // Opaque strokes written straight into a 32-bit surface without an alpha
-// channel (the display's layout), pixel for pixel what
-// the drawing library's lineColor and aalineColor give inside the clip
-// rectangle, without their clipping, colour mapping and locking on every
-// call and every pixel: a page of previews is hundreds of thousands of short
-// strokes. The caller keeps every pixel inside the clip rectangle and holds
-// the surface locked.
+// channel (the display's layout), pixel for pixel what the drawing library's
+// lineColor and aalineColor give inside the clip rectangle, without their
+// clipping, colour mapping and locking on every call and every pixel: a page
+// of previews is hundreds of thousands of short strokes. The caller keeps
+// every pixel inside the clip rectangle and holds the surface locked.
 class DirectStrokes {
  public:
   DirectStrokes(SDL_Surface* surface, Color col)
@@ -372,9 +371,9 @@ class DirectStrokes {
   void Blend(int x, int y, Uint32 weight) const {
     const Uint32 alpha = (255 * weight) >> 8;
     Uint32* pixel = At(x, y);
-    const Uint32 dst = *pixel, src = opaque;
-    *pixel = Channel(dst, src, f.Rmask, f.Rshift, alpha) | Channel(dst, src, f.Gmask, f.Gshift, alpha) |
-             Channel(dst, src, f.Bmask, f.Bshift, alpha);
+    const Uint32 dst = *pixel;
+    *pixel = Channel(dst, opaque, f.Rmask, f.Rshift, alpha) | Channel(dst, opaque, f.Gmask, f.Gshift, alpha) |
+             Channel(dst, opaque, f.Bmask, f.Bshift, alpha);
   }
 
   SDL_Surface* s;
@@ -409,7 +408,8 @@ void line(SDL_Surface* surface, int x0, int y0, int x1, int y1, Color col, Uint8
     return;
   if (!ClipToDrawableRange(surface, x0, y0, x1, y1)) return;
   const Strokes& strokes = byWidth[width];
-  // Every stroke lies right or below of the line by at most half the width.
+  // Every stroke lies to the right of the line or below it, by at most half
+  // the width.
   const int reach = width / 2 + 1;
   const SDL_Rect& clip = surface->clip_rect;
   const bool inside = std::min(x0, x1) >= clip.x && std::max(x0, x1) + reach < clip.x + clip.w &&
@@ -455,7 +455,8 @@ void box(SDL_Surface* surface, int x0, int y0, int x1, int y1, Color col) {
   if (lock && SDL_LockSurface(surface) < 0) return;
   const int a = col.GetA();
   const Uint32 opaque = SDL_MapRGBA(surface->format, col.GetR(), col.GetG(), col.GetB(), 255);
-  // The same alpha over every pixel: each channel's blend is one look-up.
+  // The same alpha over every pixel: each channel's blend is one look-up
+  // (a 32-bit pixel holds 8 bits a channel).
   Uint32 red[256], green[256], blue[256];
   for (int v = 0; v < 256; ++v) {
     red[v] = Uint32(Uint8(v + a * (col.GetR() - v) / 255)) << f.Rshift;
