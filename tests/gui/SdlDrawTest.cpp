@@ -138,6 +138,15 @@ TEST_F(SdlDrawTest, FarEndsBeyondTheSixteenBitRangeKeepTheLineOnItsCourse) {
   }
 }
 
+// The pixel layouts the program draws on: the display's, and the stand-in
+// surface with alpha it draws on when the display is scaled.
+struct Layout {
+  const char* name;
+  Uint32 r, g, b, a;
+};
+const Layout kLayouts[] = {{"display", 0x00FF0000, 0x0000FF00, 0x000000FF, 0},
+                           {"scaled display", 0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000}};
+
 // The strokes of each width as the drawing library draws them: solid lines,
 // then anti-aliased ones, each shifted right or down from the line.
 void LibraryLine(SDL_Surface* s, int x0, int y0, int x1, int y1, Color col, int width) {
@@ -162,17 +171,11 @@ void LibraryLine(SDL_Surface* s, int x0, int y0, int x1, int y1, Color col, int 
 }
 
 // Lines of every slope, short and long, inside the clip rectangle and across
-// its edges, over pixels of every value (alpha included), on the layouts the
-// program draws on: the display's and its stand-in surface with alpha.
+// its edges, over pixels of every value (alpha included), on both layouts.
 TEST(SdlLineTest, StrokesArePixelForPixelTheDrawingLibrarys) {
-  struct Layout {
-    const char* name;
-    Uint32 r, g, b, a;
-  } layouts[] = {{"display", 0x00FF0000, 0x0000FF00, 0x000000FF, 0},
-                 {"scaled display", 0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000}};
   std::mt19937 random(79);
   const int W = 40, H = 30;
-  for (const Layout& layout : layouts) {
+  for (const Layout& layout : kLayouts) {
     SDL_Surface* ours = SDL_CreateRGBSurface(SDL_SWSURFACE, W, H, 32, layout.r, layout.g, layout.b, layout.a);
     SDL_Surface* theirs = SDL_CreateRGBSurface(SDL_SWSURFACE, W, H, 32, layout.r, layout.g, layout.b, layout.a);
     ASSERT_TRUE(ours && theirs);
@@ -213,17 +216,12 @@ TEST(SdlLineTest, StrokesArePixelForPixelTheDrawingLibrarys) {
 // included) becomes the colour at its alpha over the pixel's own, rounded
 // down, and opaque; the rest stays.
 TEST(SdlBoxTest, BlendsEachPixelOverItsOwnColour) {
-  struct Layout {
-    const char* name;
-    Uint32 r, g, b, a;
-  } layouts[] = {{"display", 0x00FF0000, 0x0000FF00, 0x000000FF, 0},
-                 {"scaled display", 0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000}};
   const Color colours[] = {Color(200, 0, 100, 128), Color(255, 255, 255, 180), Color(7, 35, 98, 255),
                            Color(100, 100, 200, 0)};
   std::mt19937 random(7);
   const int W = 30, H = 20;
   const SDL_Rect clip = {4, 3, 16, 10};
-  for (const Layout& layout : layouts)
+  for (const Layout& layout : kLayouts)
     for (const Color& col : colours) {
       SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, W, H, 32, layout.r, layout.g, layout.b, layout.a);
       ASSERT_NE(s, nullptr);
