@@ -98,17 +98,17 @@ void BM_SelectorSearch5000(benchmark::State& state) {
 }
 BENCHMARK(BM_SelectorSearch5000)->Unit(benchmark::kMillisecond);
 
-// Choosing a catalog of patterns of 2,000 points until its first page is drawn.
+// Choosing a catalog of patterns of 2,000 points until its first page is on
+// the display: the choice draws it (loading the page's files) and puts it
+// there itself. The View is drawn again only by the idle steps that follow.
 void BM_SelectorFirstPage(benchmark::State& state) {
   const int files = int(state.range(0)), grid = int(state.range(1));
   WithBrowser(
       state, [files] { WritePatterns("Big", files, "pattern", 2000); },
       [grid](benchmark::State& s, Selector& selector) {
         selector.ChangeGridSize(grid, grid);
-        for (auto _ : s) {
-          selector.ListBoxSelect(nullptr, "Big");
-          Glob::view->Update();
-        }
+        for (auto _ : s) selector.ListBoxSelect(nullptr, "Big");
+        if (int(selector.patterncache.size()) < grid * grid) s.SkipWithError("the first page was not drawn");
       });
 }
 BENCHMARK(BM_SelectorFirstPage)->Args({1000, 3})->Args({1000, 5})->Args({10000, 3})->Args({10000, 5})

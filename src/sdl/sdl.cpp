@@ -36,12 +36,15 @@ bool OnSurface(SDL_Surface* surface, int x, int y) {
 // The drawing library takes 16-bit coordinates: a line reaching far off the
 // surface (a long stitch at high zoom) would wrap around and cross it. The
 // line is cut, along its own course, to the surface with a margin wide
-// enough for the extra strokes of thick lines. False when nothing of it is
-// near the surface.
+// enough for the extra strokes of thick lines; one already within that range
+// (nearly every one) is left as it is. False when nothing of it is near the
+// surface.
 bool ClipToDrawableRange(SDL_Surface* surface, int& x0, int& y0, int& x1, int& y1) {
   const double margin = 16;
   const double lo[2] = {-margin, -margin};
   const double hi[2] = {surface->w + margin, surface->h + margin};
+  const auto near = [&](int x, int y) { return x >= lo[0] && x <= hi[0] && y >= lo[1] && y <= hi[1]; };
+  if (near(x0, y0) && near(x1, y1)) return true;
   const double from[2] = {double(x0), double(y0)};
   const double delta[2] = {double(x1) - x0, double(y1) - y0};
   double t0 = 0, t1 = 1;
@@ -272,6 +275,114 @@ int blitsurfacealphamod(SDL_Surface* src, SDL_Rect* srcrect, SDL_Surface* dst, S
   return 0;
 }
 
+namespace {
+
+// Opaque strokes written straight into a 32-bit surface without an alpha
+// channel (the display's layout), pixel for pixel what the drawing library's
+// lineColor and aalineColor give inside the clip rectangle, without their
+// clipping, colour mapping and locking on every call and every pixel: a page
+// of previews is hundreds of thousands of short strokes. The caller keeps
+// every pixel inside the clip rectangle and holds the surface locked.
+class DirectStrokes {
+ public:
+  DirectStrokes(SDL_Surface* surface, Color col)
+      : s(surface),
+        f(*surface->format),
+        opaque(SDL_MapRGBA(surface->format, col.GetR(), col.GetG(), col.GetB(), 255)) {}
+
+  void Solid(int x0, int y0, int x1, int y1) const {
+    if (x0 == x1) return Column(x0, std::min(y0, y1), std::max(y0, y1));
+    if (y0 == y1) return Row(std::min(x0, x1), std::max(x0, x1), y0);
+    // Bresenham's walk from the first end, as the library takes it.
+    const int sx = x1 >= x0 ? 1 : -1, sy = y1 >= y0 ? 1 : -1;
+    int major = sx * (x1 - x0) + 1, minor = sy * (y1 - y0) + 1;
+    int stepmajor = sx, stepminor = sy * Pitch();
+    if (major < minor) {
+      std::swap(major, minor);
+      std::swap(stepmajor, stepminor);
+    }
+    Uint32* pixel = At(x0, y0);
+    for (int n = 0, error = 0; n < major; ++n, pixel += stepmajor) {
+      *pixel = opaque;
+      error += minor;
+      if (error >= major) {
+        error -= major;
+        pixel += stepminor;
+      }
+    }
+  }
+
+  // Wu's line with 8-bit weights, drawn from the upper end, both ends full.
+  void Smooth(int x0, int y0, int x1, int y1) const {
+    if (y0 > y1) {
+      std::swap(x0, x1);
+      std::swap(y0, y1);
+    }
+    int dx = x1 - x0, dy = y1 - y0;
+    if (dx == 0) return Column(x0, y0, y1);
+    if (dy == 0) return Row(std::min(x0, x1), std::max(x0, x1), y0);
+    if (dx == dy) return Solid(x0, y0, x1, y1);
+    const int xdir = dx > 0 ? 1 : -1;
+    dx *= xdir;
+    *At(x0, y0) = opaque;
+    Uint32 error = 0;
+    if (dy > dx) {
+      const Uint32 adjust = Uint32((dx << 16) / dy) << 16;
+      int x = x0, next = x0 + xdir;
+      for (int y = y0 + 1; y < y1; ++y) {
+        const Uint32 before = error;
+        error += adjust;
+        if (error <= before) x = next, next += xdir;
+        const Uint32 weight = error >> 24;
+        Blend(x, y, 255 - weight);
+        Blend(next, y, weight);
+      }
+    } else {
+      // A slope of exactly -1 overflows the library's 32-bit step to 0: it
+      // draws such a line level, and so does this.
+      const Uint32 adjust = Uint32((dy << 16) / dx) << 16;
+      int x = x0, y = y0, below = y0 + 1;
+      for (int n = 1; n < dx; ++n) {
+        const Uint32 before = error;
+        error += adjust;
+        if (error <= before) y = below, ++below;
+        x += xdir;
+        const Uint32 weight = error >> 24;
+        Blend(x, y, 255 - weight);
+        Blend(x, below, weight);
+      }
+    }
+    *At(x1, y1) = opaque;
+  }
+
+ private:
+  int Pitch() const { return s->pitch / 4; }
+  Uint32* At(int x, int y) const { return static_cast<Uint32*>(s->pixels) + y * Pitch() + x; }
+  void Column(int x, int top, int bottom) const {
+    for (Uint32* p = At(x, top); top <= bottom; ++top, p += Pitch()) *p = opaque;
+  }
+  void Row(int left, int right, int y) const { std::fill(At(left, y), At(right, y) + 1, opaque); }
+
+  // The library's blend of one channel, its unsigned wrap-around included.
+  static Uint32 Channel(Uint32 dst, Uint32 src, Uint32 mask, int shift, Uint32 alpha) {
+    return ((dst & mask) + (((((src & mask) - (dst & mask)) >> shift) * alpha >> 8) << shift)) & mask;
+  }
+  // The colour at 255ths of its weight over what the pixel holds.
+  void Blend(int x, int y, Uint32 weight) const {
+    const Uint32 alpha = (255 * weight) >> 8;
+    Uint32* pixel = At(x, y);
+    const Uint32 dst = *pixel;
+    *pixel = Channel(dst, opaque, f.Rmask, f.Rshift, alpha) | Channel(dst, opaque, f.Gmask, f.Gshift, alpha) |
+             Channel(dst, opaque, f.Bmask, f.Bshift, alpha);
+  }
+
+  SDL_Surface* s;
+  const SDL_PixelFormat& f;
+  const Uint32 opaque;
+};
+
+}  // namespace
+
 void line(SDL_Surface* surface, int x0, int y0, int x1, int y1, Color col, Uint8 width) {
   struct Shift {
     int dx, dy;
@@ -296,10 +407,26 @@ void line(SDL_Surface* surface, int x0, int y0, int x1, int y1, Color col, Uint8
       (y0 > surface->h && y1 > surface->h))
     return;
   if (!ClipToDrawableRange(surface, x0, y0, x1, y1)) return;
+  const Strokes& strokes = byWidth[width];
+  // Every stroke lies to the right of the line or below it, by at most half
+  // the width.
+  const int reach = width / 2 + 1;
+  const SDL_Rect& clip = surface->clip_rect;
+  const bool inside = std::min(x0, x1) >= clip.x && std::max(x0, x1) + reach < clip.x + clip.w &&
+                      std::min(y0, y1) >= clip.y && std::max(y0, y1) + reach < clip.y + clip.h;
+  const bool lock = SDL_MUSTLOCK(surface);
+  if (inside && col.GetA() == 255 && surface->format->BytesPerPixel == 4 && surface->format->Amask == 0 &&
+      !(lock && SDL_LockSurface(surface) < 0)) {
+    const DirectStrokes direct(surface, col);
+    for (const Shift& s : strokes.plain) direct.Solid(x0 + s.dx, y0 + s.dy, x1 + s.dx, y1 + s.dy);
+    for (const Shift& s : strokes.smooth) direct.Smooth(x0 + s.dx, y0 + s.dy, x1 + s.dx, y1 + s.dy);
+    if (lock) SDL_UnlockSurface(surface);
+    return;
+  }
   const Uint32 c = col.GetUint32();
-  for (const Shift& s : byWidth[width].plain)
+  for (const Shift& s : strokes.plain)
     lineColor(surface, Sint16(x0 + s.dx), Sint16(y0 + s.dy), Sint16(x1 + s.dx), Sint16(y1 + s.dy), c);
-  for (const Shift& s : byWidth[width].smooth)
+  for (const Shift& s : strokes.smooth)
     aalineColor(surface, Sint16(x0 + s.dx), Sint16(y0 + s.dy), Sint16(x1 + s.dx), Sint16(y1 + s.dy), c);
 }
 
@@ -322,25 +449,31 @@ void box(SDL_Surface* surface, int x0, int y0, int x1, int y1, Color col) {
   const int left = std::max({x0, int(clip.x), 0}), right = std::min({x1, clip.x + clip.w, surface->w - 1});
   const int top = std::max({y0, int(clip.y), 0}), bottom = std::min({y1, clip.y + clip.h, surface->h - 1});
   if (left > right || top > bottom) return;
-  const int a = col.GetA();
-  if (a == 255) {
-    const Uint32 pixel = SDL_MapRGBA(surface->format, col.GetR(), col.GetG(), col.GetB(), 255);
-    for (int y = top; y <= bottom; ++y)
-      for (int x = left; x <= right; ++x) putpixel(surface, x, y, pixel);
-    return;
-  }
-  if (surface->format->BytesPerPixel != 4) return;
+  const SDL_PixelFormat& f = *surface->format;
+  if (f.BytesPerPixel != 4) return;
   const bool lock = SDL_MUSTLOCK(surface);
   if (lock && SDL_LockSurface(surface) < 0) return;
+  const int a = col.GetA();
+  const Uint32 opaque = SDL_MapRGBA(surface->format, col.GetR(), col.GetG(), col.GetB(), 255);
+  // The same alpha over every pixel: each channel's blend is one look-up
+  // (a 32-bit pixel holds 8 bits a channel).
+  Uint32 red[256], green[256], blue[256];
+  for (int v = 0; v < 256; ++v) {
+    red[v] = Uint32(Uint8(v + a * (col.GetR() - v) / 255)) << f.Rshift;
+    green[v] = Uint32(Uint8(v + a * (col.GetG() - v) / 255)) << f.Gshift;
+    blue[v] = Uint32(Uint8(v + a * (col.GetB() - v) / 255)) << f.Bshift;
+  }
+  const Uint32 alphabits = SDL_MapRGBA(surface->format, 0, 0, 0, 255);
   for (int y = top; y <= bottom; ++y) {
     Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+    if (a == 255) {
+      std::fill(row + left, row + right + 1, opaque);
+      continue;
+    }
     for (int x = left; x <= right; ++x) {
-      Uint8 r, g, b, old;
-      SDL_GetRGBA(row[x], surface->format, &r, &g, &b, &old);
-      const Uint8 nr = Uint8(r + a * (col.GetR() - r) / 255);
-      const Uint8 ng = Uint8(g + a * (col.GetG() - g) / 255);
-      const Uint8 nb = Uint8(b + a * (col.GetB() - b) / 255);
-      row[x] = SDL_MapRGBA(surface->format, nr, ng, nb, 255);
+      const Uint32 p = row[x];
+      row[x] = red[(p & f.Rmask) >> f.Rshift] | green[(p & f.Gmask) >> f.Gshift] | blue[(p & f.Bmask) >> f.Bshift] |
+               alphabits;
     }
   }
   if (lock) SDL_UnlockSurface(surface);

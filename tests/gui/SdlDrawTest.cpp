@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <SDL/SDL_gfxPrimitives.h>
+
+#include <map>
+#include <random>
+#include <vector>
+
 #include "GuiFixture.h"
 
 namespace {
@@ -130,6 +136,115 @@ TEST_F(SdlDrawTest, FarEndsBeyondTheSixteenBitRangeKeepTheLineOnItsCourse) {
     EXPECT_NEAR(c.drawn.w, drawn.w, 1) << c.x1 << "," << c.y1;
     EXPECT_NEAR(c.drawn.h, drawn.h, 1) << c.x1 << "," << c.y1;
   }
+}
+
+// The pixel layouts the program draws on: the display's, and the stand-in
+// surface with alpha it draws on when the display is scaled.
+struct Layout {
+  const char* name;
+  Uint32 r, g, b, a;
+};
+const Layout kLayouts[] = {{"display", 0x00FF0000, 0x0000FF00, 0x000000FF, 0},
+                           {"scaled display", 0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000}};
+
+// The strokes of each width as the drawing library draws them: solid lines,
+// then anti-aliased ones, each shifted right or down from the line.
+void LibraryLine(SDL_Surface* s, int x0, int y0, int x1, int y1, Color col, int width) {
+  struct Shift {
+    int dx, dy;
+  };
+  struct Strokes {
+    std::vector<Shift> solid, smooth;
+  };
+  const std::map<int, Strokes> byWidth = {
+      {1, {{}, {{0, 0}}}},
+      {2, {{}, {{0, 0}, {1, 0}}}},
+      {3, {{{0, 0}}, {{1, 0}, {0, 1}}}},
+      {5, {{{0, 0}, {1, 0}, {0, 1}}, {{2, 0}, {0, 2}}}},
+      {9, {{{0, 0}, {1, 0}, {0, 1}, {2, 0}, {0, 2}, {3, 0}, {0, 3}}, {{4, 0}, {0, 4}}}},
+  };
+  const Strokes& strokes = byWidth.at(width);
+  for (const Shift& m : strokes.solid)
+    lineColor(s, Sint16(x0 + m.dx), Sint16(y0 + m.dy), Sint16(x1 + m.dx), Sint16(y1 + m.dy), col.GetUint32());
+  for (const Shift& m : strokes.smooth)
+    aalineColor(s, Sint16(x0 + m.dx), Sint16(y0 + m.dy), Sint16(x1 + m.dx), Sint16(y1 + m.dy), col.GetUint32());
+}
+
+// Lines of every slope, short and long, inside the clip rectangle and across
+// its edges, over pixels of every value (alpha included), on both layouts.
+TEST(SdlLineTest, StrokesArePixelForPixelTheDrawingLibrarys) {
+  std::mt19937 random(79);
+  const int W = 40, H = 30;
+  for (const Layout& layout : kLayouts) {
+    SDL_Surface* ours = SDL_CreateRGBSurface(SDL_SWSURFACE, W, H, 32, layout.r, layout.g, layout.b, layout.a);
+    SDL_Surface* theirs = SDL_CreateRGBSurface(SDL_SWSURFACE, W, H, 32, layout.r, layout.g, layout.b, layout.a);
+    ASSERT_TRUE(ours && theirs);
+    const SDL_Rect clip = {3, 2, W - 7, H - 5};
+    SDL_SetClipRect(ours, &clip);
+    SDL_SetClipRect(theirs, &clip);
+    auto pixels = [](SDL_Surface* s) { return static_cast<Uint32*>(s->pixels); };
+    std::uniform_int_distribution<int> x(0, W), y(0, H), length(-4, 4), byte(0, 255), pick(0, 4);
+    const int widths[] = {1, 2, 3, 5, 9};
+    for (int n = 0; n < 20000; ++n) {
+      if (n % 500 == 0)
+        for (int i = 0; i < W * H; ++i) pixels(ours)[i] = pixels(theirs)[i] = Uint32(random());
+      const int x0 = x(random), y0 = y(random);
+      // Most strokes of a preview are a few pixels long.
+      const bool shortone = pick(random) > 0;
+      const int x1 = shortone ? std::max(0, x0 + length(random)) : x(random);
+      const int y1 = shortone ? std::max(0, y0 + length(random)) : y(random);
+      const Color col(Uint8(byte(random)), Uint8(byte(random)), Uint8(byte(random)),
+                      n % 7 == 0 ? Uint8(byte(random)) : 255);
+      const int width = widths[pick(random)];
+      sdl::line(ours, x0, y0, x1, y1, col, Uint8(width));
+      LibraryLine(theirs, x0, y0, x1, y1, col, width);
+      for (int i = 0; i < W * H; ++i)
+        if (pixels(ours)[i] != pixels(theirs)[i]) {
+          ADD_FAILURE() << layout.name << ": width " << width << " from " << x0 << "," << y0 << " to " << x1 << ","
+                        << y1 << " colour " << col.ToStr() << " differs at " << i % W << "," << i / W << ": "
+                        << std::hex << pixels(ours)[i] << " against " << pixels(theirs)[i];
+          n = 1 << 30;
+          break;
+        }
+    }
+    SDL_FreeSurface(ours);
+    SDL_FreeSurface(theirs);
+  }
+}
+
+// Every pixel inside the box and the clip rectangle (their far edges
+// included) becomes the colour at its alpha over the pixel's own, rounded
+// down, and opaque; the rest stays.
+TEST(SdlBoxTest, BlendsEachPixelOverItsOwnColour) {
+  const Color colours[] = {Color(200, 0, 100, 128), Color(255, 255, 255, 180), Color(7, 35, 98, 255),
+                           Color(100, 100, 200, 0)};
+  std::mt19937 random(7);
+  const int W = 30, H = 20;
+  const SDL_Rect clip = {4, 3, 16, 10};
+  for (const Layout& layout : kLayouts)
+    for (const Color& col : colours) {
+      SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, W, H, 32, layout.r, layout.g, layout.b, layout.a);
+      ASSERT_NE(s, nullptr);
+      Uint32* pixels = static_cast<Uint32*>(s->pixels);
+      for (int i = 0; i < W * H; ++i) pixels[i] = Uint32(random());
+      const std::vector<Uint32> before(pixels, pixels + W * H);
+      SDL_SetClipRect(s, &clip);
+      sdl::box(s, 2, 5, 27, 18, col);
+      for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+          Uint32 expected = before[y * W + x];
+          if (x >= 4 && x <= 20 && y >= 5 && y <= 13) {
+            Uint8 r, g, b, a;
+            SDL_GetRGBA(expected, s->format, &r, &g, &b, &a);
+            const int alpha = col.GetA();
+            expected = SDL_MapRGBA(s->format, Uint8(r + alpha * (col.GetR() - r) / 255),
+                                   Uint8(g + alpha * (col.GetG() - g) / 255),
+                                   Uint8(b + alpha * (col.GetB() - b) / 255), 255);
+          }
+          ASSERT_EQ(expected, pixels[y * W + x]) << layout.name << " " << col.ToStr() << " at " << x << "," << y;
+        }
+      SDL_FreeSurface(s);
+    }
 }
 
 TEST_F(SdlDrawTest, BlendedPixelAveragesAllChannels) {
