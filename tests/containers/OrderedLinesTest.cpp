@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <random>
 
+#include "../entities/Shapes.h"
 #include "containers/OrderedLines.h"
 
 using containers::OrderedLines;
@@ -116,6 +119,42 @@ TEST(OrderedLines, SelfCrossingsOfRandomPathsMatchAllPairs) {
       EXPECT_EQ(found[k].j, expected[k].j);
       EXPECT_EQ(found[k].p, expected[k].p);
     }
+  }
+}
+
+// The sweep is tuned for speed now and then; what it finds must stay the
+// same, bit for bit. Offset corners of a jagged outline overlap in many
+// short segments, the case the tuning is for. The prints were taken before.
+TEST(OrderedLines, CrossingsStayBitForBit) {
+  PointList outwards = shapes::Flower(4000, 12, 1.5, 0.005), inwards = outwards, random = RandomPath(7, 400);
+  outwards.OffsetRounded(0.3f);
+  inwards.OffsetRounded(-0.3f);
+  struct Case {
+    const char* name;
+    const PointList& pl;
+    size_t count;
+    uint64_t print;
+  } cases[] = {
+      {"jagged offset outwards", outwards, 12131, 0x6fdb43ac53d98dcdull},
+      {"jagged offset inwards", inwards, 13051, 0x7ceb926067929ebaull},
+      {"random path", random, 20561, 0x24b2d50f349fa09bull},
+  };
+  for (const Case& c : cases) {
+    const OrderedLines<Point> index(c.pl);
+    const std::vector<Detail> found = index.SelfIntersects(false, false);
+    uint64_t print = 14695981039346656037ull;
+    for (const Detail& d : found) {
+      uint32_t words[4] = {d.i, d.j, 0, 0};
+      std::memcpy(&words[2], &d.p.x, 4);
+      std::memcpy(&words[3], &d.p.y, 4);
+      for (uint32_t w : words) print = (print ^ w) * 1099511628211ull;
+    }
+    const std::vector<Detail> first = index.SelfIntersects(true, false);
+    ASSERT_EQ(first.size(), 1u) << c.name;
+    print = (print ^ first[0].i) * 1099511628211ull;
+    print = (print ^ first[0].j) * 1099511628211ull;
+    EXPECT_EQ(found.size(), c.count) << c.name;
+    EXPECT_EQ(print, c.print) << c.name;
   }
 }
 
