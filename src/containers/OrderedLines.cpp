@@ -19,6 +19,22 @@ bool EntryBefore(const Entry& a, const Entry& b) {
   return a.second < b.second;
 }
 
+// Crossings in (i, j) order. Each pair of segments is met once, so no two
+// crossings share both indices: grouping them by i, a counting pass over
+// the segment indices, leaves only the few of each group to sort by j.
+std::vector<IntersectDetail<Point>> SortedByIndices(const std::vector<IntersectDetail<Point>>& found,
+                                                    size_t segments) {
+  std::vector<unsigned> groupstart(segments + 1, 0);
+  for (const IntersectDetail<Point>& d : found) ++groupstart[d.i + 1];
+  for (size_t k = 1; k <= segments; ++k) groupstart[k] += groupstart[k - 1];
+  std::vector<IntersectDetail<Point>> sorted(found.size());
+  std::vector<unsigned> next(groupstart.begin(), groupstart.end() - 1);
+  for (const IntersectDetail<Point>& d : found) sorted[next[d.i]++] = d;
+  for (size_t k = 0; k < segments; ++k)
+    std::sort(sorted.begin() + groupstart[k], sorted.begin() + groupstart[k + 1]);
+  return sorted;
+}
+
 void PrintEntry(const char* tag, size_t pos, const Entry& e) {
   printf("%s: %d  orderedlines[%d] %f, %f -> %f, %f\n", tag, int(pos), int(e.second), e.first.ps[0].x,
          e.first.ps[0].y, e.first.ps[1].x, e.first.ps[1].y);
@@ -112,8 +128,7 @@ std::vector<OrderedLines<Point>::Detail> OrderedLines<Point>::SelfIntersects(boo
       if (firstonly) return found;
     }
   }
-  std::sort(found.begin(), found.end());
-  return found;
+  return SortedByIndices(found, n);
 }
 
 } // namespace containers
