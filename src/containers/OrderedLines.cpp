@@ -90,24 +90,32 @@ std::vector<OrderedLines<Point>::Detail> OrderedLines<Point>::LineIntersect(Line
 }
 
 std::vector<OrderedLines<Point>::Detail> OrderedLines<Point>::SelfIntersects(bool firstonly, bool debug) const {
-  std::vector<Detail> found;
   const size_t n = orderedlines.size();
-  // Offset outlines cross themselves at about every other corner.
-  if (!firstonly) found.reserve(n);
+  std::vector<Detail> found;
+  // An offset outline of a jagged one crosses itself more than twice per
+  // segment; growing the list on the way costs more than the search.
+  if (!firstonly) found.reserve(3 * n);
+  // The entries after the current one whose x and y ranges meet its own.
+  std::vector<size_t> near(n);
   if (debug) printf("SelfIntersects() orderedlines.size() %d\n", int(n));
   for (size_t a = 0; a < n; ++a) {
     const Entry& ea = orderedlines[a];
     const float rightx = RightX(a), lowy = spany[a].first, highy = spany[a].second;
     if (debug) PrintEntry("i", a, ea);
+    // Most entries the sweep meets lie above or below; gathering the rest
+    // without a branch per entry spares the mispredicted jumps.
+    size_t nearcount = 0;
     for (size_t b = a + 1; b < n && LeftX(b) <= rightx; ++b) {
+      near[nearcount] = b;
+      nearcount += !(highy < spany[b].first || spany[b].second < lowy);
+    }
+    for (size_t k = 0; k < nearcount; ++k) {
+      const size_t b = near[k];
       const Entry& eb = orderedlines[b];
       if (debug) {
         PrintEntry("j", b, eb);
         printf("here, about to do intersect test\n");
       }
-      // Segments whose y ranges do not meet cannot cross; most pairs of the
-      // sweep end here without the full intersection.
-      if (highy < spany[b].first || spany[b].second < lowy) continue;
       const unsigned lo = std::min(ea.second, eb.second);
       const unsigned hi = std::max(ea.second, eb.second);
       if (hi - lo <= 1) continue;            // neighbours share an end point
