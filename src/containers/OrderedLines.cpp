@@ -13,11 +13,14 @@ namespace {
 
 typedef std::pair<Line, unsigned int> Entry;
 
-bool EntryBefore(const Entry& a, const Entry& b) {
-  if (a.first < b.first) return true;
-  if (b.first < a.first) return false;
-  return a.second < b.second;
-}
+// A type of its own, not a function pointer, so that the sort inlines it.
+struct EntryBefore {
+  bool operator()(const Entry& a, const Entry& b) const {
+    if (a.first < b.first) return true;
+    if (b.first < a.first) return false;
+    return a.second < b.second;
+  }
+};
 
 // Crossings in (i, j) order. Each pair of segments is met once, so no two
 // crossings share both indices: grouping them by i, a counting pass over
@@ -53,7 +56,7 @@ OrderedLines<Point>::OrderedLines(const PointList& pl) {
   }
   // The tolerant point equality makes the order not quite transitive; a
   // merge sort stays within the range whatever the comparisons say.
-  std::stable_sort(orderedlines.begin(), orderedlines.end(), EntryBefore);
+  std::stable_sort(orderedlines.begin(), orderedlines.end(), EntryBefore());
 
   reachx.reserve(orderedlines.size());
   spany.reserve(orderedlines.size());
@@ -97,6 +100,9 @@ std::vector<OrderedLines<Point>::Detail> OrderedLines<Point>::SelfIntersects(boo
   if (!firstonly) found.reserve(3 * n);
   // The entries after the current one whose x and y ranges meet its own.
   std::vector<size_t> near(n);
+  // Plain pointers, which the loop below keeps in registers.
+  size_t* const nearbegin = near.data();
+  const std::pair<float, float>* const ys = spany.data();
   if (debug) printf("SelfIntersects() orderedlines.size() %d\n", int(n));
   for (size_t a = 0; a < n; ++a) {
     const Entry& ea = orderedlines[a];
@@ -106,8 +112,8 @@ std::vector<OrderedLines<Point>::Detail> OrderedLines<Point>::SelfIntersects(boo
     // without a branch per entry spares the mispredicted jumps.
     size_t nearcount = 0;
     for (size_t b = a + 1; b < n && LeftX(b) <= rightx; ++b) {
-      near[nearcount] = b;
-      nearcount += !(highy < spany[b].first || spany[b].second < lowy);
+      nearbegin[nearcount] = b;
+      nearcount += !(highy < ys[b].first) & !(ys[b].second < lowy);
     }
     for (size_t k = 0; k < nearcount; ++k) {
       const size_t b = near[k];
