@@ -13,6 +13,9 @@ namespace {
 
 typedef std::pair<Line, unsigned int> Entry;
 
+// How many entries of the sweep are gathered at a time.
+const size_t kSweepStretch = 256;
+
 // A type of its own, not a function pointer, so that the sort inlines it.
 struct EntryBefore {
   bool operator()(const Entry& a, const Entry& b) const {
@@ -27,14 +30,16 @@ struct EntryBefore {
 // the segment indices, leaves only the few of each group to sort by j.
 std::vector<IntersectDetail<Point>> SortedByIndices(const std::vector<IntersectDetail<Point>>& found,
                                                     size_t segments) {
-  std::vector<unsigned> groupstart(segments + 1, 0);
-  for (const IntersectDetail<Point>& d : found) ++groupstart[d.i + 1];
-  for (size_t k = 1; k <= segments; ++k) groupstart[k] += groupstart[k - 1];
+  // groupend[k] is first where group k starts; placing its crossings moves
+  // it on to where the group ends.
+  std::vector<unsigned> groupend(segments, 0);
+  for (const IntersectDetail<Point>& d : found)
+    if (d.i + 1 < segments) ++groupend[d.i + 1];
+  for (size_t k = 1; k < segments; ++k) groupend[k] += groupend[k - 1];
   std::vector<IntersectDetail<Point>> sorted(found.size());
-  std::vector<unsigned> next(groupstart.begin(), groupstart.end() - 1);
-  for (const IntersectDetail<Point>& d : found) sorted[next[d.i]++] = d;
+  for (const IntersectDetail<Point>& d : found) sorted[groupend[d.i]++] = d;
   for (size_t k = 0; k < segments; ++k)
-    std::sort(sorted.begin() + groupstart[k], sorted.begin() + groupstart[k + 1]);
+    std::sort(sorted.begin() + (k == 0 ? 0 : groupend[k - 1]), sorted.begin() + groupend[k]);
   return sorted;
 }
 
@@ -98,48 +103,49 @@ std::vector<OrderedLines<Point>::Detail> OrderedLines<Point>::SelfIntersects(boo
   // An offset outline of a jagged one crosses itself more than twice per
   // segment; growing the list on the way costs more than the search.
   if (!firstonly) found.reserve(3 * n);
-  // The entries after the current one whose x and y ranges meet its own.
-  std::vector<size_t> near(n);
-  // Plain pointers, which the loop below keeps in registers.
-  size_t* const nearbegin = near.data();
+  // A plain pointer, which the gathering loop below keeps in a register.
   const std::pair<float, float>* const ys = spany.data();
   if (debug) printf("SelfIntersects() orderedlines.size() %d\n", int(n));
   for (size_t a = 0; a < n; ++a) {
     const Entry& ea = orderedlines[a];
     const float rightx = RightX(a), lowy = spany[a].first, highy = spany[a].second;
     if (debug) PrintEntry("i", a, ea);
-    // Most entries the sweep meets lie above or below; gathering the rest
-    // without a branch per entry spares the mispredicted jumps.
-    size_t nearcount = 0;
-    for (size_t b = a + 1; b < n && LeftX(b) <= rightx; ++b) {
-      nearbegin[nearcount] = b;
-      nearcount += !(highy < ys[b].first) & !(ys[b].second < lowy);
-    }
-    for (size_t k = 0; k < nearcount; ++k) {
-      const size_t b = near[k];
-      const Entry& eb = orderedlines[b];
-      if (debug) {
-        PrintEntry("j", b, eb);
-        printf("here, about to do intersect test\n");
+    size_t b = a + 1;
+    while (b < n && LeftX(b) <= rightx) {
+      // Most entries the sweep meets lie above or below. Those of a stretch
+      // whose y range meets this one's are gathered first, without a jump
+      // per entry that would mostly be mispredicted.
+      size_t near[kSweepStretch];
+      size_t nearcount = 0;
+      for (const size_t end = std::min(n, b + kSweepStretch); b < end && LeftX(b) <= rightx; ++b) {
+        near[nearcount] = b;
+        nearcount += !(highy < ys[b].first) & !(ys[b].second < lowy);
       }
-      const unsigned lo = std::min(ea.second, eb.second);
-      const unsigned hi = std::max(ea.second, eb.second);
-      if (hi - lo <= 1) continue;            // neighbours share an end point
-      if (lo == 0 && hi == n - 1) continue;  // first and last meet where an outline closes
-      std::pair<bool, Point> hit = ea.first.Intersect(eb.first, false);
-      if (!hit.first) continue;
-      Detail d;
-      d.p = hit.second;
-      d.i = lo;
-      d.j = hi;
-      if (debug) {
-        printf("SelfIntersect, i: %d j: %d  intersect: [%f, %f]    linea [%f, %f] to [%f, %f]    "
-               "lineb [%f, %f] to [%f, %f]\n",
-               int(a), int(b), d.p.x, d.p.y, ea.first.ps[0].x, ea.first.ps[0].y, ea.first.ps[1].x,
-               ea.first.ps[1].y, eb.first.ps[0].x, eb.first.ps[0].y, eb.first.ps[1].x, eb.first.ps[1].y);
+      for (size_t k = 0; k < nearcount; ++k) {
+        const Entry& eb = orderedlines[near[k]];
+        if (debug) {
+          PrintEntry("j", near[k], eb);
+          printf("here, about to do intersect test\n");
+        }
+        const unsigned lo = std::min(ea.second, eb.second);
+        const unsigned hi = std::max(ea.second, eb.second);
+        if (hi - lo <= 1) continue;            // neighbours share an end point
+        if (lo == 0 && hi == n - 1) continue;  // first and last meet where an outline closes
+        std::pair<bool, Point> hit = ea.first.Intersect(eb.first, false);
+        if (!hit.first) continue;
+        Detail d;
+        d.p = hit.second;
+        d.i = lo;
+        d.j = hi;
+        if (debug) {
+          printf("SelfIntersect, i: %d j: %d  intersect: [%f, %f]    linea [%f, %f] to [%f, %f]    "
+                 "lineb [%f, %f] to [%f, %f]\n",
+                 int(a), int(near[k]), d.p.x, d.p.y, ea.first.ps[0].x, ea.first.ps[0].y, ea.first.ps[1].x,
+                 ea.first.ps[1].y, eb.first.ps[0].x, eb.first.ps[0].y, eb.first.ps[1].x, eb.first.ps[1].y);
+        }
+        found.push_back(d);
+        if (firstonly) return found;
       }
-      found.push_back(d);
-      if (firstonly) return found;
     }
   }
   return SortedByIndices(found, n);
