@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <limits>
+#include <utility>
 
 using entities::Line;
 using entities::Point;
@@ -25,22 +26,28 @@ struct EntryBefore {
   }
 };
 
-// Crossings in (i, j) order. Each pair of segments is met once, so no two
-// crossings share both indices: grouping them by i, a counting pass over
-// the segment indices, leaves only the few of each group to sort by j.
-std::vector<IntersectDetail<Point>> SortedByIndices(const std::vector<IntersectDetail<Point>>& found,
-                                                    size_t segments) {
-  // groupend[k] is first where group k starts; placing its crossings moves
-  // it on to where the group ends.
-  std::vector<unsigned> groupend(segments, 0);
-  for (const IntersectDetail<Point>& d : found)
-    if (d.i + 1 < segments) ++groupend[d.i + 1];
-  for (size_t k = 1; k < segments; ++k) groupend[k] += groupend[k - 1];
-  std::vector<IntersectDetail<Point>> sorted(found.size());
-  for (const IntersectDetail<Point>& d : found) sorted[groupend[d.i]++] = d;
+// Puts the crossings in (i, j) order where they are: fresh memory for a
+// sorted copy costs more than the sorting. Each pair of segments is met
+// once, so no two crossings share both indices: grouping them by i, by
+// counting and swapping each into its group, leaves only the few of each
+// group to sort by j.
+void SortByIndices(std::vector<IntersectDetail<Point>>& found, size_t segments) {
+  std::vector<unsigned> groupstart(segments + 1, 0);
+  for (const IntersectDetail<Point>& d : found) ++groupstart[d.i + 1];
+  for (size_t k = 1; k <= segments; ++k) groupstart[k] += groupstart[k - 1];
+  // Where the next crossing of each group goes; those before are in place.
+  std::vector<unsigned> next(groupstart.begin(), groupstart.end() - 1);
+  for (size_t k = 0; k < segments; ++k) {
+    while (next[k] < groupstart[k + 1]) {
+      IntersectDetail<Point>& d = found[next[k]];
+      if (d.i == k)
+        ++next[k];
+      else
+        std::swap(d, found[next[d.i]++]);
+    }
+  }
   for (size_t k = 0; k < segments; ++k)
-    std::sort(sorted.begin() + (k == 0 ? 0 : groupend[k - 1]), sorted.begin() + groupend[k]);
-  return sorted;
+    std::sort(found.begin() + groupstart[k], found.begin() + groupstart[k + 1]);
 }
 
 void PrintEntry(const char* tag, size_t pos, const Entry& e) {
@@ -148,7 +155,8 @@ std::vector<OrderedLines<Point>::Detail> OrderedLines<Point>::SelfIntersects(boo
       }
     }
   }
-  return SortedByIndices(found, n);
+  SortByIndices(found, n);
+  return found;
 }
 
 } // namespace containers
