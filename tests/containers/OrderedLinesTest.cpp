@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
 #include <random>
 
+#include "../entities/BitPrint.h"
 #include "../entities/Shapes.h"
 #include "containers/OrderedLines.h"
 
@@ -135,26 +134,20 @@ TEST(OrderedLines, CrossingsStayBitForBit) {
     size_t count;
     uint64_t print;
   } cases[] = {
-      {"jagged offset outwards", outwards, 12131, 0x6fdb43ac53d98dcdull},
-      {"jagged offset inwards", inwards, 13051, 0x7ceb926067929ebaull},
-      {"random path", random, 20561, 0x24b2d50f349fa09bull},
+      {"jagged offset outwards", outwards, 12131, 0x9fc53394f22f728dull},
+      {"jagged offset inwards", inwards, 13051, 0xa35a90ac7acebfe4ull},
+      {"random path", random, 20561, 0x15aff8487f61d0cdull},
   };
   for (const Case& c : cases) {
     const OrderedLines<Point> index(c.pl);
     const std::vector<Detail> found = index.SelfIntersects(false, false);
-    uint64_t print = 14695981039346656037ull;
-    for (const Detail& d : found) {
-      uint32_t words[4] = {d.i, d.j, 0, 0};
-      std::memcpy(&words[2], &d.p.x, 4);
-      std::memcpy(&words[3], &d.p.y, 4);
-      for (uint32_t w : words) print = (print ^ w) * 1099511628211ull;
-    }
+    BitPrint print;
+    for (const Detail& d : found) print.Add(d.i).Add(d.j).Add(d.p);
     const std::vector<Detail> first = index.SelfIntersects(true, false);
     ASSERT_EQ(first.size(), 1u) << c.name;
-    print = (print ^ first[0].i) * 1099511628211ull;
-    print = (print ^ first[0].j) * 1099511628211ull;
+    print.Add(first[0].i).Add(first[0].j);
     EXPECT_EQ(found.size(), c.count) << c.name;
-    EXPECT_EQ(print, c.print) << c.name;
+    EXPECT_EQ(print.value, c.print) << c.name;
   }
 }
 

@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 #include <limits>
 #include <random>
 
 #include "support/BoostGeometry.h"
 
+#include "BitPrint.h"
 #include "Shapes.h"
 #include "entities/PointList.h"
 
@@ -69,19 +68,6 @@ double BufferedArea(const PointList& outline, float offset, bool rounded) {
 }
 
 bool Contains(const PointList& pl, const Point& p) { return std::find(pl.begin(), pl.end(), p) != pl.end(); }
-
-// A fingerprint of the exact bits of every point, in order: any change of
-// a result, down to its last bit, shows.
-uint64_t BitPrint(const std::vector<Point>& points, uint64_t print = 14695981039346656037ull) {
-  for (const Point& p : points) {
-    for (float v : {p.x, p.y}) {
-      uint32_t bits;
-      std::memcpy(&bits, &v, sizeof bits);
-      for (int k = 0; k < 4; ++k) print = (print ^ ((bits >> (8 * k)) & 0xff)) * 1099511628211ull;
-    }
-  }
-  return print;
-}
 
 } // namespace
 
@@ -175,10 +161,12 @@ TEST(Offset, ResultsStayBitForBit) {
   for (const Case& c : cases) {
     PointList pl = c.outline;
     const std::vector<PointList> extra = QuietOffset(pl, c.offset, c.rounded);
-    uint64_t print = BitPrint(pl.ps);
-    for (const PointList& piece : extra) print = BitPrint(piece.ps, print);
+    BitPrint print;
+    for (const Point& p : pl) print.Add(p);
+    for (const PointList& piece : extra)
+      for (const Point& p : piece) print.Add(p);
     EXPECT_EQ(pl.size(), c.size) << c.name;
-    EXPECT_EQ(print, c.print) << c.name;
+    EXPECT_EQ(print.value, c.print) << c.name;
   }
 }
 
