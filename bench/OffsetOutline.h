@@ -5,24 +5,14 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-
+#include "../tests/entities/Shapes.h"
 #include "entities/PointList.h"
 
 // A closed, counter-clockwise flower of `count` points: radius 10 with 12
 // gentle waves of 1.5, so that an inward offset meets tight places. With
 // `jagged` every other point steps out by 0.005 inch, so that no point is
 // thinned away before the offset.
-inline PointList WavyOutline(int count, bool jagged) {
-  PointList pl;
-  for (int k = 0; k < count; ++k) {
-    const double a = 2 * M_PI * k / count;
-    const double r = 10 + 1.5 * std::sin(12 * a) + (jagged && k % 2 ? 0.005 : 0);
-    pl.push_back(entities::Point(float(r * std::cos(a)), float(r * std::sin(a))));
-  }
-  pl.push_back(pl.front());
-  return pl;
-}
+inline PointList WavyOutline(int count, bool jagged) { return shapes::Flower(count, 12, 1.5, jagged ? 0.005 : 0); }
 
 // Offsets measured on it: outwards and inwards, 0.3 inch.
 const float kBenchOffset = 0.3f;

@@ -6,6 +6,7 @@
 #include <deque>
 #include <iterator>
 #include <iostream>
+#include <utility>
 
 #include "containers/OrderedLines.h"
 #include "entities/PointList.h"
@@ -73,12 +74,13 @@ void AppendRange(const std::vector<Point>& from, size_t first, size_t last, Poin
 // Nearest crossing first within each run of records that start on the same
 // segment; distances closer than 0.00001 keep their order.
 void OrderRunsByDistance(std::vector<SegmentIndex::Detail>& records, const std::vector<Point>& ps) {
+  std::vector<float> dist;  // of the current run, its room kept for the next
   size_t runstart = 0;
   while (runstart < records.size()) {
     size_t runend = runstart;
     while (runend < records.size() && records[runend].i == records[runstart].i) ++runend;
     const Point& origin = ps[records[runstart].i];
-    std::vector<float> dist;
+    dist.clear();
     for (size_t k = runstart; k < runend; ++k) dist.push_back(origin.DistanceTo(records[k].p));
     // Swap the first falling pair again and again; after a swap at k the
     // first falling pair can lie no earlier than k - 1.
@@ -220,13 +222,13 @@ std::vector<PointListBase<Point>> PointListBase<Point>::SplitOnIntersection(int 
     loop.ps.push_back(r.p);
     AppendRange(ps, size_t(r.i) + 1, r.j, loop);
     loop.ps.push_back(r.p);
-    pls.push_back(loop);
+    pls.push_back(std::move(loop));
     lastj = r.j;
     while (k + 1 < records.size() && records[k + 1].i < lastj) ++k;
   }
   AppendRange(ps, lastj + 1, ps.size() - 1, mainpiece);
   if (!(mainpiece.ps.front() == mainpiece.ps.back())) mainpiece.ps.push_back(mainpiece.ps.front());
-  pls.push_back(mainpiece);
+  pls.push_back(std::move(mainpiece));
 
   if (recurselevel > 100) {
     std::cout << "output, pls.size() " << pls.size() << '\n';

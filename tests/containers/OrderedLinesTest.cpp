@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <random>
 
+#include "../entities/BitPrint.h"
+#include "../entities/Shapes.h"
 #include "containers/OrderedLines.h"
 
 using containers::OrderedLines;
@@ -116,6 +118,36 @@ TEST(OrderedLines, SelfCrossingsOfRandomPathsMatchAllPairs) {
       EXPECT_EQ(found[k].j, expected[k].j);
       EXPECT_EQ(found[k].p, expected[k].p);
     }
+  }
+}
+
+// The sweep is tuned for speed now and then; what it finds must stay the
+// same, bit for bit. Offset corners of a jagged outline overlap in many
+// short segments, the case the tuning is for. The prints were taken before.
+TEST(OrderedLines, CrossingsStayBitForBit) {
+  PointList outwards = shapes::Flower(4000, 12, 1.5, 0.005), inwards = outwards, random = RandomPath(7, 400);
+  outwards.OffsetRounded(0.3f);
+  inwards.OffsetRounded(-0.3f);
+  struct Case {
+    const char* name;
+    const PointList& pl;
+    size_t count;
+    uint64_t print;
+  } cases[] = {
+      {"jagged offset outwards", outwards, 12131, 0x9fc53394f22f728dull},
+      {"jagged offset inwards", inwards, 13051, 0xa35a90ac7acebfe4ull},
+      {"random path", random, 20561, 0x15aff8487f61d0cdull},
+  };
+  for (const Case& c : cases) {
+    const OrderedLines<Point> index(c.pl);
+    const std::vector<Detail> found = index.SelfIntersects(false, false);
+    BitPrint print;
+    for (const Detail& d : found) print.Add(d.i).Add(d.j).Add(d.p);
+    const std::vector<Detail> first = index.SelfIntersects(true, false);
+    ASSERT_EQ(first.size(), 1u) << c.name;
+    print.Add(first[0].i).Add(first[0].j);
+    EXPECT_EQ(found.size(), c.count) << c.name;
+    EXPECT_EQ(print.value, c.print) << c.name;
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include "support/BoostGeometry.h"
 
+#include "BitPrint.h"
 #include "Shapes.h"
 #include "entities/PointList.h"
 
@@ -117,6 +118,55 @@ TEST(Offset, RandomBlobsMatchBoostGeometryBuffers) {
             << "blob " << k << " offset " << offset << (rounded ? " rounded" : " sharp");
       }
     }
+  }
+}
+
+// Offsetting is tuned for speed now and then; its results must stay what
+// they were, bit for bit. The prints were taken from the offset as it was
+// before any such tuning.
+TEST(Offset, ResultsStayBitForBit) {
+  const PointList smooth = shapes::Flower(10000, 12, 1.5, 0);
+  const PointList jagged = shapes::Flower(10000, 12, 1.5, 0.005);
+  const PointList deepjagged = shapes::JaggedFlower(2000, 7, 0.01);
+  const PointList band = shapes::NotchedBand(10, 200);
+  const PointList square = shapes::Square(0, 0, 10);
+  const PointList zigzag = shapes::FromPoints({{0, 0}, {1, 3}, {2, 0}, {3, 3}, {4, 0}, {5, 3}, {6, 0}});
+  struct Case {
+    const char* name;
+    const PointList& outline;
+    float offset;
+    bool rounded;
+    size_t size;
+    uint64_t print;
+  } cases[] = {
+      {"smooth out rounded", smooth, 0.3f, true, 3697, 0x47e7c78a3247f59cull},
+      {"smooth in rounded", smooth, -0.3f, true, 3881, 0x13d77f0cc5a715f9ull},
+      {"smooth out square", smooth, 0.3f, false, 3773, 0x6a87726d796d4c2eull},
+      {"smooth in square", smooth, -0.3f, false, 3934, 0xdff6c76d08d2005bull},
+      {"jagged out rounded", jagged, 0.3f, true, 8375, 0xb07f499bf988ea31ull},
+      {"jagged in rounded", jagged, -0.3f, true, 8749, 0x507d24129c5f6231ull},
+      {"jagged out square", jagged, 0.3f, false, 9996, 0xdc3209f37e972951ull},
+      {"jagged in square", jagged, -0.3f, false, 9996, 0xdea98124a3c7f52bull},
+      {"deep jagged out rounded", deepjagged, 0.1f, true, 3466, 0x4eb99aea5a770a03ull},
+      {"deep jagged in rounded", deepjagged, -0.1f, true, 4778, 0xdfa93639bd2949c1ull},
+      {"deep jagged far in rounded", deepjagged, -2.5f, true, 2478, 0x585354d66ac59081ull},
+      {"deep jagged far out square", deepjagged, 2.5f, false, 1081, 0x9005f1c736203b86ull},
+      {"self-crossing band out rounded", band, 0.5f, true, 97, 0x03b64bcb3027b8e2ull},
+      {"self-crossing band in square", band, -0.5f, false, 77, 0x034212184075ed29ull},
+      {"square out rounded", square, 0.2f, true, 61, 0x917ec454f05e5f89ull},
+      {"square in square", square, -0.2f, false, 5, 0x9b35d9af6b1f4d91ull},
+      {"open zigzag rounded", zigzag, 0.2f, true, 101, 0xe04a043fac730410ull},
+      {"open zigzag square", zigzag, -0.2f, false, 7, 0xf94573a5a855ec8cull},
+  };
+  for (const Case& c : cases) {
+    PointList pl = c.outline;
+    const std::vector<PointList> extra = QuietOffset(pl, c.offset, c.rounded);
+    BitPrint print;
+    for (const Point& p : pl) print.Add(p);
+    for (const PointList& piece : extra)
+      for (const Point& p : piece) print.Add(p);
+    EXPECT_EQ(pl.size(), c.size) << c.name;
+    EXPECT_EQ(print.value, c.print) << c.name;
   }
 }
 

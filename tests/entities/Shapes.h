@@ -33,17 +33,20 @@ inline PointList Circle(entities::Point centre, float radius, int count) {
 }
 
 // Counter-clockwise, closed, `count` distinct points: radius 10 with `waves`
-// waves of 3, every other point stepped out by `jag`.
-inline PointList JaggedFlower(int count, int waves, double jag) {
+// waves of `amplitude`, every other point stepped out by `jag`.
+inline PointList Flower(int count, int waves, double amplitude, double jag) {
   PointList pl;
   for (int k = 0; k < count; ++k) {
     const double a = 2 * M_PI * k / count;
-    const double r = 10 + 3 * std::sin(waves * a) + (k % 2 ? jag : 0);
+    const double r = 10 + amplitude * std::sin(waves * a) + (k % 2 ? jag : 0);
     pl.push_back(entities::Point(float(r * std::cos(a)), float(r * std::sin(a))));
   }
   pl.push_back(pl.front());
   return pl;
 }
+
+// A flower with waves of 3.
+inline PointList JaggedFlower(int count, int waves, double jag) { return Flower(count, waves, 3, jag); }
 
 // Closed and counter-clockwise overall, crossing itself `crossings` times:
 // a wavy band whose top edge dips below its bottom edge and back in
