@@ -340,6 +340,17 @@ TEST_F(PantographTest, PreviewWhitesOutAroundTheArea) {
       EXPECT_GT(band[0], 200) << "row " << row;
     }
     EXPECT_EQ((std::vector<int>{255, 255, 255}), rgb(left, 28));
+    // Below the band and its read-outs nothing red shows away from the area:
+    // repeats there need not be drawn.
+    int reddish = 0;
+    for (int y = 28; y < view->Height(); ++y)
+      for (int x = 0; x < view->Width(); ++x) {
+        const bool away = x < view->ScreenX(0) - 2 || x > view->ScreenX(60) + 2 || y < view->ScreenY(36) - 2 ||
+                          y > view->ScreenY(0) + 2;
+        const std::vector<int> c = rgb(x, y);
+        if (away && c[0] - c[1] > 60 && c[0] - c[2] > 60) ++reddish;
+      }
+    EXPECT_EQ(0, reddish);
     int red = 0;
     for (int y = view->ScreenY(36); y < view->ScreenY(0); ++y)
       for (int x = view->ScreenX(0); x < view->ScreenX(60); ++x)
