@@ -478,4 +478,32 @@ TEST_F(PantographTest, DragsChangeTheParameterOfTheMode) {
   EXPECT_LT(screen->voffset2, 0);
 }
 
+// Each drag step redraws only the buttons whose look it changed: after drags
+// in every mode each read-out button shows what a fresh drawing of it shows.
+TEST_F(PantographTest, ReadOutButtonsShowTheirLookAfterDrags) {
+  OpenOnHumps();
+  const char* const buttons[] = {"number.but", "gap.but", "offset.but", "shift.but", "skew.but", "clip.but"};
+  auto pixels = [](const gui::widgets::Widget& button) {
+    const gui::core::Rect r = button.GetDstRect();
+    std::vector<Uint32> p;
+    for (int y = r.y; y < r.y + r.h; ++y)
+      for (int x = r.x; x < r.x + r.w; ++x) p.push_back(sdl::getpixel(gui::core::App::screen, x, y));
+    return p;
+  };
+  for (bool (Pantograph::*mode)(gui::widgets::Button*) :
+       {&Pantograph::NumberClick, &Pantograph::GapClick, &Pantograph::OffsetClick, &Pantograph::ShiftClick,
+        &Pantograph::SkewClick}) {
+    (screen->*mode)(nullptr);
+    Drag(400, 200, 40, 40);
+    for (const char* name : buttons) {
+      SCOPED_TRACE(name);
+      gui::widgets::Widget* button = screen->FindChildWidget(std::string("Pantograph.") + name);
+      ASSERT_NE(nullptr, button);
+      const std::vector<Uint32> shown = pixels(*button);
+      button->Update();
+      EXPECT_EQ(pixels(*button), shown);
+    }
+  }
+}
+
 }  // namespace
