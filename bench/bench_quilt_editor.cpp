@@ -20,6 +20,7 @@
 #include "model/SequenceManager.h"
 #include "screens/designer/Contour.h"
 #include "screens/needle/FreeHandTrainer.h"
+#include "screens/editing/Pantograph.h"
 #include "screens/editing/QScaler.h"
 #include "screens/editing/Repeat.h"
 #include "screens/base/Screen.h"
@@ -362,6 +363,36 @@ void ContourAndRedraw(benchmark::State& state, bool full) {
   state.counters["outlines"] = double(contour::RingCount(dynamic_cast<Contour&>(shown).hulls));
 }
 
+// The pantograph over a block about the whole quilt, its rows two waves
+// of 5,000 points, the offset dragged: a touch, then each iteration a drag
+// step of 8 pixels (right, then back), which moves every repeat of every
+// row; the screen redraws the View itself.
+void PantographDragAndRedraw(benchmark::State& state, bool full) {
+  const FilledQuilt filled(state);
+  if (!filled.program.ok) return;
+  QuiltManager& quilt = *Glob::qmgr;
+  BlockManagerPtr about = AboutTheQuilt();
+  quilt.Add(about);
+  quilt.Add(Wave(0, 0));
+  quilt.Add(Wave(0, 0));
+  Glob::ifmgr->ClearContext();
+  Glob::ifmgr->ShowScreen("QEditMain");
+  quilt.curblocks = {about};
+  quilt.curpats = {quilt.patterns.back()};
+  Glob::ifmgr->ShowScreen("Pantograph");
+  Pantograph& pantograph = dynamic_cast<Pantograph&>(*Glob::ifmgr->GetScreen("Pantograph"));
+  Settle();
+  pantograph.OffsetClick(nullptr);
+  View& view = *Glob::view;
+  SDL_MouseButtonEvent touch{};
+  touch.type = SDL_MOUSEBUTTONDOWN;
+  touch.button = SDL_BUTTON_LEFT;
+  touch.x = Uint16(view.Width() / 2);
+  touch.y = Uint16(view.Height() / 2);
+  DragBackAndForth(state, pantograph, touch, 8, full, false);
+  state.counters["repeats"] = double(pantograph.horrepeat * pantograph.vertrepeat);
+}
+
 void BM_FullRedraw_ClipPattern(benchmark::State& state) { PickBlocksAndRedraw(state, "ClipPattern", true); }
 void BM_TouchRedraw_ClipPattern(benchmark::State& state) { PickBlocksAndRedraw(state, "ClipPattern", false); }
 void BM_FullRedraw_NoSewZone(benchmark::State& state) { PickBlocksAndRedraw(state, "NoSewZone", true); }
@@ -376,6 +407,10 @@ BENCHMARK(BM_FullRedraw_NoSewZone)->Unit(benchmark::kMillisecond)->UseRealTime()
 BENCHMARK(BM_TouchRedraw_NoSewZone)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FullRedraw_ClipBlock)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TouchRedraw_ClipBlock)->Unit(benchmark::kMillisecond)->UseRealTime();
+void BM_FullRedraw_Pantograph(benchmark::State& state) { PantographDragAndRedraw(state, true); }
+void BM_TouchRedraw_Pantograph(benchmark::State& state) { PantographDragAndRedraw(state, false); }
+BENCHMARK(BM_FullRedraw_Pantograph)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TouchRedraw_Pantograph)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_FullRedraw_Contour(benchmark::State& state) { ContourAndRedraw(state, true); }
 void BM_TouchRedraw_Contour(benchmark::State& state) { ContourAndRedraw(state, false); }
 BENCHMARK(BM_FullRedraw_RepeatGrid)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -132,9 +132,11 @@ class View : public gui::widgets::Widget {
   // The same moved by a drag offset in inches; the centre cross stays put.
   int DrawPM(PointManager* pm, SDL_Surface* surface, Color col, Uint8 width, float offx, float offy);
   // Copies of the object, one moved by each shift in inches: it is thinned
-  // to whole pixels once and every copy drawn by a pixel offset; copies off
-  // the View are passed over. Lists are drawn without their joins.
-  void DrawCopies(PointManager& pm, Color col, Uint8 width, const std::vector<entities::Point>& shifts);
+  // to whole pixels once and every copy drawn by a pixel offset; copies that
+  // would touch no pixel of `shown` or of the View are passed over. Lists
+  // are drawn without their joins.
+  void DrawCopies(PointManager& pm, Color col, Uint8 width, const std::vector<entities::Point>& shifts,
+                  const PixelBox& shown);
   // In cola up to the point on the object nearest splitp, in colb after it.
   int DrawPMSplit(PointManager* pm, SDL_Surface* surface, entities::Point splitp, Color cola, Color colb,
                   Uint8 width);

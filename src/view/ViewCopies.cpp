@@ -18,7 +18,8 @@ struct CopyPixel {
 
 }  // namespace
 
-void View::DrawCopies(PointManager& pm, Color col, Uint8 width, const std::vector<entities::Point>& shifts) {
+void View::DrawCopies(PointManager& pm, Color col, Uint8 width, const std::vector<entities::Point>& shifts,
+                      const PixelBox& shown) {
   pm.CalcTrans(0);
   SDL_Surface* surface = gui::core::App::screen;
   if (!surface) return;
@@ -39,10 +40,14 @@ void View::DrawCopies(PointManager& pm, Color col, Uint8 width, const std::vecto
     runs.push_back(std::move(run));
   }
   if (runs.empty()) return;
-  const int w = Width(), h = Height();
+  const PixelBox target = shown.Within(PixelBox{0, 0, Width(), Height()});
+  // The strokes of a line and their smoothing lie within its width of it.
+  const long reach = width + 1;
   for (const entities::Point& shift : shifts) {
     const int ox = int(std::lround(shift.x * dpi)), oy = -int(std::lround(shift.y * dpi));
-    if (high.x + ox < 0 || low.x + ox > w || high.y + oy < 0 || low.y + oy > h) continue;
+    const PixelBox copy{long(low.x) + ox - reach, long(low.y) + oy - reach, long(high.x) + ox + reach,
+                        long(high.y) + oy + reach};
+    if (!copy.Meets(target)) continue;
     for (const std::vector<CopyPixel>& run : runs)
       for (size_t k = 1; k < run.size(); ++k)
         sdl::line(surface, run[k - 1].x + ox, run[k - 1].y + oy, run[k].x + ox, run[k].y + oy, col, width);

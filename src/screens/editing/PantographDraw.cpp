@@ -20,8 +20,13 @@ const Color kRepeatColour(0xFF0000FFu);
 
 void Pantograph::DrawCopies(PatternManager& pm, bool mirrorx, bool mirrory,
                             const std::vector<entities::Point>& shifts) {
+  // Copies wholly outside the area are whited out after; they are not drawn.
+  BlockManager& area = *Area();
+  area.CalcTrans(0);
+  const PixelBox inside = Glob::view->ReachOf(entities::Point(area.GetMinX(), area.GetMinY()),
+                                              entities::Point(area.GetMaxX(), area.GetMaxY()), 1);
   ToggleFlips(pm, mirrorx, mirrory);
-  Glob::view->DrawCopies(pm, kRepeatColour, 3, shifts);
+  Glob::view->DrawCopies(pm, kRepeatColour, 3, shifts, inside);
   ToggleFlips(pm, mirrorx, mirrory);
 }
 

@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/DideveRid.h"
 #include "app/core/Glob.h"
@@ -32,6 +35,24 @@ std::string Inches(const char* format, float value) {
   char text[64];
   snprintf(text, sizeof text, format, mrlib::display(value).c_str());
   return text;
+}
+
+// The read-out buttons, redrawn by UpdateView when their look changed.
+const char* const kReadOutButtons[] = {"Pantograph.number.but", "Pantograph.gap.but",  "Pantograph.offset.but",
+                                       "Pantograph.shift.but",  "Pantograph.skew.but", "Pantograph.clip.but"};
+
+// What a button shows. Its frame takes longer to draw than a drag step may,
+// and a drag step changes the text of one or two buttons, so a button that
+// would show the same again is not redrawn.
+struct ButtonLook {
+  std::string text;
+  bool active, visible;
+  bool operator==(const ButtonLook& o) const { return text == o.text && active == o.active && visible == o.visible; }
+};
+
+ButtonLook LookOf(const gui::widgets::Widget& widget) {
+  const auto* button = dynamic_cast<const gui::widgets::Button*>(&widget);
+  return {widget.GetText(), button && button->IsActive(), widget.IsVisible()};
 }
 
 }  // namespace
@@ -133,6 +154,9 @@ int Pantograph::Config2Change(std::string newval, std::string) {
 }
 
 void Pantograph::UpdateView() {
+  std::vector<std::pair<gui::widgets::Widget*, ButtonLook>> shown;
+  for (const char* name : kReadOutButtons)
+    if (gui::widgets::Widget* button = FindChildWidget(name)) shown.emplace_back(button, LookOf(*button));
   if (adjustmode != Nop) {
     ShowWidget("Pantograph.instructions.label", false);
     HideWidget("Pantograph.zoom.label", false);
@@ -201,8 +225,8 @@ void Pantograph::UpdateView() {
     if (!button) continue;
     SetActiveWidget(m.button, adjustmode == m.mode, false);
     button->SetBackgroundColorMod(adjustmode == m.mode ? 50 : 100);
-    button->Update();
   }
-  UpdateWidget("Pantograph.clip.but");
+  for (const auto& button : shown)
+    if (!(LookOf(*button.first) == button.second)) button.first->Update();
   RedrawView();
 }

@@ -340,6 +340,17 @@ TEST_F(PantographTest, PreviewWhitesOutAroundTheArea) {
       EXPECT_GT(band[0], 200) << "row " << row;
     }
     EXPECT_EQ((std::vector<int>{255, 255, 255}), rgb(left, 28));
+    // Below the band and its read-outs nothing red shows away from the area:
+    // repeats there need not be drawn.
+    int reddish = 0;
+    for (int y = 28; y < view->Height(); ++y)
+      for (int x = 0; x < view->Width(); ++x) {
+        const bool away = x < view->ScreenX(0) - 2 || x > view->ScreenX(60) + 2 || y < view->ScreenY(36) - 2 ||
+                          y > view->ScreenY(0) + 2;
+        const std::vector<int> c = rgb(x, y);
+        if (away && c[0] - c[1] > 60 && c[0] - c[2] > 60) ++reddish;
+      }
+    EXPECT_EQ(0, reddish);
     int red = 0;
     for (int y = view->ScreenY(36); y < view->ScreenY(0); ++y)
       for (int x = view->ScreenX(0); x < view->ScreenX(60); ++x)
@@ -465,6 +476,34 @@ TEST_F(PantographTest, DragsChangeTheParameterOfTheMode) {
   screen->curzoomstate = Screen::ZoomOff;
   Drag(400, 200, 0, 100);
   EXPECT_LT(screen->voffset2, 0);
+}
+
+// Each drag step redraws only the buttons whose look it changed: after drags
+// in every mode each read-out button shows what a fresh drawing of it shows.
+TEST_F(PantographTest, ReadOutButtonsShowTheirLookAfterDrags) {
+  OpenOnHumps();
+  const char* const buttons[] = {"number.but", "gap.but", "offset.but", "shift.but", "skew.but", "clip.but"};
+  auto pixels = [](const gui::widgets::Widget& button) {
+    const gui::core::Rect r = button.GetDstRect();
+    std::vector<Uint32> p;
+    for (int y = r.y; y < r.y + r.h; ++y)
+      for (int x = r.x; x < r.x + r.w; ++x) p.push_back(sdl::getpixel(gui::core::App::screen, x, y));
+    return p;
+  };
+  for (bool (Pantograph::*mode)(gui::widgets::Button*) :
+       {&Pantograph::NumberClick, &Pantograph::GapClick, &Pantograph::OffsetClick, &Pantograph::ShiftClick,
+        &Pantograph::SkewClick}) {
+    (screen->*mode)(nullptr);
+    Drag(400, 200, 40, 40);
+    for (const char* name : buttons) {
+      SCOPED_TRACE(name);
+      gui::widgets::Widget* button = screen->FindChildWidget(std::string("Pantograph.") + name);
+      ASSERT_NE(nullptr, button);
+      const std::vector<Uint32> shown = pixels(*button);
+      button->Update();
+      EXPECT_EQ(pixels(*button), shown);
+    }
+  }
 }
 
 }  // namespace
