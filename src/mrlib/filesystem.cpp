@@ -128,6 +128,7 @@ std::vector<FileStart> readstarts(const std::string& folder, const std::vector<s
       std::max<size_t>(1, std::min<size_t>(std::thread::hardware_concurrency(), names.size() / kFilesPerReader));
   const size_t share = (names.size() + readers - 1) / readers;
   std::vector<std::thread> helpers;
+  helpers.reserve(readers);
   for (size_t begin = share; begin < names.size(); begin += share) {
     const size_t end = std::min(names.size(), begin + share);
     try {
