@@ -1,21 +1,8 @@
 #include "model/BinaryStream.h"
 
-#include <cstring>
 #include <iostream>
-#include <type_traits>
 
 namespace {
-
-template <class T>
-T FromLittleEndian(const unsigned char* bytes) {
-  typedef typename std::conditional<sizeof(T) == 8, uint64_t,
-          typename std::conditional<sizeof(T) == 4, uint32_t, uint16_t>::type>::type Bits;
-  Bits bits = 0;
-  for (unsigned i = 0; i < sizeof(T); i++) bits |= Bits(bytes[i]) << (8 * i);
-  T value;
-  std::memcpy(&value, &bits, sizeof value);
-  return value;
-}
 
 template <class T>
 void ToLittleEndian(std::ostream& out, T value) {
@@ -54,7 +41,7 @@ template <class T>
 bool StreamReader::ReadLittleEndian(T& value) {
   unsigned char bytes[sizeof(T)];
   if (!ReadRaw(bytes, sizeof bytes)) return false;
-  value = FromLittleEndian<T>(bytes);
+  value = binaryread::FromLittleEndian<T>(bytes);
   return true;
 }
 
@@ -82,12 +69,23 @@ StreamReader::SizedText StreamReader::ReadSizedText(uint32_t maxlength, std::str
   return ReadText(length, text) ? TextRead : TextMissing;
 }
 
-bool StreamReader::ReadPointRecord(float& x, float& y, const char* prefix, uint32_t i,
-                                   uint32_t n) {
-  const char* failed = !ReadF32(x) ? "X" : !ReadF32(y) ? "Y" : nullptr;
-  if (failed)
-    std::cout << prefix << "Error reading " << failed << " on " << i << " out of " << n << "\n";
-  return !failed;
+// As many reads of one number each would: those that fit in what remains
+// are read, and a stream that was bad or ran out is left failed.
+uint32_t StreamReader::ReadNumbers(unsigned char* bytes, uint32_t count) {
+  if (!in.good()) {
+    in.setstate(std::ios::failbit);
+    return 0;
+  }
+  const uint64_t fitting = std::min<uint64_t>(count, remaining / 4);
+  in.read(reinterpret_cast<char*>(bytes), std::streamsize(fitting * 4));
+  const uint64_t got = uint64_t(in.gcount());
+  remaining -= got;
+  if (fitting < count) in.setstate(std::ios::failbit);
+  return uint32_t(got / 4);
+}
+
+void StreamReader::LogPointFailure(const char* prefix, bool onx, uint32_t i, uint32_t n) {
+  std::cout << prefix << "Error reading " << (onx ? "X" : "Y") << " on " << i << " out of " << n << "\n";
 }
 
 bool StreamReader::Skip(uint64_t length) {

@@ -124,11 +124,8 @@ int BlockManager::ReadStreamForQuilt(std::istream& instream) {
   }
   points.clear();
   pointstran.clear();
-  for (uint32_t i = 0; i < n; i++) {
-    float x, y;
-    if (!in.ReadPointRecord(x, y, "\n***BMGR::ReadStream() ", i, n)) return -1;
-    AddPoint(x, y);
-  }
+  if (!in.ReadPointRecords(n, "\n***BMGR::ReadStream() ", [this](uint32_t, float x, float y) { AddPoint(x, y); }))
+    return -1;
   CenterPoints(true);
   std::string text;
   if (!ReadRecordText(in, "name", "name", text)) return -1;

@@ -196,9 +196,7 @@ int PointManager::ReadPointRecords(StreamReader& in, uint32_t size, bool control
   } else {
     AddNewPointList();
   }
-  for (uint32_t i = 0; i < n; i++) {
-    float x, y;
-    if (!in.ReadPointRecord(x, y, "", i, n)) return -1;
+  const bool read = in.ReadPointRecords(n, "", [this, control](uint32_t i, float x, float y) {
     const Marker* marker = FindMarker(x);
     if (control) {
       if (marker) {
@@ -207,7 +205,7 @@ int PointManager::ReadPointRecords(StreamReader& in, uint32_t size, bool control
       } else {
         epoints.back().push_back(Point(x, y));
       }
-      continue;
+      return;
     }
     if (std::isnan(x) || std::isnan(y))
       std::cout << "PointManager::ReadStreamV2() Points section has NAN x or y, i: " << i << "\n";
@@ -215,8 +213,8 @@ int PointManager::ReadPointRecords(StreamReader& in, uint32_t size, bool control
       AddNewPointList(marker->transition);
     else
       AddPoint(x, y);
-  }
-  return 0;
+  });
+  return read ? 0 : -1;
 }
 
 namespace {
@@ -385,19 +383,18 @@ int PointManager::ReadStreamV1(std::istream& instream) {
   points.clear();
   pointstran.clear();
   AddNewPointList();
-  for (uint32_t i = 0; i < n; i++) {
-    float x, y;
-    if (!in.ReadPointRecord(x, y, "", i, n)) return -1;
+  const bool read = in.ReadPointRecords(n, "", [this, n](uint32_t i, float x, float y) {
     if (std::isnan(x) || std::isnan(y)) {
       std::cout << "i: " << i << " numofpoints: " << n << " x or y is nan, skip\n";
-      continue;
+      return;
     }
     const Marker* marker = FindMarker(x);
     if (marker)
       AddNewPointList(marker->transition);
     else
       AddPoint(x, y);
-  }
+  });
+  if (!read) return -1;
   CenterPoints(false);
   CalcTrans(0);
   std::cout << "PatternManager::ReadStream() min: " << minx << "," << miny << " max: " << maxx

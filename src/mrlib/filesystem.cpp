@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -98,11 +99,21 @@ void readopened(int fd, FileStart& start) {
 }
 
 // Below this many files a thread costs more to start than it saves.
-const size_t kFilesPerReader = 256;
+const size_t kFilesPerReader = 128;
+// The readers take the files in runs of this many, each the next run not
+// yet taken: a reader that started late or was held up by the system takes
+// fewer, rather than keeping the others waiting for its fixed share.
+const size_t kFilesPerTake = 16;
 
 void readstartsrange(int folderfd, const std::vector<std::string>& names, std::vector<FileStart>& starts,
-                     size_t begin, size_t end) {
-  for (size_t i = begin; i < end; ++i) readopened(::openat(folderfd, names[i].c_str(), O_RDONLY | O_CLOEXEC), starts[i]);
+                     std::atomic<size_t>& nexttake) {
+  for (;;) {
+    const size_t begin = nexttake.fetch_add(kFilesPerTake);
+    if (begin >= names.size()) return;
+    const size_t end = std::min(names.size(), begin + kFilesPerTake);
+    for (size_t i = begin; i < end; ++i)
+      readopened(::openat(folderfd, names[i].c_str(), O_RDONLY | O_CLOEXEC), starts[i]);
+  }
 }
 
 }  // namespace
@@ -126,18 +137,17 @@ std::vector<FileStart> readstarts(const std::string& folder, const std::vector<s
   }
   const size_t readers =
       std::max<size_t>(1, std::min<size_t>(std::thread::hardware_concurrency(), names.size() / kFilesPerReader));
-  const size_t share = (names.size() + readers - 1) / readers;
+  std::atomic<size_t> nexttake(0);
   std::vector<std::thread> helpers;
-  for (size_t begin = share; begin < names.size(); begin += share) {
-    const size_t end = std::min(names.size(), begin + share);
+  helpers.reserve(readers);
+  while (helpers.size() + 1 < readers) {
     try {
-      helpers.emplace_back(readstartsrange, folderfd, std::cref(names), std::ref(starts), begin, end);
+      helpers.emplace_back(readstartsrange, folderfd, std::cref(names), std::ref(starts), std::ref(nexttake));
     } catch (const std::system_error&) {
-      // No thread to be had: this one reads that share as well.
-      readstartsrange(folderfd, names, starts, begin, end);
+      break;  // no more threads to be had: those there are read the rest
     }
   }
-  readstartsrange(folderfd, names, starts, 0, std::min(share, names.size()));
+  readstartsrange(folderfd, names, starts, nexttake);
   for (std::thread& helper : helpers) helper.join();
   ::close(folderfd);
   return starts;

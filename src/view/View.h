@@ -54,8 +54,17 @@ class View : public gui::widgets::Widget {
   void SaveZoom();
   void RestoreZoom();
 
-  int ScreenX(float x) const { return int(roundf((x - startx) * dpi)); }
-  int ScreenY(float y) const { return Height() - int(roundf((y - starty) * dpi)); }
+  int ScreenX(float x) const { return RoundPixel((x - startx) * dpi); }
+  int ScreenY(float y) const { return Height() - RoundPixel((y - starty) * dpi); }
+  // int(roundf(v)) without the library call, which every point drawn pays:
+  // the truncation moves by its fraction (exact in float) when that is half
+  // or more. Far beyond any display, and for NaN, roundf decides.
+  static int RoundPixel(float v) {
+    if (!(std::fabs(v) < 1e9f)) return int(roundf(v));
+    const int whole = int(v);
+    const float fraction = v - float(whole);
+    return fraction >= 0.5f ? whole + 1 : fraction <= -0.5f ? whole - 1 : whole;
+  }
   // A View pixel in quilt inches; pixel y grows downwards.
   float InchX(int x) const { return x / dpi + startx; }
   float InchY(int y) const { return (Height() - y) / dpi + starty; }
@@ -268,6 +277,11 @@ class View : public gui::widgets::Widget {
   // Each point of the list moved by shift, drawn from the last drawn point
   // unless it lies closer than skip inches in both x and y.
   void DrawPolyline(const PointList& pl, entities::Point shift, float skip, Color col, Uint8 width);
+  // Within the shown quilt area, edges included: a line between two such
+  // points needs no clipping.
+  bool InsideView(const entities::Point& p) const {
+    return !(p.x < startx || p.x > endx || p.y < starty || p.y > endy);
+  }
   void DrawTransition(const PointList& from, const PointList& to, entities::Point shift, Uint8 width);
   void PrepareBackground(QuiltManager::BGImage& bg);
   void DrawBackground(QuiltManager::BGImage& bg);

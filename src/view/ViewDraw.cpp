@@ -23,10 +23,6 @@ SDL_Surface* Surface() { return gui::core::App::screen; }
 // The box behind a one-letter label, corners inclusive.
 void LabelBox(int left, int top, Color col) { sdl::box(Surface(), left, top, left + 12, top + 15, col); }
 
-bool Outside(const Point& p, float startx, float starty, float endx, float endy) {
-  return p.x < startx || p.x > endx || p.y < starty || p.y > endy;
-}
-
 }  // namespace
 
 int View::DrawSquarePoint(int x, int y, Color col, int width) {
@@ -86,7 +82,7 @@ void View::DrawLine(entities::Line line, Color color, Uint8 width) {
   if ((p0.x < startx && p1.x < startx) || (p0.x > endx && p1.x > endx) || (p0.y < starty && p1.y < starty) ||
       (p0.y > endy && p1.y > endy))
     return;
-  if (Outside(p0, startx, starty, endx, endy) || Outside(p1, startx, starty, endx, endy)) {
+  if (!InsideView(p0) || !InsideView(p1)) {
     const std::vector<Point> cuts = viewpoints.LineIntersect(line);
     if (cuts.size() >= 2) {
       p0 = cuts[0];

@@ -131,13 +131,24 @@ bool View::OffView(const PointManager& pm, float offx, float offy) const {
          ScreenY(pm.maxy + offy) > Height();
 }
 
+// Runs of points inside the View are drawn straight from their pixels, each
+// point converted once; a segment that leaves the View is clipped by DrawLine.
 void View::DrawPolyline(const PointList& pl, Point shift, float skip, Color col, Uint8 width) {
   Point last = pl[0] + shift;
+  bool lastinside = InsideView(last);
+  Pixel lastpixel{ScreenX(last.x), ScreenY(last.y)};
   for (unsigned k = 1; k < pl.size(); ++k) {
     const Point p = pl[k] + shift;
     if (std::fabs(p.x - last.x) < skip && std::fabs(p.y - last.y) < skip) continue;
-    DrawLine(Line(last, p), col, width);
+    const bool inside = InsideView(p);
+    const Pixel pixel{ScreenX(p.x), ScreenY(p.y)};
+    if (lastinside && inside)
+      sdl::line(Display(), lastpixel.x, lastpixel.y, pixel.x, pixel.y, col, width);
+    else
+      DrawLine(Line(last, p), col, width);
     last = p;
+    lastinside = inside;
+    lastpixel = pixel;
   }
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -253,6 +255,59 @@ TEST_F(PatternDrawing, SelectionPointsAndControlPoints) {
   EXPECT_EQ(gui::core::Rect(194, 476, 13, 13), DrawnIn());
   EXPECT_TRUE(SameRgb(Color(0, 0xB4, 0), At(194, 476)));
   Glob::qmgr.reset();
+}
+
+TEST(PixelRounding, SameAsTheLibraryRoundAcrossTheRange) {
+  std::vector<float> values;
+  for (int k = -2000; k <= 2000; ++k) {
+    const float half = k + 0.5f;
+    for (float v : {float(k), half, std::nextafter(half, 0.0f), std::nextafter(half, 1e9f), -half,
+                    std::nextafter(-half, 0.0f), std::nextafter(-half, -1e9f)})
+      values.push_back(v);
+  }
+  for (float v : {0.49999997f, -0.49999997f, 0.5f, -0.5f, -0.0f, 8388607.5f, 8388609.0f, 16777217.0f, 999999936.0f,
+                  -999999936.0f, 1e9f, -1e9f, 2e9f, -2e9f})
+    values.push_back(v);
+  std::mt19937 random(79);
+  std::uniform_real_distribution<float> near(-3000, 3000), far(-2e9f, 2e9f);
+  for (int i = 0; i < 200000; ++i) values.push_back(i % 2 ? near(random) : far(random));
+  for (float v : values) ASSERT_EQ(int(roundf(v)), View::RoundPixel(v)) << std::hexfloat << v;
+}
+
+// Random polylines in and across the edges of the View at several zooms,
+// with steps short enough to be passed over, drawn as before: every kept
+// segment through DrawLine, which clips it.
+TEST_F(PatternDrawing, PolylinesDrawnAsSegmentBySegment) {
+  std::mt19937 random(7);
+  std::uniform_real_distribution<float> start(-5, 45), step(-0.3f, 0.3f), jump(-8, 8), chance(0, 1);
+  const float zooms[][3] = {{0, 0, 40}, {-2.3f, 1.7f, 23.9f}, {10.13f, 7.77f, 3.3f}, {-12.5f, -4.1f, 61}};
+  for (const auto& zoom : zooms) {
+    view->CalcDisplay(zoom[0], zoom[1], zoom[2], zoom[2], false, 0);
+    for (int line = 0; line < 10; ++line) {
+      SCOPED_TRACE(testing::Message() << "zoom " << zoom[2] << " line " << line);
+      std::vector<Point> points{Point(start(random), start(random))};
+      for (int k = 0; k < 300; ++k) {
+        const Point& last = points.back();
+        const bool far = chance(random) < 0.1f;
+        points.emplace_back(last.x + (far ? jump(random) : step(random)), last.y + (far ? jump(random) : step(random)));
+      }
+      PatternManagerPtr p = Pattern({{points, TransitionType::Hidden}});
+      Probe::Fill(kWhite);
+      view->DrawPM(p.get(), display(), kBlue, 3, false, false);
+      const std::vector<Uint8> drawn = Snapshot();
+
+      Probe::Fill(kWhite);
+      const PointList& pl = p->pointstran[0];
+      const float skip = 2 / view->dpi;
+      Point last = pl[0];
+      for (unsigned k = 1; k < pl.size(); ++k) {
+        if (std::fabs(pl[k].x - last.x) < skip && std::fabs(pl[k].y - last.y) < skip) continue;
+        view->DrawLine(entities::Line(last, pl[k]), kBlue, 3);
+        last = pl[k];
+      }
+      EXPECT_TRUE(drawn == Snapshot());
+    }
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "app/DideveRid.h"
 #include "app/InterfaceManager.h"
@@ -95,11 +96,13 @@ bool Selector::ListCatalogFiles(HeaderTest headertest, const char* openfailure, 
   const std::vector<mrlib::filesystem::FileStart> starts =
       mrlib::filesystem::readstarts(curpagename, entries, kHeaderBytes);
   std::vector<std::string> names;
+  names.reserve(entries.size());
   for (size_t i = 0; i < entries.size(); ++i) {
-    curfilename = curpagename + entries[i];
+    // Built in its own memory: thousands of files pass through here.
+    curfilename.assign(curpagename).append(entries[i]);
     if (logquilts) printf("Quilt Name:  %s\n", entries[i].c_str());
     if (headertest(curfilename, starts[i]) >= 0)
-      names.push_back(entries[i]);
+      names.push_back(std::move(entries[i]));
     else if (logquilts)
       printf("Selector::UpdateQuilts() Invalid quilt: %s\n", curfilename.c_str());
   }
