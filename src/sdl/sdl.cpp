@@ -453,28 +453,27 @@ void box(SDL_Surface* surface, int x0, int y0, int x1, int y1, Color col) {
   if (f.BytesPerPixel != 4) return;
   const bool lock = SDL_MUSTLOCK(surface);
   if (lock && SDL_LockSurface(surface) < 0) return;
+  const auto row = [surface](int y) {
+    return reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+  };
   const int a = col.GetA();
-  const Uint32 opaque = SDL_MapRGBA(surface->format, col.GetR(), col.GetG(), col.GetB(), 255);
-  // The same alpha over every pixel: each channel's blend is one look-up
-  // (a 32-bit pixel holds 8 bits a channel).
-  Uint32 red[256], green[256], blue[256];
-  for (int v = 0; v < 256; ++v) {
-    red[v] = Uint32(Uint8(v + a * (col.GetR() - v) / 255)) << f.Rshift;
-    green[v] = Uint32(Uint8(v + a * (col.GetG() - v) / 255)) << f.Gshift;
-    blue[v] = Uint32(Uint8(v + a * (col.GetB() - v) / 255)) << f.Bshift;
-  }
-  const Uint32 alphabits = SDL_MapRGBA(surface->format, 0, 0, 0, 255);
-  for (int y = top; y <= bottom; ++y) {
-    Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
-    if (a == 255) {
-      std::fill(row + left, row + right + 1, opaque);
-      continue;
+  if (a == 255) {
+    const Uint32 opaque = SDL_MapRGBA(surface->format, col.GetR(), col.GetG(), col.GetB(), 255);
+    for (int y = top; y <= bottom; ++y) std::fill(row(y) + left, row(y) + right + 1, opaque);
+  } else {
+    // The same alpha over every pixel: each channel's blend is one look-up
+    // (a 32-bit pixel holds 8 bits a channel).
+    Uint32 red[256], green[256], blue[256];
+    for (int v = 0; v < 256; ++v) {
+      red[v] = Uint32(Uint8(v + a * (col.GetR() - v) / 255)) << f.Rshift;
+      green[v] = Uint32(Uint8(v + a * (col.GetG() - v) / 255)) << f.Gshift;
+      blue[v] = Uint32(Uint8(v + a * (col.GetB() - v) / 255)) << f.Bshift;
     }
-    for (int x = left; x <= right; ++x) {
-      const Uint32 p = row[x];
-      row[x] = red[(p & f.Rmask) >> f.Rshift] | green[(p & f.Gmask) >> f.Gshift] | blue[(p & f.Bmask) >> f.Bshift] |
-               alphabits;
-    }
+    const Uint32 alphabits = SDL_MapRGBA(surface->format, 0, 0, 0, 255);
+    for (int y = top; y <= bottom; ++y)
+      for (Uint32 *p = row(y) + left, *end = row(y) + right + 1; p < end; ++p)
+        *p = red[(*p & f.Rmask) >> f.Rshift] | green[(*p & f.Gmask) >> f.Gshift] |
+             blue[(*p & f.Bmask) >> f.Bshift] | alphabits;
   }
   if (lock) SDL_UnlockSurface(surface);
 }
