@@ -277,18 +277,24 @@ int blitsurfacealphamod(SDL_Surface* src, SDL_Rect* srcrect, SDL_Surface* dst, S
 
 namespace {
 
-// Opaque strokes written straight into a 32-bit surface without an alpha
-// channel (the display's layout), pixel for pixel what the drawing library's
-// lineColor and aalineColor give inside the clip rectangle, without their
-// clipping, colour mapping and locking on every call and every pixel: a page
-// of previews is hundreds of thousands of short strokes. The caller keeps
-// every pixel inside the clip rectangle and holds the surface locked.
+// Opaque strokes written straight into a 32-bit surface whose three low
+// bytes are its channels and that has no alpha (the display's layout), pixel
+// for pixel what the drawing library's lineColor and aalineColor give inside
+// the clip rectangle, without their clipping, colour mapping and locking on
+// every call and every pixel: a page of previews is hundreds of thousands of
+// short strokes. The caller keeps
+// every pixel inside the clip rectangle and holds the surface locked. Its
+// pixels and pitch are copied in: read through the surface, they would be
+// read again after every pixel written.
 class DirectStrokes {
  public:
-  DirectStrokes(SDL_Surface* surface, Color col)
-      : s(surface),
-        f(*surface->format),
-        opaque(SDL_MapRGBA(surface->format, col.GetR(), col.GetG(), col.GetB(), 255)) {}
+  DirectStrokes(SDL_Surface* surface, Uint32 opaque)
+      : pixels(static_cast<Uint32*>(surface->pixels)), pitch(surface->pitch / 4), opaque(opaque) {}
+
+  static bool Takes(const SDL_PixelFormat& f) {
+    return f.BytesPerPixel == 4 && f.Amask == 0 && f.Rloss == 0 && f.Gloss == 0 && f.Bloss == 0 &&
+           (f.Rmask | f.Gmask | f.Bmask) == 0xFFFFFF;
+  }
 
   void Solid(int x0, int y0, int x1, int y1) const {
     if (x0 == x1) return Column(x0, std::min(y0, y1), std::max(y0, y1));
@@ -296,7 +302,7 @@ class DirectStrokes {
     // Bresenham's walk from the first end, as the library takes it.
     const int sx = x1 >= x0 ? 1 : -1, sy = y1 >= y0 ? 1 : -1;
     int major = sx * (x1 - x0) + 1, minor = sy * (y1 - y0) + 1;
-    int stepmajor = sx, stepminor = sy * Pitch();
+    int stepmajor = sx, stepminor = sy * pitch;
     if (major < minor) {
       std::swap(major, minor);
       std::swap(stepmajor, stepminor);
@@ -356,71 +362,87 @@ class DirectStrokes {
   }
 
  private:
-  int Pitch() const { return s->pitch / 4; }
-  Uint32* At(int x, int y) const { return static_cast<Uint32*>(s->pixels) + y * Pitch() + x; }
+  Uint32* At(int x, int y) const { return pixels + y * pitch + x; }
   void Column(int x, int top, int bottom) const {
-    for (Uint32* p = At(x, top); top <= bottom; ++top, p += Pitch()) *p = opaque;
+    for (Uint32* p = At(x, top); top <= bottom; ++top, p += pitch) *p = opaque;
   }
   void Row(int left, int right, int y) const { std::fill(At(left, y), At(right, y) + 1, opaque); }
 
-  // The library's blend of one channel, its unsigned wrap-around included.
-  static Uint32 Channel(Uint32 dst, Uint32 src, Uint32 mask, int shift, Uint32 alpha) {
-    return ((dst & mask) + (((((src & mask) - (dst & mask)) >> shift) * alpha >> 8) << shift)) & mask;
-  }
-  // The colour at 255ths of its weight over what the pixel holds.
+  // The colour at 255ths of its weight over what the pixel holds. The
+  // library's blend of each channel, its unsigned wrap-around included, comes
+  // to dst + floor((src - dst) * alpha / 256), which is
+  // (dst * (256 - alpha) + src * alpha) / 256: two channels 16 bits apart
+  // are blended in one multiplication without reaching each other. The
+  // unused top byte comes out 0, as the library leaves it.
   void Blend(int x, int y, Uint32 weight) const {
-    const Uint32 alpha = (255 * weight) >> 8;
+    const Uint32 alpha = (255 * weight) >> 8, keep = 256 - alpha;
     Uint32* pixel = At(x, y);
     const Uint32 dst = *pixel;
-    *pixel = Channel(dst, opaque, f.Rmask, f.Rshift, alpha) | Channel(dst, opaque, f.Gmask, f.Gshift, alpha) |
-             Channel(dst, opaque, f.Bmask, f.Bshift, alpha);
+    *pixel = (((dst & 0xFF00FF) * keep + (opaque & 0xFF00FF) * alpha) >> 8 & 0xFF00FF) |
+             (((dst & 0xFF00) * keep + (opaque & 0xFF00) * alpha) >> 8 & 0xFF00);
   }
 
-  SDL_Surface* s;
-  const SDL_PixelFormat& f;
+  Uint32* const pixels;
+  const int pitch;  // in pixels
   const Uint32 opaque;
+};
+
+struct Shift {
+  int dx, dy;
+};
+struct Strokes {
+  std::vector<Shift> plain, smooth;
+};
+// The solid and smoothed strokes that make a line of each width, shifted
+// right or down from it; the widths missing draw nothing.
+const Strokes kStrokesByWidth[10] = {
+    {},
+    {{}, {{0, 0}}},
+    {{}, {{0, 0}, {1, 0}}},
+    {{{0, 0}}, {{1, 0}, {0, 1}}},
+    {},
+    {{{0, 0}, {1, 0}, {0, 1}}, {{2, 0}, {0, 2}}},
+    {},
+    {{{0, 0}, {1, 0}, {0, 1}, {2, 0}, {0, 2}}, {{3, 0}, {0, 3}}},
+    {},
+    {{{0, 0}, {1, 0}, {0, 1}, {2, 0}, {0, 2}, {3, 0}, {0, 3}}, {{4, 0}, {0, 4}}},
 };
 
 }  // namespace
 
-void line(SDL_Surface* surface, int x0, int y0, int x1, int y1, Color col, Uint8 width) {
-  struct Shift {
-    int dx, dy;
-  };
-  struct Strokes {
-    std::vector<Shift> plain, smooth;
-  };
-  static const Strokes byWidth[10] = {
-      {},
-      {{}, {{0, 0}}},
-      {{}, {{0, 0}, {1, 0}}},
-      {{{0, 0}}, {{1, 0}, {0, 1}}},
-      {},
-      {{{0, 0}, {1, 0}, {0, 1}}, {{2, 0}, {0, 2}}},
-      {},
-      {{{0, 0}, {1, 0}, {0, 1}, {2, 0}, {0, 2}}, {{3, 0}, {0, 3}}},
-      {},
-      {{{0, 0}, {1, 0}, {0, 1}, {2, 0}, {0, 2}, {3, 0}, {0, 3}}, {{4, 0}, {0, 4}}},
-  };
+LinePainter::LinePainter(SDL_Surface* surface, Color col, Uint8 width) : surface(surface), col(col), width(width) {
+  if (!surface || width > 9 || col.GetA() != 255) return;
+  if (!DirectStrokes::Takes(*surface->format)) return;
+  locked = SDL_MUSTLOCK(surface);
+  if (locked && SDL_LockSurface(surface) < 0) {
+    locked = false;
+    return;
+  }
+  direct = true;
+  opaque = SDL_MapRGBA(surface->format, col.GetR(), col.GetG(), col.GetB(), 255);
+}
+
+LinePainter::~LinePainter() {
+  if (locked) SDL_UnlockSurface(surface);
+}
+
+void LinePainter::Draw(int x0, int y0, int x1, int y1) const {
   if (!surface || width > 9) return;
   if ((x0 < 0 && x1 < 0) || (y0 < 0 && y1 < 0) || (x0 > surface->w && x1 > surface->w) ||
       (y0 > surface->h && y1 > surface->h))
     return;
   if (!ClipToDrawableRange(surface, x0, y0, x1, y1)) return;
-  const Strokes& strokes = byWidth[width];
+  const Strokes& strokes = kStrokesByWidth[width];
   // Every stroke lies to the right of the line or below it, by at most half
   // the width.
   const int reach = width / 2 + 1;
   const SDL_Rect& clip = surface->clip_rect;
   const bool inside = std::min(x0, x1) >= clip.x && std::max(x0, x1) + reach < clip.x + clip.w &&
                       std::min(y0, y1) >= clip.y && std::max(y0, y1) + reach < clip.y + clip.h;
-  const bool lock = SDL_MUSTLOCK(surface);
-  if (inside && col.GetA() == 255 && surface->format->BytesPerPixel == 4 && surface->format->Amask == 0 &&
-      !(lock && SDL_LockSurface(surface) < 0)) {
-    const DirectStrokes direct(surface, col);
-    for (const Shift& s : strokes.plain) direct.Solid(x0 + s.dx, y0 + s.dy, x1 + s.dx, y1 + s.dy);
-    for (const Shift& s : strokes.smooth) direct.Smooth(x0 + s.dx, y0 + s.dy, x1 + s.dx, y1 + s.dy);
-    if (lock) SDL_UnlockSurface(surface);
+  if (direct && inside) {
+    const DirectStrokes strokesDrawn(surface, opaque);
+    for (const Shift& s : strokes.plain) strokesDrawn.Solid(x0 + s.dx, y0 + s.dy, x1 + s.dx, y1 + s.dy);
+    for (const Shift& s : strokes.smooth) strokesDrawn.Smooth(x0 + s.dx, y0 + s.dy, x1 + s.dx, y1 + s.dy);
     return;
   }
   const Uint32 c = col.GetUint32();
@@ -428,6 +450,54 @@ void line(SDL_Surface* surface, int x0, int y0, int x1, int y1, Color col, Uint8
     lineColor(surface, Sint16(x0 + s.dx), Sint16(y0 + s.dy), Sint16(x1 + s.dx), Sint16(y1 + s.dy), c);
   for (const Shift& s : strokes.smooth)
     aalineColor(surface, Sint16(x0 + s.dx), Sint16(y0 + s.dy), Sint16(x1 + s.dx), Sint16(y1 + s.dy), c);
+}
+
+void line(SDL_Surface* surface, int x0, int y0, int x1, int y1, Color col, Uint8 width) {
+  LinePainter(surface, col, width).Draw(x0, y0, x1, y1);
+}
+
+namespace {
+
+bool HasMasks(const SDL_Surface* s, Uint32 r, Uint32 g, Uint32 b, Uint32 a) {
+  const SDL_PixelFormat& f = *s->format;
+  return f.BytesPerPixel == 4 && f.Rmask == r && f.Gmask == g && f.Bmask == b && f.Amask == a;
+}
+
+// SDL's general per-pixel alpha blend of one channel, in its unsigned
+// arithmetic: a channel that comes out darker carries a bit past its own 8,
+// which for the channel stored lowest lands in the display's unused top byte.
+Uint32 BlendChannel(Uint32 src, Uint32 dst, Uint32 alpha) { return (((src - dst) * alpha + 255) >> 8) + dst; }
+
+}  // namespace
+
+// A button's frame is hundreds of overlapping blits of 10x10 pieces; SDL's
+// general blitter spends far longer per call and per pixel than the blend.
+void blitat(SDL_Surface* src, SDL_Surface* dst, int x, int y) {
+  SDL_Rect at = {Sint16(x), Sint16(y), 0, 0};
+  const bool direct = src && dst && !src->locked && !dst->locked && !SDL_MUSTLOCK(src) && !SDL_MUSTLOCK(dst) &&
+                      (src->flags & (SDL_SRCALPHA | SDL_SRCCOLORKEY)) == SDL_SRCALPHA &&
+                      HasMasks(src, 0xFF, 0xFF00, 0xFF0000, 0xFF000000) && HasMasks(dst, 0xFF0000, 0xFF00, 0xFF, 0);
+  if (!direct) {
+    SDL_BlitSurface(src, nullptr, dst, &at);
+    return;
+  }
+  const SDL_Rect& clip = dst->clip_rect;
+  const int left = std::max(int(at.x), int(clip.x)), right = std::min(at.x + src->w, clip.x + clip.w);
+  const int top = std::max(int(at.y), int(clip.y)), bottom = std::min(at.y + src->h, clip.y + clip.h);
+  for (int row = top; row < bottom; ++row) {
+    const Uint32* from =
+        reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) + (row - at.y) * src->pitch) +
+        (left - at.x);
+    Uint32* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) + row * dst->pitch) + left;
+    for (int column = left; column < right; ++column, ++from, ++to) {
+      const Uint32 s = *from, alpha = s >> 24;
+      if (!alpha) continue;
+      const Uint32 d = *to;
+      *to = BlendChannel(s & 0xFF, (d >> 16) & 0xFF, alpha) << 16 |
+            BlendChannel((s >> 8) & 0xFF, (d >> 8) & 0xFF, alpha) << 8 |
+            BlendChannel((s >> 16) & 0xFF, d & 0xFF, alpha);
+    }
+  }
 }
 
 void setpixelblend(SDL_Surface* surface, int x, int y, Uint32 pixel) {

@@ -112,6 +112,32 @@ bool dividealpha(SDL_Surface* surface, float divisor);
 int blitsurfacealphamod(SDL_Surface* src, SDL_Rect* srcrect, SDL_Surface* dst, SDL_Rect* dstrect,
                         float alphamod);
 void line(SDL_Surface* surface, int x0, int y0, int x1, int y1, Color col, Uint8 width);
+// Lines of one colour and width on one surface, each drawn as `line` draws
+// it, with the colour, the surface's layout and its lock taken once for them
+// all: a View of a big quilt is hundreds of thousands of short lines. Where
+// SDL requires it the surface stays locked while the painter lives, so
+// nothing may blit onto it meanwhile.
+class LinePainter {
+ public:
+  LinePainter(SDL_Surface* surface, Color col, Uint8 width);
+  ~LinePainter();
+  LinePainter(const LinePainter&) = delete;
+  LinePainter& operator=(const LinePainter&) = delete;
+  void Draw(int x0, int y0, int x1, int y1) const;
+
+ private:
+  SDL_Surface* surface;
+  const Color col;
+  const Uint8 width;
+  bool direct = false;  // opaque strokes written straight into the pixels
+  bool locked = false;
+  Uint32 opaque = 0;
+};
+// Blits all of src with its top-left corner at (x, y) of dst, within dst's
+// clip rectangle: pixel for pixel what SDL_BlitSurface gives. A source with
+// alpha whose bytes are R, G, B, A in memory (as images load) is blended
+// straight onto the display's layout; any other pair goes through SDL.
+void blitat(SDL_Surface* src, SDL_Surface* dst, int x, int y);
 void setpixelblend(SDL_Surface* surface, int x, int y, Uint32 pixel);
 void box(SDL_Surface* surface, int x0, int y0, int x1, int y1, Color col);
 void printsurfacedetails(SDL_Surface* surf);

@@ -43,6 +43,7 @@ void View::DrawCopies(PointManager& pm, Color col, Uint8 width, const std::vecto
   const PixelBox target = shown.Within(PixelBox{0, 0, Width(), Height()});
   // The strokes of a line and their smoothing lie within its width of it.
   const long reach = width + 1;
+  const sdl::LinePainter paint(surface, col, width);
   for (const entities::Point& shift : shifts) {
     const int ox = int(std::lround(shift.x * dpi)), oy = -int(std::lround(shift.y * dpi));
     const PixelBox copy{long(low.x) + ox - reach, long(low.y) + oy - reach, long(high.x) + ox + reach,
@@ -50,6 +51,6 @@ void View::DrawCopies(PointManager& pm, Color col, Uint8 width, const std::vecto
     if (!copy.Meets(target)) continue;
     for (const std::vector<CopyPixel>& run : runs)
       for (size_t k = 1; k < run.size(); ++k)
-        sdl::line(surface, run[k - 1].x + ox, run[k - 1].y + oy, run[k].x + ox, run[k].y + oy, col, width);
+        paint.Draw(run[k - 1].x + ox, run[k - 1].y + oy, run[k].x + ox, run[k].y + oy);
   }
 }

@@ -212,6 +212,48 @@ TEST(SdlLineTest, StrokesArePixelForPixelTheDrawingLibrarys) {
   }
 }
 
+// Pieces with alpha, as images load, blitted at every offset across the
+// clip rectangle's edges onto both layouts over pixels of every value: the
+// same pixels as SDL's blit, the display's unused top byte included.
+TEST(SdlBlitTest, PiecesLandPixelForPixelAsSdlBlitsThem) {
+  std::mt19937 random(80);
+  const int W = 40, H = 30;
+  for (const Layout& layout : kLayouts) {
+    SDL_Surface* ours = SDL_CreateRGBSurface(SDL_SWSURFACE, W, H, 32, layout.r, layout.g, layout.b, layout.a);
+    SDL_Surface* theirs = SDL_CreateRGBSurface(SDL_SWSURFACE, W, H, 32, layout.r, layout.g, layout.b, layout.a);
+    SDL_Surface* piece = SDL_CreateRGBSurface(SDL_SRCALPHA, 10, 7, 32, 0xFF, 0xFF00, 0xFF0000, 0xFF000000);
+    ASSERT_TRUE(ours && theirs && piece);
+    const SDL_Rect clip = {3, 2, W - 7, H - 5};
+    SDL_SetClipRect(ours, &clip);
+    SDL_SetClipRect(theirs, &clip);
+    auto pixels = [](SDL_Surface* s) { return static_cast<Uint32*>(s->pixels); };
+    std::uniform_int_distribution<int> x(-12, W + 2), y(-9, H + 2), alpha(0, 5);
+    for (int n = 0; n < 3000; ++n) {
+      if (n % 100 == 0)
+        for (int i = 0; i < W * H; ++i) pixels(ours)[i] = pixels(theirs)[i] = Uint32(random());
+      // Edges of frame pieces are mostly clear or solid.
+      for (int i = 0; i < piece->w * piece->h; ++i) {
+        const int a = alpha(random);
+        pixels(piece)[i] = (Uint32(random()) & 0xFFFFFF) | Uint32(a == 0 ? 0 : a == 1 ? 255 : random() & 0xFF) << 24;
+      }
+      const int at[2] = {x(random), y(random)};
+      sdl::blitat(piece, ours, at[0], at[1]);
+      SDL_Rect rect = {Sint16(at[0]), Sint16(at[1]), 0, 0};
+      SDL_BlitSurface(piece, nullptr, theirs, &rect);
+      for (int i = 0; i < W * H; ++i)
+        if (pixels(ours)[i] != pixels(theirs)[i]) {
+          ADD_FAILURE() << layout.name << ": piece at " << at[0] << "," << at[1] << " differs at " << i % W << ","
+                        << i / W << ": " << std::hex << pixels(ours)[i] << " against " << pixels(theirs)[i];
+          n = 1 << 30;
+          break;
+        }
+    }
+    SDL_FreeSurface(piece);
+    SDL_FreeSurface(ours);
+    SDL_FreeSurface(theirs);
+  }
+}
+
 // Every pixel inside the box and the clip rectangle (their far edges
 // included) becomes the colour at its alpha over the pixel's own, rounded
 // down, and opaque; the rest stays.

@@ -27,10 +27,7 @@ const sdl::SurfacePtr* FramePieces(bool down) {
   return complete ? set : nullptr;
 }
 
-void Draw(const sdl::SurfacePtr& image, int x, int y) {
-  SDL_Rect at = {Sint16(x), Sint16(y), 0, 0};
-  SDL_BlitSurface(image.get(), nullptr, core::App::screen, &at);
-}
+void Draw(const sdl::SurfacePtr& image, int x, int y) { sdl::blitat(image.get(), core::App::screen, x, y); }
 
 }  // namespace
 
