@@ -4,6 +4,8 @@
 
 #include <map>
 #include <random>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "GuiFixture.h"
@@ -170,24 +172,58 @@ void LibraryLine(SDL_Surface* s, int x0, int y0, int x1, int y1, Color col, int 
     aalineColor(s, Sint16(x0 + m.dx), Sint16(y0 + m.dy), Sint16(x1 + m.dx), Sint16(y1 + m.dy), col.GetUint32());
 }
 
+// Our drawing and the library's side by side: two surfaces of one layout
+// with the same clip rectangle, inset from every edge.
+class SideBySide {
+ public:
+  static const int W = 40, H = 30;
+  explicit SideBySide(const Layout& layout) : ours(Make(layout)), theirs(Make(layout)) {}
+  ~SideBySide() {
+    SDL_FreeSurface(ours);
+    SDL_FreeSurface(theirs);
+  }
+  bool Made() const { return ours && theirs; }
+  // Both given the same pixels of every value, alpha included.
+  void Scramble(std::mt19937& random) {
+    for (int i = 0; i < W * H; ++i) Pixels(ours)[i] = Pixels(theirs)[i] = Uint32(random());
+  }
+  // Where and how the two first differ; empty while they are alike.
+  std::string Difference() const {
+    for (int i = 0; i < W * H; ++i)
+      if (Pixels(ours)[i] != Pixels(theirs)[i]) {
+        std::ostringstream text;
+        text << "differs at " << i % W << "," << i / W << ": " << std::hex << Pixels(ours)[i] << " against "
+             << Pixels(theirs)[i];
+        return text.str();
+      }
+    return "";
+  }
+
+  SDL_Surface* const ours;
+  SDL_Surface* const theirs;
+
+ private:
+  static SDL_Surface* Make(const Layout& layout) {
+    SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, W, H, 32, layout.r, layout.g, layout.b, layout.a);
+    const SDL_Rect clip = {3, 2, W - 7, H - 5};
+    if (s) SDL_SetClipRect(s, &clip);
+    return s;
+  }
+  static Uint32* Pixels(SDL_Surface* s) { return static_cast<Uint32*>(s->pixels); }
+};
+
 // Lines of every slope, short and long, inside the clip rectangle and across
 // its edges, over pixels of every value (alpha included), on both layouts.
 TEST(SdlLineTest, StrokesArePixelForPixelTheDrawingLibrarys) {
   std::mt19937 random(79);
-  const int W = 40, H = 30;
   for (const Layout& layout : kLayouts) {
-    SDL_Surface* ours = SDL_CreateRGBSurface(SDL_SWSURFACE, W, H, 32, layout.r, layout.g, layout.b, layout.a);
-    SDL_Surface* theirs = SDL_CreateRGBSurface(SDL_SWSURFACE, W, H, 32, layout.r, layout.g, layout.b, layout.a);
-    ASSERT_TRUE(ours && theirs);
-    const SDL_Rect clip = {3, 2, W - 7, H - 5};
-    SDL_SetClipRect(ours, &clip);
-    SDL_SetClipRect(theirs, &clip);
-    auto pixels = [](SDL_Surface* s) { return static_cast<Uint32*>(s->pixels); };
-    std::uniform_int_distribution<int> x(0, W), y(0, H), length(-4, 4), byte(0, 255), pick(0, 4);
+    SideBySide pair(layout);
+    ASSERT_TRUE(pair.Made());
+    std::uniform_int_distribution<int> x(0, SideBySide::W), y(0, SideBySide::H), length(-4, 4), byte(0, 255),
+        pick(0, 4);
     const int widths[] = {1, 2, 3, 5, 9};
     for (int n = 0; n < 20000; ++n) {
-      if (n % 500 == 0)
-        for (int i = 0; i < W * H; ++i) pixels(ours)[i] = pixels(theirs)[i] = Uint32(random());
+      if (n % 500 == 0) pair.Scramble(random);
       const int x0 = x(random), y0 = y(random);
       // Most strokes of a preview are a few pixels long.
       const bool shortone = pick(random) > 0;
@@ -196,19 +232,15 @@ TEST(SdlLineTest, StrokesArePixelForPixelTheDrawingLibrarys) {
       const Color col(Uint8(byte(random)), Uint8(byte(random)), Uint8(byte(random)),
                       n % 7 == 0 ? Uint8(byte(random)) : 255);
       const int width = widths[pick(random)];
-      sdl::line(ours, x0, y0, x1, y1, col, Uint8(width));
-      LibraryLine(theirs, x0, y0, x1, y1, col, width);
-      for (int i = 0; i < W * H; ++i)
-        if (pixels(ours)[i] != pixels(theirs)[i]) {
-          ADD_FAILURE() << layout.name << ": width " << width << " from " << x0 << "," << y0 << " to " << x1 << ","
-                        << y1 << " colour " << col.ToStr() << " differs at " << i % W << "," << i / W << ": "
-                        << std::hex << pixels(ours)[i] << " against " << pixels(theirs)[i];
-          n = 1 << 30;
-          break;
-        }
+      sdl::line(pair.ours, x0, y0, x1, y1, col, Uint8(width));
+      LibraryLine(pair.theirs, x0, y0, x1, y1, col, width);
+      const std::string difference = pair.Difference();
+      if (!difference.empty()) {
+        ADD_FAILURE() << layout.name << ": width " << width << " from " << x0 << "," << y0 << " to " << x1 << ","
+                      << y1 << " colour " << col.ToStr() << " " << difference;
+        break;
+      }
     }
-    SDL_FreeSurface(ours);
-    SDL_FreeSurface(theirs);
   }
 }
 
@@ -217,40 +249,30 @@ TEST(SdlLineTest, StrokesArePixelForPixelTheDrawingLibrarys) {
 // same pixels as SDL's blit, the display's unused top byte included.
 TEST(SdlBlitTest, PiecesLandPixelForPixelAsSdlBlitsThem) {
   std::mt19937 random(80);
-  const int W = 40, H = 30;
   for (const Layout& layout : kLayouts) {
-    SDL_Surface* ours = SDL_CreateRGBSurface(SDL_SWSURFACE, W, H, 32, layout.r, layout.g, layout.b, layout.a);
-    SDL_Surface* theirs = SDL_CreateRGBSurface(SDL_SWSURFACE, W, H, 32, layout.r, layout.g, layout.b, layout.a);
+    SideBySide pair(layout);
     SDL_Surface* piece = SDL_CreateRGBSurface(SDL_SRCALPHA, 10, 7, 32, 0xFF, 0xFF00, 0xFF0000, 0xFF000000);
-    ASSERT_TRUE(ours && theirs && piece);
-    const SDL_Rect clip = {3, 2, W - 7, H - 5};
-    SDL_SetClipRect(ours, &clip);
-    SDL_SetClipRect(theirs, &clip);
-    auto pixels = [](SDL_Surface* s) { return static_cast<Uint32*>(s->pixels); };
-    std::uniform_int_distribution<int> x(-12, W + 2), y(-9, H + 2), alpha(0, 5);
+    ASSERT_TRUE(pair.Made() && piece);
+    Uint32* pixels = static_cast<Uint32*>(piece->pixels);
+    std::uniform_int_distribution<int> x(-12, SideBySide::W + 2), y(-9, SideBySide::H + 2), alpha(0, 5);
     for (int n = 0; n < 3000; ++n) {
-      if (n % 100 == 0)
-        for (int i = 0; i < W * H; ++i) pixels(ours)[i] = pixels(theirs)[i] = Uint32(random());
+      if (n % 100 == 0) pair.Scramble(random);
       // Edges of frame pieces are mostly clear or solid.
       for (int i = 0; i < piece->w * piece->h; ++i) {
         const int a = alpha(random);
-        pixels(piece)[i] = (Uint32(random()) & 0xFFFFFF) | Uint32(a == 0 ? 0 : a == 1 ? 255 : random() & 0xFF) << 24;
+        pixels[i] = (Uint32(random()) & 0xFFFFFF) | Uint32(a == 0 ? 0 : a == 1 ? 255 : random() & 0xFF) << 24;
       }
       const int at[2] = {x(random), y(random)};
-      sdl::blitat(piece, ours, at[0], at[1]);
+      sdl::blitat(piece, pair.ours, at[0], at[1]);
       SDL_Rect rect = {Sint16(at[0]), Sint16(at[1]), 0, 0};
-      SDL_BlitSurface(piece, nullptr, theirs, &rect);
-      for (int i = 0; i < W * H; ++i)
-        if (pixels(ours)[i] != pixels(theirs)[i]) {
-          ADD_FAILURE() << layout.name << ": piece at " << at[0] << "," << at[1] << " differs at " << i % W << ","
-                        << i / W << ": " << std::hex << pixels(ours)[i] << " against " << pixels(theirs)[i];
-          n = 1 << 30;
-          break;
-        }
+      SDL_BlitSurface(piece, nullptr, pair.theirs, &rect);
+      const std::string difference = pair.Difference();
+      if (!difference.empty()) {
+        ADD_FAILURE() << layout.name << ": piece at " << at[0] << "," << at[1] << " " << difference;
+        break;
+      }
     }
     SDL_FreeSurface(piece);
-    SDL_FreeSurface(ours);
-    SDL_FreeSurface(theirs);
   }
 }
 
