@@ -282,10 +282,9 @@ namespace {
 // for pixel what the drawing library's lineColor and aalineColor give inside
 // the clip rectangle, without their clipping, colour mapping and locking on
 // every call and every pixel: a page of previews is hundreds of thousands of
-// short strokes. The caller keeps
-// every pixel inside the clip rectangle and holds the surface locked. Its
-// pixels and pitch are copied in: read through the surface, they would be
-// read again after every pixel written.
+// short strokes. The caller keeps every pixel inside the clip rectangle and
+// holds the surface locked. Its pixels and pitch are copied in: read through
+// the surface, they would be read again after every pixel written.
 class DirectStrokes {
  public:
   DirectStrokes(SDL_Surface* surface, Uint32 opaque)
