@@ -425,8 +425,12 @@ LinePainter::~LinePainter() {
   if (locked) SDL_UnlockSurface(surface);
 }
 
-void LinePainter::Draw(int x0, int y0, int x1, int y1) const {
+void LinePainter::Draw(int x0, int y0, int x1, int y1) {
   if (!surface || width > 9) return;
+  const Box box{std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
+  // Within a solid last line, which lay well inside the clip rectangle: its
+  // strokes would write what that line's wrote.
+  if (last.solid && box.Within(last.box)) return;
   if ((x0 < 0 && x1 < 0) || (y0 < 0 && y1 < 0) || (x0 > surface->w && x1 > surface->w) ||
       (y0 > surface->h && y1 > surface->h))
     return;
@@ -442,8 +446,13 @@ void LinePainter::Draw(int x0, int y0, int x1, int y1) const {
     const DirectStrokes strokesDrawn(surface, opaque);
     for (const Shift& s : strokes.plain) strokesDrawn.Solid(x0 + s.dx, y0 + s.dy, x1 + s.dx, y1 + s.dy);
     for (const Shift& s : strokes.smooth) strokesDrawn.Smooth(x0 + s.dx, y0 + s.dy, x1 + s.dx, y1 + s.dy);
+    // Level and upright strokes are rows and columns of opaque pixels (the
+    // smoothing has nothing to blend), whichever end they start from; so are
+    // those of a line within such a line, shifted alike.
+    last = {x0 == x1 || y0 == y1, box};
     return;
   }
+  last.solid = false;
   const Uint32 c = col.GetUint32();
   for (const Shift& s : strokes.plain)
     lineColor(surface, Sint16(x0 + s.dx), Sint16(y0 + s.dy), Sint16(x1 + s.dx), Sint16(y1 + s.dy), c);

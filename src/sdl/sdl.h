@@ -117,21 +117,40 @@ void line(SDL_Surface* surface, int x0, int y0, int x1, int y1, Color col, Uint8
 // all: a View of a big quilt is hundreds of thousands of short lines. Where
 // SDL requires it the surface stays locked while the painter lives, so
 // nothing may blit onto it meanwhile.
+//
+// A dense pattern drawn small goes up and down the same pixel column again
+// and again. An opaque level or upright line that lies within the one drawn
+// just before it would write the very pixels that line left, so it is passed
+// over. Whoever draws on the surface between two lines by other means calls
+// Forget first.
 class LinePainter {
  public:
   LinePainter(SDL_Surface* surface, Color col, Uint8 width);
   ~LinePainter();
   LinePainter(const LinePainter&) = delete;
   LinePainter& operator=(const LinePainter&) = delete;
-  void Draw(int x0, int y0, int x1, int y1) const;
+  void Draw(int x0, int y0, int x1, int y1);
+  // The pixels may have changed since the last line: the next is drawn in full.
+  void Forget() { last.solid = false; }
 
  private:
+  struct Box {
+    int left, top, right, bottom;
+    bool Within(const Box& b) const { return left >= b.left && right <= b.right && top >= b.top && bottom <= b.bottom; }
+  };
+  // The last line drawn; solid when it was level or upright and written
+  // straight into the pixels, opaque.
+  struct Line {
+    bool solid = false;
+    Box box = {};
+  };
   SDL_Surface* surface;
   const Color col;
   const Uint8 width;
   bool direct = false;  // opaque strokes written straight into the pixels
   bool locked = false;
   Uint32 opaque = 0;
+  Line last;
 };
 // Blits all of src with its top-left corner at (x, y) of dst, within dst's
 // clip rectangle: pixel for pixel what SDL_BlitSurface gives. A source with

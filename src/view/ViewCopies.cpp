@@ -43,7 +43,7 @@ void View::DrawCopies(PointManager& pm, Color col, Uint8 width, const std::vecto
   const PixelBox target = shown.Within(PixelBox{0, 0, Width(), Height()});
   // The strokes of a line and their smoothing lie within its width of it.
   const long reach = width + 1;
-  const sdl::LinePainter paint(surface, col, width);
+  sdl::LinePainter paint(surface, col, width);
   for (const entities::Point& shift : shifts) {
     const int ox = int(std::lround(shift.x * dpi)), oy = -int(std::lround(shift.y * dpi));
     const PixelBox copy{long(low.x) + ox - reach, long(low.y) + oy - reach, long(high.x) + ox + reach,

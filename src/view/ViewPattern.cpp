@@ -132,21 +132,24 @@ bool View::OffView(const PointManager& pm, float offx, float offy) const {
 }
 
 // Runs of points inside the View are drawn straight from their pixels, each
-// point converted once; a segment that leaves the View is clipped by DrawLine.
+// point converted once; a segment that leaves the View is clipped by DrawLine,
+// which draws it by other means than the run's painter.
 void View::DrawPolyline(const PointList& pl, Point shift, float skip, Color col, Uint8 width) {
   Point last = pl[0] + shift;
   bool lastinside = InsideView(last);
   Pixel lastpixel{ScreenX(last.x), ScreenY(last.y)};
-  const sdl::LinePainter paint(Display(), col, width);
+  sdl::LinePainter paint(Display(), col, width);
   for (unsigned k = 1; k < pl.size(); ++k) {
     const Point p = pl[k] + shift;
     if (std::fabs(p.x - last.x) < skip && std::fabs(p.y - last.y) < skip) continue;
     const bool inside = InsideView(p);
     const Pixel pixel{ScreenX(p.x), ScreenY(p.y)};
-    if (lastinside && inside)
+    if (lastinside && inside) {
       paint.Draw(lastpixel.x, lastpixel.y, pixel.x, pixel.y);
-    else
+    } else {
       DrawLine(Line(last, p), col, width);
+      paint.Forget();
+    }
     last = p;
     lastinside = inside;
     lastpixel = pixel;
@@ -243,7 +246,7 @@ int View::DrawPMBeforePoint(PointManager* pm, SDL_Surface* surface, Point splitp
   const Point there = lists[split.list][split.point];
   printf("DrawPMBefore: curdist: %f splitp: %f %f spliti: %d splitj: %d  Point there: %f %f\n", split.lastdistance,
          splitp.x, splitp.y, int(split.list), int(split.point), there.x, there.y);
-  const sdl::LinePainter paint(surface, col, width);
+  sdl::LinePainter paint(surface, col, width);
   auto draw = [&paint](Pixel a, Pixel b) { paint.Draw(a.x, a.y, b.x, b.y); };
   for (unsigned i = 0; i < split.list; ++i) {
     const PointList& pl = lists[i];
@@ -264,7 +267,7 @@ int View::DrawPMAfterPoint(PointManager* pm, SDL_Surface* surface, Point splitp,
   const Point there = lists[split.list][split.point];
   printf("DrawPMAfter: dist: %f splitp: %f %f spliti: %d splitj: %d  Point there: %f %f\n", split.distance, splitp.x,
          splitp.y, int(split.list), int(split.point), there.x, there.y);
-  const sdl::LinePainter paint(surface, col, width);
+  sdl::LinePainter paint(surface, col, width);
   auto draw = [&paint](Pixel a, Pixel b) { paint.Draw(a.x, a.y, b.x, b.y); };
   const PointList& splitlist = lists[split.list];
   PixelRun(*this, Pixel{ScreenX(splitp.x), ScreenY(splitp.y)}, splitlist, split.point, splitlist.size(), Point(0, 0),

@@ -2,6 +2,7 @@
 
 #include <SDL/SDL_gfxPrimitives.h>
 
+#include <algorithm>
 #include <map>
 #include <random>
 #include <sstream>
@@ -239,6 +240,68 @@ TEST(SdlLineTest, StrokesArePixelForPixelTheDrawingLibrarys) {
         ADD_FAILURE() << layout.name << ": width " << width << " from " << x0 << "," << y0 << " to " << x1 << ","
                       << y1 << " colour " << col.ToStr() << " " << difference;
         break;
+      }
+    }
+  }
+}
+
+// One painter walking back and forth as dense patterns drawn small do:
+// lines that retrace the last one, lie within it, stay on a pixel, or set
+// off anew (across the clip edges too), with a stray line drawn by
+// other means in between now and then. Each step leaves the pixels the
+// drawing library leaves when it draws every line of the walk.
+TEST(SdlLineTest, PainterPassesOverOnlyLinesThatWouldChangeNothing) {
+  std::mt19937 random(81);
+  std::uniform_int_distribution<int> x(0, SideBySide::W), y(0, SideBySide::H), length(-6, 6), byte(0, 255),
+      percent(0, 99), pick(0, 4);
+  const int widths[] = {1, 2, 3, 5, 9};
+  for (const Layout& layout : kLayouts) {
+    SideBySide pair(layout);
+    ASSERT_TRUE(pair.Made());
+    for (int walk = 0; walk < 60; ++walk) {
+      pair.Scramble(random);
+      const Color col(Uint8(byte(random)), Uint8(byte(random)), Uint8(byte(random)),
+                      walk % 5 == 0 ? Uint8(byte(random)) : 255);
+      const Color stray(Uint8(byte(random)), Uint8(byte(random)), Uint8(byte(random)), Uint8(byte(random)));
+      const int width = widths[pick(random)];
+      sdl::LinePainter paint(pair.ours, col, Uint8(width));
+      int fromx = x(random), fromy = y(random), tox = fromx, toy = fromy;
+      for (int step = 0; step < 200; ++step) {
+        const int roll = percent(random);
+        int nextx = tox, nexty = toy;
+        if (roll < 40) {
+          nextx = fromx, nexty = fromy;
+        } else if (roll < 55) {
+          // Back part of the way along a column or row.
+          if (fromx == tox) nexty = std::min(fromy, toy) + int(random() % unsigned(std::abs(toy - fromy) + 1));
+          if (fromy == toy) nextx = std::min(fromx, tox) + int(random() % unsigned(std::abs(tox - fromx) + 1));
+        } else if (roll < 65) {
+          // stays on its pixel
+        } else if (roll < 85) {
+          (roll % 2 ? nextx : nexty) += length(random);
+        } else if (roll < 97) {
+          nextx += length(random), nexty += length(random);
+        } else {
+          nextx = x(random), nexty = y(random);
+        }
+        // Off the surface altogether a line is skipped, where the library
+        // would still draw the strokes its width shifts back onto it.
+        nextx = std::clamp(nextx, 0, int(SideBySide::W)), nexty = std::clamp(nexty, 0, int(SideBySide::H));
+        if (step % 37 == 36) {
+          const int strayx = x(random), strayy = y(random);
+          sdl::line(pair.ours, tox, toy, strayx, strayy, stray, 3);
+          paint.Forget();
+          LibraryLine(pair.theirs, tox, toy, strayx, strayy, stray, 3);
+        }
+        paint.Draw(tox, toy, nextx, nexty);
+        LibraryLine(pair.theirs, tox, toy, nextx, nexty, col, width);
+        const std::string difference = pair.Difference();
+        if (!difference.empty()) {
+          ADD_FAILURE() << layout.name << ": walk " << walk << " step " << step << ", width " << width << " from "
+                        << tox << "," << toy << " to " << nextx << "," << nexty << " " << difference;
+          return;
+        }
+        fromx = tox, fromy = toy, tox = nextx, toy = nexty;
       }
     }
   }

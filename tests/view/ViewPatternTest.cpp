@@ -275,8 +275,9 @@ TEST(PixelRounding, SameAsTheLibraryRoundAcrossTheRange) {
 }
 
 // Random polylines in and across the edges of the View at several zooms,
-// with steps short enough to be passed over, drawn as before: every kept
-// segment through DrawLine, which clips it.
+// with steps short enough to be passed over, and zigzags up and down one
+// upright line that now and then leave the View and come back, drawn as
+// before: every kept segment through DrawLine, which clips it.
 TEST_F(PatternDrawing, PolylinesDrawnAsSegmentBySegment) {
   std::mt19937 random(7);
   std::uniform_real_distribution<float> start(-5, 45), step(-0.3f, 0.3f), jump(-8, 8), chance(0, 1);
@@ -286,10 +287,15 @@ TEST_F(PatternDrawing, PolylinesDrawnAsSegmentBySegment) {
     for (int line = 0; line < 10; ++line) {
       SCOPED_TRACE(testing::Message() << "zoom " << zoom[2] << " line " << line);
       std::vector<Point> points{Point(start(random), start(random))};
+      const Point top = points[0], bottom(top.x, top.y + 2 * step(random));
       for (int k = 0; k < 300; ++k) {
         const Point& last = points.back();
         const bool far = chance(random) < 0.1f;
-        points.emplace_back(last.x + (far ? jump(random) : step(random)), last.y + (far ? jump(random) : step(random)));
+        if (line % 2)
+          points.push_back(far ? Point(last.x + jump(random), last.y + jump(random)) : k % 2 ? bottom : top);
+        else
+          points.emplace_back(last.x + (far ? jump(random) : step(random)),
+                              last.y + (far ? jump(random) : step(random)));
       }
       PatternManagerPtr p = Pattern({{points, TransitionType::Hidden}});
       Probe::Fill(kWhite);
