@@ -189,6 +189,10 @@ class PointManager {
   int ReadStreamV2(std::istream& instream);
   int ReadStreamV1(std::istream& instream);
   int WriteFile(const std::string& filename);
+  // Files up to this size are read in one go and parsed from memory; a
+  // larger one is parsed as it is read, so its bytes and points are not held
+  // at once on a panel short of memory.
+  static constexpr size_t kReadInOneGoBytes = 1 << 20;
   int LoadFile(const std::string& filename);
   static int ReadFileHeader(const std::string& filename);
   // ReadFileHeader's test on the file's first 16 bytes, read already.

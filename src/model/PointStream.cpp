@@ -420,18 +420,20 @@ int PointManager::LoadFile(const std::string& filename) {
     std::puts("PointManager::LoadFile() Filename is empty, cannot process");
     return -1;
   }
-  std::ifstream in(filename, std::ios::in | std::ios::binary);
-  if (!in.is_open()) {
+  const mrlib::filesystem::WholeFile file = mrlib::filesystem::readwhole(filename, kReadInOneGoBytes);
+  std::istringstream memory(file.bytes);
+  std::ifstream stream;
+  if (file.opened && !file.whole) stream.open(filename, std::ios::in | std::ios::binary);
+  if (!file.opened || (!file.whole && !stream.is_open())) {
     std::cout << "PointManager::LoadFile() Unable to open file: " << filename << "\n";
     return -1;
   }
   std::cout << "PointManager::LoadFile() Loading filename: " << filename << "\n";
   Init();
-  if (ReadStream(in) != 0) {
+  if (ReadStream(file.whole ? static_cast<std::istream&>(memory) : stream) != 0) {
     std::printf("PatternManager::LoadFile() Problem loading file: %s\n", filename.c_str());
     return -1;
   }
-  in.close();
   size_t slash = filename.rfind('/');
   if (slash != std::string::npos) {
     std::string base = filename.substr(slash + 1);

@@ -78,6 +78,20 @@ long file_size(std::string path) {
 
 namespace {
 
+// Fills bytes from the open file as far as their size on entry, shrinking
+// them to what the file held.
+void readinto(int fd, std::string& bytes) {
+  size_t got = 0;
+  while (got < bytes.size()) {
+    const ssize_t n = ::read(fd, &bytes[got], bytes.size() - got);
+    if (n > 0)
+      got += size_t(n);
+    else if (!(n < 0 && errno == EINTR))
+      break;
+  }
+  bytes.resize(got);
+}
+
 // Fills start.bytes from the file just opened, up to its size on entry, and
 // closes it; a file that did not open leaves no bytes.
 void readopened(int fd, FileStart& start) {
@@ -86,16 +100,8 @@ void readopened(int fd, FileStart& start) {
     return;
   }
   start.opened = true;
-  size_t got = 0;
-  while (got < start.bytes.size()) {
-    const ssize_t n = ::read(fd, &start.bytes[got], start.bytes.size() - got);
-    if (n > 0)
-      got += size_t(n);
-    else if (!(n < 0 && errno == EINTR))
-      break;
-  }
+  readinto(fd, start.bytes);
   ::close(fd);
-  start.bytes.resize(got);
 }
 
 // Below this many files a thread costs more to start than it saves.
@@ -123,6 +129,21 @@ FileStart readstart(const std::string& filename, size_t count) {
   start.bytes.assign(count, '\0');
   readopened(::open(filename.c_str(), O_RDONLY | O_CLOEXEC), start);
   return start;
+}
+
+WholeFile readwhole(const std::string& filename, size_t limit) {
+  WholeFile file;
+  const int fd = ::open(filename.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return file;
+  file.opened = true;
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && uint64_t(st.st_size) <= limit) {
+    file.whole = true;
+    file.bytes.resize(size_t(st.st_size));
+    readinto(fd, file.bytes);
+  }
+  ::close(fd);
+  return file;
 }
 
 std::vector<FileStart> readstarts(const std::string& folder, const std::vector<std::string>& names, size_t count) {

@@ -40,6 +40,17 @@ struct FileStart {
 // large catalog.
 FileStart readstart(const std::string& filename, size_t count);
 
+// The whole of a plain file of at most `limit` bytes, read in one go: an
+// open, a read and a close, where a stream reads and seeks again and again.
+// `opened` as for readstart; `whole` false, with no bytes, when the file is
+// larger or not a plain file.
+struct WholeFile {
+  bool opened = false;
+  bool whole = false;
+  std::string bytes;
+};
+WholeFile readwhole(const std::string& filename, size_t limit);
+
 // readstart of each of `names` inside `folder`, in the order given. The files
 // are read on several threads at once: a catalog of thousands of files costs
 // an open, a read and a close each, and the system serves those side by side.

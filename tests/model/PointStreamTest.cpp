@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 
 #include "model/PointManager.h"
@@ -240,6 +241,27 @@ TEST(PatternFile, WriteLoadAndHeaderTest) {
   EXPECT_EQ(-1, PointManager::ReadFileHeader(root.Path("missing.vlp")));
   EXPECT_EQ(-1, loaded.LoadFile(""));
   EXPECT_EQ(-1, loaded.LoadFile(root.Path("short.vlp")));
+}
+
+// A file too large to read in one go is parsed as it is read, to the same
+// points; a missing file or a folder loads nothing.
+TEST(PatternFile, LargeFilesLoadAsTheyAreRead) {
+  testsupport::TempRoot root;
+  PointManager big(PointManagerType::PatternManager);
+  const unsigned points = PointManager::kReadInOneGoBytes / 8 + 1000;
+  for (unsigned i = 0; i < points; ++i) big.AddPoint(i * 0.001f, float(i % 7));
+  ASSERT_EQ(0, big.WriteFile(root.Path("big.vlp")));
+  ASSERT_GT(std::filesystem::file_size(root.Path("big.vlp")), PointManager::kReadInOneGoBytes);
+
+  PointManager loaded(PointManagerType::PatternManager);
+  ASSERT_EQ(0, loaded.LoadFile(root.Path("big.vlp")));
+  EXPECT_EQ("big", loaded.GetName());
+  ASSERT_EQ(1u, loaded.points.size());
+  EXPECT_TRUE(loaded.points[0].ps == big.points[0].ps);
+
+  std::filesystem::create_directory(root.Path("folder.vlp"));
+  EXPECT_EQ(-1, loaded.LoadFile(root.Path("folder.vlp")));
+  EXPECT_EQ(-1, loaded.LoadFile(root.Path("missing.vlp")));
 }
 
 TEST(PatternFile, FailedWriteKeepsTheOldFile) {

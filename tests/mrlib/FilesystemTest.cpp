@@ -75,6 +75,26 @@ TEST_F(Filesystem, ReadStartGivesTheFirstBytesItFinds) {
   }
 }
 
+TEST_F(Filesystem, ReadWholeTakesOnlyPlainFilesUpToTheLimit) {
+  Write("exact", "0123");
+  Write("short", "012");
+  Write("empty", "");
+  Write("long", "01234");
+  MakeDir("folder");
+  const struct {
+    const char* name;
+    bool opened, whole;
+    const char* bytes;
+  } cases[] = {{"exact", true, true, "0123"}, {"short", true, true, "012"},   {"empty", true, true, ""},
+               {"long", true, false, ""},     {"folder", true, false, ""}, {"missing", false, false, ""}};
+  for (const auto& c : cases) {
+    const fs::WholeFile file = fs::readwhole(Path(c.name), 4);
+    EXPECT_EQ(file.opened, c.opened) << c.name;
+    EXPECT_EQ(file.whole, c.whole) << c.name;
+    EXPECT_EQ(file.bytes, c.bytes) << c.name;
+  }
+}
+
 // Enough files that several threads share them, each file's start told apart
 // by its own bytes, so a start put in another file's place shows.
 TEST_F(Filesystem, ReadStartsKeepsEachFileInItsPlace) {
