@@ -12,8 +12,9 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
-#include <system_error>
 #include <thread>
+
+#include "mrlib/together.h"
 
 namespace mrlib {
 namespace filesystem {
@@ -104,7 +105,7 @@ void readopened(int fd, FileStart& start) {
   ::close(fd);
 }
 
-// Below this many files a thread costs more to start than it saves.
+// Below this many files another reader costs more than it saves.
 const size_t kFilesPerReader = 128;
 // The readers take the files in runs of this many, each the next run not
 // yet taken: a reader that started late or was held up by the system takes
@@ -159,17 +160,7 @@ std::vector<FileStart> readstarts(const std::string& folder, const std::vector<s
   const size_t readers =
       std::max<size_t>(1, std::min<size_t>(std::thread::hardware_concurrency(), names.size() / kFilesPerReader));
   std::atomic<size_t> nexttake(0);
-  std::vector<std::thread> helpers;
-  helpers.reserve(readers);
-  while (helpers.size() + 1 < readers) {
-    try {
-      helpers.emplace_back(readstartsrange, folderfd, std::cref(names), std::ref(starts), std::ref(nexttake));
-    } catch (const std::system_error&) {
-      break;  // no more threads to be had: those there are read the rest
-    }
-  }
-  readstartsrange(folderfd, names, starts, nexttake);
-  for (std::thread& helper : helpers) helper.join();
+  runtogether(readers, [&] { readstartsrange(folderfd, names, starts, nexttake); });
   ::close(folderfd);
   return starts;
 }
