@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <new>
 #include <thread>
 
 #include "mrlib/together.h"
@@ -139,9 +140,13 @@ WholeFile readwhole(const std::string& filename, size_t limit) {
   file.opened = true;
   struct stat st;
   if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && uint64_t(st.st_size) <= limit) {
-    file.whole = true;
-    file.bytes.resize(size_t(st.st_size));
-    readinto(fd, file.bytes);
+    try {
+      file.bytes.resize(size_t(st.st_size));
+      file.whole = true;
+      readinto(fd, file.bytes);
+    } catch (const std::bad_alloc&) {
+      file.bytes.clear();  // left to be read as it goes
+    }
   }
   ::close(fd);
   return file;

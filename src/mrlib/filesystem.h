@@ -43,7 +43,8 @@ FileStart readstart(const std::string& filename, size_t count);
 // The whole of a plain file of at most `limit` bytes, read in one go: an
 // open, a read and a close, where a stream reads and seeks again and again.
 // `opened` as for readstart; `whole` false, with no bytes, when the file is
-// larger or not a plain file.
+// larger, not a plain file, or finds no memory for its bytes: the caller
+// then reads it as it goes.
 struct WholeFile {
   bool opened = false;
   bool whole = false;

@@ -121,8 +121,8 @@ void line(SDL_Surface* surface, int x0, int y0, int x1, int y1, Color col, Uint8
 // A dense pattern drawn small goes up and down the same pixel column again
 // and again. An opaque level or upright line that lies within the one drawn
 // just before it would write the very pixels that line left, so it is passed
-// over. Whoever draws on the surface between two lines by other means calls
-// Forget first.
+// over. Whoever draws on the surface by other means between two lines calls
+// Forget before the second.
 class LinePainter {
  public:
   LinePainter(SDL_Surface* surface, Color col, Uint8 width);
