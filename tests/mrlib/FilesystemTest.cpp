@@ -57,37 +57,26 @@ TEST_F(Filesystem, ExistenceTypeAndSize) {
   EXPECT_EQ(fs::file_size(dir + "/file/"), -2) << "stat of the path as given fails";
 }
 
-TEST_F(Filesystem, ReadStartGivesTheFirstBytesItFinds) {
+// The same files read by their first four bytes and whole up to four.
+TEST_F(Filesystem, ReadStartAndReadWholeTakeWhatTheyMay) {
   Write("long", "StitchV2........and more");
   Write("exact", "0123");
   Write("short", "012");
+  Write("empty", "");
   MakeDir("folder");
   const struct {
     const char* name;
     bool opened;
+    const char* start;
+    bool whole;
     const char* bytes;
-  } cases[] = {{"long", true, "Stit"}, {"exact", true, "0123"}, {"short", true, "012"},
-               {"folder", true, ""},   {"missing", false, ""}};
+  } cases[] = {{"long", true, "Stit", false, ""},   {"exact", true, "0123", true, "0123"},
+               {"short", true, "012", true, "012"}, {"empty", true, "", true, ""},
+               {"folder", true, "", false, ""},     {"missing", false, "", false, ""}};
   for (const auto& c : cases) {
     const fs::FileStart start = fs::readstart(Path(c.name), 4);
     EXPECT_EQ(start.opened, c.opened) << c.name;
-    EXPECT_EQ(start.bytes, c.bytes) << c.name;
-  }
-}
-
-TEST_F(Filesystem, ReadWholeTakesOnlyPlainFilesUpToTheLimit) {
-  Write("exact", "0123");
-  Write("short", "012");
-  Write("empty", "");
-  Write("long", "01234");
-  MakeDir("folder");
-  const struct {
-    const char* name;
-    bool opened, whole;
-    const char* bytes;
-  } cases[] = {{"exact", true, true, "0123"}, {"short", true, true, "012"},   {"empty", true, true, ""},
-               {"long", true, false, ""},     {"folder", true, false, ""}, {"missing", false, false, ""}};
-  for (const auto& c : cases) {
+    EXPECT_EQ(start.bytes, c.start) << c.name;
     const fs::WholeFile file = fs::readwhole(Path(c.name), 4);
     EXPECT_EQ(file.opened, c.opened) << c.name;
     EXPECT_EQ(file.whole, c.whole) << c.name;
