@@ -113,8 +113,14 @@ bool stringsort(const std::string& a, const std::string& b) {
     const int code = static_cast<unsigned char>(c);
     return code >= 'A' && code <= 'Z' ? code + ('a' - 'A') : code;
   };
-  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                      [&lower](char x, char y) { return lower(x) < lower(y); });
+  // Names of one catalog share long beginnings, and equal bytes fold alike:
+  // only where the bytes differ is case looked at.
+  const size_t common = std::min(a.size(), b.size());
+  for (size_t i = std::mismatch(a.begin(), a.begin() + common, b.begin()).first - a.begin(); i < common; ++i) {
+    const int x = lower(a[i]), y = lower(b[i]);
+    if (x != y) return x < y;
+  }
+  return a.size() < b.size();
 }
 
 std::vector<std::string> tokenize(const std::string& input, char token) {

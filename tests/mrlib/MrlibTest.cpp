@@ -156,6 +156,8 @@ TEST(StringSort, IgnoresCaseAndIsStrict) {
       {"apple", "Banana", true}, {"Banana", "apple", false}, {"Apple", "apple", false}, {"apple", "Apple", false},
       {"ab", "abc", true},       {"ABC", "ab", false},       {"", "a", true},          {"", "", false},
       {"a\xe4", "a\x7f", false},  // bytes compare unsigned
+      {"pattern_1", "patternB", true},  // "_" lies between the capitals and the small letters
+      {"patternB", "pattern_1", false},
   };
   for (const Case& c : cases) EXPECT_EQ(mrlib::stringsort(c.a, c.b), c.before) << c.a << " < " << c.b;
 }
