@@ -5,6 +5,9 @@
 #include <iostream>
 #include <sstream>
 
+#include <boost/iostreams/device/array.hpp>
+#include <boost/iostreams/stream.hpp>
+
 #include "model/BinaryStream.h"
 #include "model/PointManager.h"
 #include "mrlib/filesystem.h"
@@ -421,7 +424,8 @@ int PointManager::LoadFile(const std::string& filename) {
     return -1;
   }
   const mrlib::filesystem::WholeFile file = mrlib::filesystem::readwhole(filename, kReadInOneGoBytes);
-  std::istringstream memory(file.bytes);
+  // Parsed where the bytes lie, not from a copy of them.
+  boost::iostreams::stream<boost::iostreams::array_source> memory(file.bytes.data(), file.bytes.size());
   std::ifstream stream;
   if (file.opened && !file.whole) stream.open(filename, std::ios::in | std::ios::binary);
   if (!file.opened || (!file.whole && !stream.is_open())) {
